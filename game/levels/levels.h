@@ -1,0 +1,31 @@
+// Level storage: native level files, grid packs, opaque bounds, the save slot.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/world/world.h"
+
+namespace zandrix {
+
+constexpr int32_t SaveSlotLevel = 999999;
+constexpr const char* SaveSlotPath = "levels\\999999.bin";
+constexpr const char* SaveSlotMarkerPath = "levels\\999999.sup";
+constexpr const char* UserLevelPath = "levels\\user.bin";
+constexpr const char* UserSubLevelPath = "levels\\user_sup.bin";
+
+// Loads level n ("levels\%d.bin") into the world: a native file or a grid
+// pack. A level that cannot be loaded shows "Game over !" and leaves the
+// empty world. Level 999999 also reads the save slot's side files.
+void loadLevel(World& world, int32_t n);
+
+// The opaque bounds of every block and of every actor's animations.
+void computeOpaqueBounds(World& world);
+
+// Writes the world to path and the side files; 1 when path could be opened.
+int saveLevel(World& world, std::string_view path);
+
+// Brings pack record index onto the board.
+void copyPackRecordToBoard(World& world, int index);
+
+}  // namespace zandrix

@@ -1,0 +1,47 @@
+// The frame renderer and the drawing primitives through which all drawing goes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "game/world/world.h"
+#include "platform/surface.h"
+
+namespace zandrix {
+
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+};
+
+// The two 3D frame colours of the back buffer.
+constexpr Rgb lightColour{255, 255, 255};
+constexpr Rgb darkColour{128, 128, 128};
+
+// The 26 tile pictures, entry i being picture 105 + i; loaded at start-up.
+extern std::array<const platform::Bitmap*, 26> iconBitmaps;
+void loadIconBitmaps();
+
+// Draws one complete picture into the back buffer (does not invalidate).
+void composeFrame(World& world);
+
+// The primitives draw into the back buffer of the current platform.
+void fillRect(int x1, int y1, int x2, int y2, int red, int green, int blue);
+void drawLine(int x1, int y1, int x2, int y2, int red, int green, int blue);
+void drawFrame3D(int x1, int y1, int x2, int y2, int sunken);
+void drawDottedFrame(int x1, int y1, int x2, int y2, int red, int green, int blue);
+void setPixelRGB(int x, int y, int red, int green, int blue);
+void setTextStyle(int font, int hAlign, int vMode, int red, int green, int blue);
+void drawText(int x1, int y1, int x2, int y2, std::string_view text);
+
+// How many pens and brushes the primitives have created and deleted: the
+// cached colours are created once, every other colour per call.
+struct GraphicsObjectCounts {
+  int created = 0;
+  int deleted = 0;
+};
+GraphicsObjectCounts graphicsObjectCounts();
+
+}  // namespace zandrix

@@ -1,0 +1,4 @@
+// Placeholder until the launcher lands.
+namespace zandrix {
+void launcherPlaceholder() {}
+}  // namespace zandrix

@@ -1,0 +1,114 @@
+// The layer the game runs on: one main window with a back buffer, a periodic
+// timer delivered as a message, message boxes and modal dialogs, and a clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/surface.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+// Windows virtual-key codes: the key codes the game sees.
+namespace vk {
+constexpr uint32_t Back = 0x08;
+constexpr uint32_t Tab = 0x09;
+constexpr uint32_t Return = 0x0D;
+constexpr uint32_t Escape = 0x1B;
+constexpr uint32_t Space = 0x20;
+constexpr uint32_t End = 0x23;
+constexpr uint32_t Home = 0x24;
+constexpr uint32_t Left = 0x25;
+constexpr uint32_t Up = 0x26;
+constexpr uint32_t Right = 0x27;
+constexpr uint32_t Down = 0x28;
+constexpr uint32_t Delete = 0x2E;
+constexpr uint32_t F1 = 0x70;
+// Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
+}  // namespace vk
+
+enum class MessageType {
+  Destroy,
+  Paint,
+  KeyDown,          // wParam: virtual-key code
+  KeyUp,            // wParam: virtual-key code
+  SysCommand,       // wParam: ScClose for the close box
+  Timer,            // wParam: timer id
+  MouseMove,        // lParam: x in the low 16 bits, y in the high 16 bits
+  LeftButtonDown,   // lParam as MouseMove
+  RightButtonDown,  // lParam as MouseMove
+};
+
+constexpr uint32_t ScClose = 0xF060;
+
+struct Message {
+  MessageType type = MessageType::Paint;
+  uint32_t wParam = 0;
+  uint32_t lParam = 0;
+};
+
+constexpr uint32_t makePoint(int x, int y) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+         (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+}
+
+// The window procedure returns true when the layer should go on with its
+// default processing: for SysCommand ScClose that destroys the window, which
+// delivers Destroy.
+using WindowProcedure = std::function<bool(const Message&)>;
+
+constexpr int ClientWidth = 644;
+constexpr int ClientHeight = 505;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The main window: outer size 650 x 530, client area 644 x 505.
+  virtual bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
+                                WindowProcedure procedure) = 0;
+  virtual void showMainWindow() = 0;
+  // Destroys the main window (delivers Destroy).
+  virtual void destroyMainWindow() = 0;
+
+  // The desktop-sized back buffer into which all drawing goes.
+  virtual Surface& backBuffer() = 0;
+  // Marks the client area for painting; a Paint message follows.
+  virtual void invalidate() = 0;
+  // Copies the back buffer to the window as it is (the Paint handler's job).
+  virtual void paint() = 0;
+
+  // One periodic timer, delivered as Timer messages. Messages never pile up:
+  // at most one is pending and a late tick is not made up.
+  virtual void startTimer(uint32_t periodMs) = 0;
+  virtual void stopTimer() = 0;
+
+  // Runs until postQuit; returns its code.
+  virtual int runMessageLoop() = 0;
+  virtual void postQuit(int code) = 0;
+
+  // Milliseconds since some start, wrapping at 2^32.
+  virtual uint32_t tickCount() = 0;
+  // The clock in seconds.
+  virtual int64_t secondsNow() = 0;
+
+  // Modal: runs a nested loop that keeps delivering timer messages to the
+  // window procedure until the box is answered.
+  virtual BoxAnswer messageBox(std::string_view text, std::string_view caption,
+                               BoxButtons buttons) = 0;
+  // Modal dialog over the main window; returns the value given to end().
+  virtual int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) = 0;
+  // A dialog that is a window of its own, centred on the screen, with the
+  // given window icon (the launcher). Returns the value given to end(), or
+  // IdCancel when the window is closed.
+  virtual int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                              const Bitmap* icon) = 0;
+};
+
+// The layer the program runs on; set once by the program's entry.
+Platform& current();
+void setCurrent(Platform* platform);
+
+}  // namespace platform
