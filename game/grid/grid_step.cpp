@@ -1,0 +1,113 @@
+// The grid step: the schedule of steps, the scan over the board and the two
+// outcomes that end a step early.
+#include "game/grid/grid.h"
+#include "game/shell/shell.h"
+#include "platform/platform.h"
+
+namespace zandrix {
+namespace {
+
+// A step runs on every sixth tick; every third step is a full step in which
+// every tile acts, the others move only the player and the StarEnemies.
+constexpr int TicksBetweenSteps = 5;
+constexpr int FullStepPhase = 3;
+
+StepEnd blastTileTurn(World& world, int row, int column) {
+  return world.gridToggle == 0 ? blastRule(world, row, column) : StepEnd::Continue;
+}
+
+StepEnd infotronBlastTileTurn(World& world, int row, int column) {
+  return world.gridToggle == 0 ? infotronBlastRule(world, row, column) : StepEnd::Continue;
+}
+
+// Every tile but the player and the StarEnemy, in a full step: the toggle is
+// inverted first, then the tile's rule sees the new value.
+StepEnd fullStepTileTurn(World& world, int row, int column, int& nextColumn) {
+  world.gridToggle ^= 1;
+  switch (world.cell(row, column)) {
+    case Ball:
+      ballRule(world, row, column);
+      return StepEnd::Continue;
+    case Infotron:
+      infotronRule(world, row, column);
+      return StepEnd::Continue;
+    case DropCharge:
+      return dropChargeRule(world, row, column);
+    case OrbEnemy:
+      return enemyRule(world, row, column, nextColumn);
+    case Blast:
+      return blastTileTurn(world, row, column);
+    case InfotronBlast:
+      return infotronBlastTileTurn(world, row, column);
+    case Smoke:
+      smokeRule(world, row, column);
+      return StepEnd::Continue;
+    default:
+      return StepEnd::Continue;
+  }
+}
+
+StepEnd visitCell(World& world, int row, int column, int& nextColumn) {
+  const uint8_t tile = world.cell(row, column);
+  if (tile == PlayerTile) {
+    if (world.playerActed) return StepEnd::Continue;
+    return playerTurn(world, row, column, nextColumn);
+  }
+  if (tile == StarEnemy) return enemyRule(world, row, column, nextColumn);
+  if (world.gridPhase < FullStepPhase) return StepEnd::Continue;
+  return fullStepTileTurn(world, row, column, nextColumn);
+}
+
+// Rows from the bottom up, each row from the left. The column is a running
+// position: a rule may move it on to skip the cells a tile has just entered.
+StepEnd scanBoard(World& world) {
+  for (int row = GridRows - 1; row >= 0; --row) {
+    int column = 0;
+    while (column < GridColumns) {
+      int nextColumn = column + 1;
+      const StepEnd end = visitCell(world, row, column, nextColumn);
+      if (end != StepEnd::Continue) return end;
+      column = nextColumn;
+    }
+  }
+  return StepEnd::Continue;
+}
+
+}  // namespace
+
+StepEnd playerDies(World& world) {
+  world.clearKeys();
+  world.deathTime = platform::current().tickCount();
+  world.playerDead = 1;
+  return StepEnd::PlayerDied;
+}
+
+StepEnd levelIsPassed(World& world) {
+  world.paused = 1;
+  world.menuShown = 1;
+  world.levelPassed = 1;
+  world.clearKeys();
+  drawMenu(world);
+  return StepEnd::LevelPassed;
+}
+
+void gridStep(World& world) {
+  // Neither a dead player nor the editor lets the divider count.
+  if (world.playerDead || world.editorTile >= 0) return;
+  if (world.gridDivider > 0) {
+    --world.gridDivider;
+    return;
+  }
+  world.gridDivider = TicksBetweenSteps;
+  ++world.gridPhase;
+  world.playerActed = 0;
+
+  // An outcome ends the step at once: the phase stays, so the next step is
+  // full again and resets it, and the shown infotron count keeps its value.
+  if (scanBoard(world) != StepEnd::Continue) return;
+
+  if (world.gridPhase >= FullStepPhase) world.gridPhase = 0;
+  world.infotrons = world.infotronsNeeded();
+}
+
+}  // namespace zandrix
