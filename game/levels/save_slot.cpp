@@ -1,0 +1,169 @@
+// saveLevel and the save slot's side files. Every file is written beside its
+// target and renamed over it once complete, so a save cut off at any byte
+// leaves the previous file whole.
+#include "game/levels/save_slot.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/levels/grid_pack.h"
+#include "game/levels/level_format.h"
+#include "game/levels/levels.h"
+#include "platform/files.h"
+
+namespace zandrix {
+
+using namespace levelformat;
+
+namespace {
+
+// The frame range as written: the reader's own repair for animation 0 and the
+// 63 cap for the others, so that the header always promises exactly the
+// frames that follow it and no frame beyond the 64 held is ever written.
+Animation writtenRange(const Animation& animation, int index) {
+  Animation range;
+  range.firstFrame = animation.firstFrame;
+  range.lastFrame = animation.lastFrame;
+  if (index == 0) repairFrameRange(range);
+  clampFrameRange(range);
+  return range;
+}
+
+// Players are stored with the code of the level's movement mode (goalMode
+// first), and are players again in memory once written.
+uint8_t storedKind(const World& world, uint8_t kind) {
+  if (kind == Player && world.goalMode) return GoalPlayer;
+  if (kind == Player && world.topDownMode) return TopDownPlayer;
+  return kind;
+}
+
+void writeBlock(platform::ReplacingFile& file, const Block& block) {
+  uint8_t record[BlockRecordSize];
+  encodeBlockRecord(block, record);
+  file.write(record, sizeof record);
+}
+
+void writeActor(platform::ReplacingFile& file, const World& world, const Actor& actor) {
+  uint8_t header[ActorHeaderSize];
+  encodeActorHeader(actor, header);
+  header[10] = storedKind(world, actor.kind);
+  int lastFrames[AnimationCount];
+  for (int k = 0; k < AnimationCount; ++k) {
+    Animation range = writtenRange(actor.animations[static_cast<size_t>(k)], k);
+    header[AnimationHeaderOffset + 7 * k + 4] = range.firstFrame;
+    header[AnimationHeaderOffset + 7 * k + 5] = range.lastFrame;
+    lastFrames[k] = range.lastFrame;
+  }
+  file.write(header, sizeof header);
+  uint8_t frame[FrameSize];
+  for (int k = 0; k < AnimationCount; ++k) {
+    const Animation& animation = actor.animations[static_cast<size_t>(k)];
+    for (int f = 0; f <= lastFrames[k]; ++f) {
+      encodeSprite(animation.frames[static_cast<size_t>(f)], frame);
+      file.write(frame, sizeof frame);
+    }
+  }
+}
+
+void writeSpriteWorld(platform::ReplacingFile& file, World& world) {
+  world.fileVersion = 2;
+  Header header{2, std::clamp(world.blockCount, 0, MaxBlocks),
+                std::clamp(world.actorCount, 0, MaxActors)};
+  uint8_t bytes[HeaderSize];
+  encodeHeader(header, bytes);
+  file.write(bytes, sizeof bytes);
+  // Entries below the counts always hold records; a zero record would stand
+  // in for a missing one so the header and the records still agree.
+  static const Block noBlock;
+  for (int i = 0; i < header.blockCount; ++i) {
+    const auto& block = world.blocks[static_cast<size_t>(i)];
+    writeBlock(file, block ? *block : noBlock);
+  }
+  for (int i = 0; i < header.actorCount; ++i) {
+    const auto& actor = world.actors[static_cast<size_t>(i)];
+    if (actor) {
+      writeActor(file, world, *actor);
+    } else {
+      writeActor(file, world, Actor{});
+    }
+  }
+}
+
+void writeGridWorld(platform::ReplacingFile& file, World& world) {
+  if (world.subLevel >= 0 && world.subLevel < GridPackLevels) {
+    std::copy(world.board.begin(), world.board.end(),
+              world.pack.begin() + static_cast<ptrdiff_t>(world.subLevel) * GridLevelSize);
+  }
+  file.write(world.pack.data(), world.pack.size());
+}
+
+// 1 when the target was written completely; 0 when it could not be opened or
+// the new content did not reach the disk (the old file then stays).
+int writeSaveTarget(World& world, std::string_view path) {
+  platform::ReplacingFile file = platform::ReplacingFile::open(path);
+  if (!file.isOpen()) return 0;
+  world.saveSlotExists = 1;
+  if (world.gridMode) {
+    writeGridWorld(file, world);
+  } else {
+    writeSpriteWorld(file, world);
+  }
+  return file.commit() ? 1 : 0;
+}
+
+void writeSideFile(const char* path, const uint8_t* bytes, size_t size) {
+  platform::ReplacingFile file = platform::ReplacingFile::open(path);
+  if (!file.isOpen()) return;
+  file.write(bytes, size);
+  file.commit();
+}
+
+void writeUserLevelFile(const World& world) {
+  uint8_t bytes[4];
+  writeI32(bytes, world.levelNumber);
+  writeSideFile(UserLevelPath, bytes, sizeof bytes);
+}
+
+void writeUserSubLevelFile(const World& world) {
+  uint8_t bytes[8];
+  writeI32(bytes, world.subLevel);
+  writeI32(bytes + 4, world.gridBombs);
+  writeSideFile(UserSubLevelPath, bytes, sizeof bytes);
+}
+
+void createSaveSlotMarker() { writeSideFile(SaveSlotMarkerPath, nullptr, 0); }
+
+}  // namespace
+
+int saveLevel(World& world, std::string_view path) {
+  if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return 0;
+  int result = writeSaveTarget(world, path);
+  writeUserLevelFile(world);
+  if (world.gridMode) {
+    writeUserSubLevelFile(world);
+    createSaveSlotMarker();
+  }
+  return result;
+}
+
+// A side file shorter than its numbers leaves the missing ones as they were.
+void readSaveSlotSideFiles(World& world) {
+  uint8_t level[4];
+  platform::File userLevel = platform::File::open(UserLevelPath, platform::File::Mode::Read);
+  if (userLevel.isOpen() && userLevel.read(level, sizeof level) == sizeof level) {
+    world.levelNumber = readI32(level);
+  }
+  if (!world.gridMode) return;
+  platform::File userSub = platform::File::open(UserSubLevelPath, platform::File::Mode::Read);
+  if (!userSub.isOpen()) return;
+  uint8_t numbers[8];
+  size_t got = userSub.read(numbers, sizeof numbers);
+  if (got >= 8) world.gridBombs = readI32(numbers + 4);
+  if (got < 4) return;
+  // A sub-level outside the pack keeps the board on record 0 and subLevel 0,
+  // since later copies between board and pack index the pack with it.
+  int32_t saved = readI32(numbers);
+  if (saved >= 0 && saved < GridPackLevels) copyPackRecordToBoard(world, saved);
+}
+
+}  // namespace zandrix
