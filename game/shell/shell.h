@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "game/world/world.h"
 #include "platform/platform.h"
@@ -34,6 +35,23 @@ LastMessage& lastMessage();
 
 void tick(World& world);
 
+// The steps a tick runs, in the order it runs them. The game's own steps are
+// gameTickSteps(); a tick over another table lets the order be watched.
+struct TickSteps {
+  void (*gridStep)(World&) = nullptr;
+  void (*blockFall)(World&, int) = nullptr;
+  bool (*blockContact)(World&, int) = nullptr;  // true: block i was removed
+  void (*actorFall)(World&, int) = nullptr;
+  void (*frame)(World&, int) = nullptr;
+  void (*touch)(World&, int) = nullptr;
+  void (*monsterWalk)(World&, int) = nullptr;
+  bool (*control)(World&, int) = nullptr;  // true: actors were removed
+  void (*levelPassed)(World&) = nullptr;
+  void (*composeFrame)(World&) = nullptr;
+};
+const TickSteps& gameTickSteps();
+void tick(World& world, const TickSteps& steps);
+
 enum class InputKind { KeyDown, KeyUp, MouseMove, LeftButton, RightButton };
 
 void onEscape(World& world);
@@ -43,11 +61,22 @@ bool confirmExit(World& world);
 void showControls(World& world);
 void gridRestart(World& world);
 
+// Leaving the menu: play resumes and the menu picture is replaced.
+void leaveMenu(World& world);
+
 // The menu screen and the picture that replaces it when play resumes.
 void drawMenu(World& world);
 void leaveMenuRedraw(World& world);
 
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(World& world);
+
+// A dialog field read as a decimal integer: leading blanks, an optional sign,
+// then digits up to the first other character; no digits give 0. Values
+// beyond the int range saturate.
+int32_t decimalFieldValue(std::string_view text);
+
+// Rows 0 and 23 and columns 0 and 59 of an otherwise zero board are BorderWall.
+void clearBoardToBorder(World& world);
 
 }  // namespace zandrix
