@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "game/world/world.h"
@@ -43,5 +44,19 @@ struct GraphicsObjectCounts {
   int deleted = 0;
 };
 GraphicsObjectCounts graphicsObjectCounts();
+
+// Where drawText anchors a text of `length` characters in the box (x1, y1),
+// (x2, y2) for the given alignment; none for an unknown alignment or mode.
+struct TextAnchor {
+  int x;
+  int y;
+};
+std::optional<TextAnchor> textAnchor(int x1, int y1, int x2, int y2, int hAlign, int vMode,
+                                     int length);
+
+// A Windows colour reference (red in the low byte) as a surface colour.
+constexpr platform::Colour colourFromReference(uint32_t reference) {
+  return ((reference & 0xFFu) << 16) | (reference & 0xFF00u) | ((reference >> 16) & 0xFFu);
+}
 
 }  // namespace zandrix

@@ -1,0 +1,187 @@
+// The seven drawing primitives. All drawing goes into the back buffer of the
+// current platform.
+//
+// The pen and brush bookkeeping follows the classic device-context model the
+// game was built on: five colours are kept for the program's life, every other
+// colour costs a pen (and for rectangles a brush) created and deleted within
+// the call. Nothing is really created on our surface, but the counts are kept
+// so that the cost of each colour stays visible and testable.
+#include <algorithm>
+
+#include "game/render/render.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+
+namespace zandrix {
+
+namespace {
+
+platform::Surface& backBuffer() { return platform::current().backBuffer(); }
+
+platform::Colour colourOf(int red, int green, int blue) {
+  return platform::rgb(red, green, blue);
+}
+
+// One cached colour: its objects exist once `created` is set.
+struct CachedColour {
+  Rgb colour;
+  int objects;  // 1 for a pen alone, 2 for a pen and a brush
+  bool created;
+};
+
+constexpr int CachedLineColours = 2;
+constexpr int CachedFillColours = 3;
+
+CachedColour lineCache[CachedLineColours] = {
+    {{255, 255, 255}, 1, false},
+    {{128, 128, 128}, 1, false},
+};
+
+CachedColour fillCache[CachedFillColours] = {
+    {{190, 190, 190}, 2, false},
+    {{0, 0, 0}, 2, false},
+    {{0, 130, 107}, 2, false},
+};
+
+GraphicsObjectCounts objectCounts;
+
+bool sameColour(const Rgb& colour, int red, int green, int blue) {
+  return colour.red == red && colour.green == green && colour.blue == blue;
+}
+
+// Makes the objects of the colour available for one call: a cached colour
+// creates them on first use only; any other colour creates them now and
+// `releasePerCallObjects` deletes them again before the call returns.
+template <int N>
+bool selectObjects(CachedColour (&cache)[N], int perCallObjects, int red, int green, int blue) {
+  for (CachedColour& entry : cache) {
+    if (sameColour(entry.colour, red, green, blue)) {
+      if (!entry.created) {
+        entry.created = true;
+        objectCounts.created += entry.objects;
+      }
+      return true;
+    }
+  }
+  objectCounts.created += perCallObjects;
+  return false;
+}
+
+void releasePerCallObjects(bool cached, int perCallObjects) {
+  if (!cached) objectCounts.deleted += perCallObjects;
+}
+
+// The style that drawText reads: the alignment values of the last
+// setTextStyle call, and the parts that the device context would hold.
+struct TextStyle {
+  int hAlign = 0;
+  int vMode = 0;
+  platform::Font font = platform::Font::System;
+  platform::Colour colour = 0;
+};
+
+TextStyle textStyle;
+
+platform::HAlign platformHAlign(int hAlign) {
+  if (hAlign == 1) return platform::HAlign::Centre;
+  if (hAlign == 2) return platform::HAlign::Right;
+  return platform::HAlign::Left;
+}
+
+platform::VAlign platformVAlign(int vMode) {
+  if (vMode == 1) return platform::VAlign::Baseline;
+  if (vMode == 2) return platform::VAlign::Bottom;
+  return platform::VAlign::Top;
+}
+
+}  // namespace
+
+void fillRect(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+  bool cached = selectObjects(fillCache, 2, red, green, blue);
+  backBuffer().fillRect(x1, y1, x2, y2, colourOf(red, green, blue));
+  releasePerCallObjects(cached, 2);
+}
+
+void drawLine(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+  bool cached = selectObjects(lineCache, 1, red, green, blue);
+  backBuffer().drawLine(x1, y1, x2, y2, colourOf(red, green, blue));
+  releasePerCallObjects(cached, 1);
+}
+
+void drawFrame3D(int x1, int y1, int x2, int y2, int sunken) {
+  const Rgb& topLeft = sunken != 0 ? darkColour : lightColour;
+  const Rgb& bottomRight = sunken != 0 ? lightColour : darkColour;
+  drawLine(x1, y1, x2, y1, topLeft.red, topLeft.green, topLeft.blue);
+  drawLine(x1, y1, x1, y2, topLeft.red, topLeft.green, topLeft.blue);
+  drawLine(x2, y2, x2, y1, bottomRight.red, bottomRight.green, bottomRight.blue);
+  drawLine(x2, y2, x1, y2, bottomRight.red, bottomRight.green, bottomRight.blue);
+}
+
+void drawDottedFrame(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  for (int x = x1 + 1; x < x2; x += 2) setPixelRGB(x, y1, red, green, blue);
+  for (int x = x1 + 1; x < x2; x += 2) setPixelRGB(x, y2, red, green, blue);
+  for (int y = y1 + 1; y < y2; y += 2) setPixelRGB(x1, y, red, green, blue);
+  for (int y = y1 + 1; y < y2; y += 2) setPixelRGB(x2, y, red, green, blue);
+}
+
+void setPixelRGB(int x, int y, int red, int green, int blue) {
+  backBuffer().setPixel(x, y, colourOf(red, green, blue));
+}
+
+void setTextStyle(int font, int hAlign, int vMode, int red, int green, int blue) {
+  textStyle.hAlign = hAlign;
+  textStyle.vMode = vMode;
+  textStyle.colour = colourOf(red, green, blue);
+  // The fixed, system and variable stock fonts all map to our one game font;
+  // any other number selects nothing and leaves the font as it was.
+  if (font >= 0 && font <= 2) textStyle.font = platform::Font::System;
+}
+
+std::optional<TextAnchor> textAnchor(int x1, int y1, int x2, int y2, int hAlign, int vMode,
+                                     int length) {
+  int left = std::min(x1, x2);
+  int right = std::max(x1, x2);
+  int top = std::min(y1, y2);
+  int bottom = std::max(y1, y2);
+  int half = (bottom - top) / 2;
+
+  TextAnchor anchor{};
+  int baselineLift = 5;
+  if (hAlign == 0) {
+    anchor.x = left;
+  } else if (hAlign == 1) {
+    anchor.x = left + (right - left) / 2;
+  } else if (hAlign == 2) {
+    anchor.x = right - length + 12;
+    baselineLift = 6;
+  } else {
+    return std::nullopt;
+  }
+
+  if (vMode == 0) {
+    anchor.y = top;
+  } else if (vMode == 1) {
+    anchor.y = top + half + baselineLift;
+  } else if (vMode == 2) {
+    anchor.y = bottom;
+  } else {
+    return std::nullopt;
+  }
+  return anchor;
+}
+
+void drawText(int x1, int y1, int x2, int y2, std::string_view text) {
+  int length = static_cast<int>(text.size());
+  std::optional<TextAnchor> anchor =
+      textAnchor(x1, y1, x2, y2, textStyle.hAlign, textStyle.vMode, length);
+  if (!anchor) return;
+  platform::drawText(backBuffer(), textStyle.font, anchor->x, anchor->y,
+                     platformHAlign(textStyle.hAlign), platformVAlign(textStyle.vMode),
+                     textStyle.colour, text);
+}
+
+GraphicsObjectCounts graphicsObjectCounts() { return objectCounts; }
+
+}  // namespace zandrix
