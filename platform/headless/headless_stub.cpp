@@ -1,2 +1,0 @@
-// Placeholder until the headless backend lands.
-namespace platform { void headlessPlaceholder() {} }
