@@ -1,0 +1,54 @@
+// The launcher: one small dialog with the splash picture and three buttons,
+// each starting the game program of one collection in that collection's
+// folder. The launcher ends after one button, Esc or the close box.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+
+namespace zandrix {
+
+constexpr int LauncherDialogResource = 102;
+constexpr int LandsButton = 1004;
+constexpr int SokobanButton = 1005;
+constexpr int SupaplexButton = 1003;
+constexpr int VersionText = 1006;
+
+// One collection: the button that starts it, the program's command line and
+// its working directory, both relative to the launcher's working directory.
+struct LaunchTarget {
+  int buttonId;
+  std::string_view commandLine;
+  std::string_view workingDirectory;
+};
+
+const std::array<LaunchTarget, 3>& launchTargets();
+
+// Dialog 102: 189 x 163 dialog units, no caption, the controls in template order.
+const platform::DialogTemplate& launcherDialogTemplate();
+
+// Starts a program; the default is the layer's process start.
+using ProcessStarter = std::function<bool(std::string_view commandLine,
+                                          std::string_view workingDirectory)>;
+
+class LauncherDialog : public platform::DialogProcedure {
+ public:
+  explicit LauncherDialog(ProcessStarter starter = platform::startProcess);
+
+  void onInit(platform::DialogHandle& dialog) override;
+  void onCommand(platform::DialogHandle& dialog, int id) override;
+
+ private:
+  ProcessStarter starter_;
+};
+
+// The launcher's start-up: runs dialog 102 as a window of its own with icon
+// 128, once. Whatever the dialog's result, the launcher ends with 0.
+int runLauncher(platform::Platform& platform, ProcessStarter starter = platform::startProcess);
+
+}  // namespace zandrix

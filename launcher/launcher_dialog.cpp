@@ -1,0 +1,112 @@
+#include "launcher/launcher.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "launcher/pictures.h"
+
+namespace zandrix {
+
+const std::array<LaunchTarget, 3>& launchTargets() {
+  static const std::array<LaunchTarget, 3> targets{{
+      {LandsButton, "lands\\zandrix.exe", "lands"},
+      {SokobanButton, "sokoban\\zandrix.exe", "sokoban"},
+      {SupaplexButton, "supaplex\\zandrix.exe", "supaplex"},
+  }};
+  return targets;
+}
+
+namespace {
+
+platform::ControlTemplate pushButton(int id, const char* text, int x, int y) {
+  platform::ControlTemplate button;
+  button.id = id;
+  button.kind = platform::ControlKind::PushButton;
+  button.text = text;
+  button.x = x;
+  button.y = y;
+  button.width = 100;
+  button.height = 14;
+  button.tabStop = true;
+  button.defaultButton = false;  // Enter presses the focused button, none is preferred
+  return button;
+}
+
+platform::ControlTemplate splashPicture() {
+  platform::ControlTemplate picture;
+  picture.kind = platform::ControlKind::Picture;
+  picture.x = 7;
+  picture.y = 7;
+  picture.width = 175;
+  picture.height = 82;
+  picture.tabStop = false;
+  picture.picture = &splashBitmap();
+  return picture;
+}
+
+platform::ControlTemplate versionLine() {
+  platform::ControlTemplate text;
+  text.id = VersionText;
+  text.kind = platform::ControlKind::StaticText;
+  text.text = "Zandrix  (version 1.0)";
+  text.x = 7;
+  text.y = 94;
+  text.width = 174;
+  text.height = 8;
+  text.align = platform::TextAlign::Centre;
+  text.tabStop = false;
+  return text;
+}
+
+platform::DialogTemplate buildLauncherDialog() {
+  platform::DialogTemplate dialog;
+  dialog.hasCaption = false;
+  dialog.width = 189;
+  dialog.height = 163;
+  dialog.controls = {
+      pushButton(LandsButton, "Lands", 45, 107),
+      pushButton(SokobanButton, "Sokoban", 45, 124),
+      splashPicture(),
+      pushButton(SupaplexButton, "Supaplex", 45, 142),
+      versionLine(),
+  };
+  return dialog;
+}
+
+const LaunchTarget* targetForButton(int id) {
+  const auto& targets = launchTargets();
+  auto found = std::find_if(targets.begin(), targets.end(),
+                            [id](const LaunchTarget& target) { return target.buttonId == id; });
+  return found == targets.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& launcherDialogTemplate() {
+  static const platform::DialogTemplate dialog = buildLauncherDialog();
+  return dialog;
+}
+
+LauncherDialog::LauncherDialog(ProcessStarter starter) : starter_(std::move(starter)) {}
+
+void LauncherDialog::onInit(platform::DialogHandle&) {}
+
+void LauncherDialog::onCommand(platform::DialogHandle& dialog, int id) {
+  if (const LaunchTarget* target = targetForButton(id)) {
+    // A missing game fails silently: the result is not examined, and the
+    // launcher never waits for the game.
+    if (starter_) starter_(target->commandLine, target->workingDirectory);
+    dialog.end(0);
+    return;
+  }
+  // Esc, the close box and the dialog manager's OK close without a start.
+  if (id == platform::IdCancel || id == platform::IdOk) dialog.end(id);
+}
+
+int runLauncher(platform::Platform& platform, ProcessStarter starter) {
+  LauncherDialog dialog(std::move(starter));
+  platform.runDialogWindow(launcherDialogTemplate(), dialog, &launcherIcon().large);
+  return 0;
+}
+
+}  // namespace zandrix

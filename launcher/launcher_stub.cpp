@@ -1,4 +1,0 @@
-// Placeholder until the launcher lands.
-namespace zandrix {
-void launcherPlaceholder() {}
-}  // namespace zandrix
