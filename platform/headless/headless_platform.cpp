@@ -1,0 +1,390 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/headless/png_writer.h"
+
+namespace platform::headless {
+
+namespace {
+
+// The class background of the main window, shown before the first paint.
+constexpr Colour LightGrey = rgb(192, 192, 192);
+// The clock in seconds of a headless run starts at a fixed moment, so that a
+// run without --seed is as repeatable as one with it.
+constexpr int64_t FirstSecond = 1700000000;
+
+// Quotes a text for the box lines: a line break as \n; quotes and
+// backslashes escaped, so that every line reads back unambiguously.
+std::string quoted(std::string_view text) {
+  std::string result = "\"";
+  for (char c : text) {
+    if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\r') {
+      result += "\\r";
+    } else if (c == '"' || c == '\\') {
+      result += '\\';
+      result += c;
+    } else {
+      result += c;
+    }
+  }
+  return result + "\"";
+}
+
+const char* buttonName(BoxAnswer answer) {
+  switch (answer) {
+    case BoxAnswer::Yes:
+      return "Yes";
+    case BoxAnswer::No:
+      return "No";
+    case BoxAnswer::Ok:
+      break;
+  }
+  return "OK";
+}
+
+bool boxHas(BoxButtons buttons, BoxAnswer answer) {
+  if (buttons == BoxButtons::Ok) return answer == BoxAnswer::Ok;
+  return answer == BoxAnswer::Yes || answer == BoxAnswer::No;
+}
+
+// Keys that also type a character into a focused edit field.
+char typedCharacter(uint32_t key) {
+  if (key >= '0' && key <= '9') return static_cast<char>(key);
+  if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 'a');
+  return 0;
+}
+
+void copyClientArea(const Surface& from, Surface& to) {
+  const int width = std::min(from.width(), to.width());
+  const int height = std::min(from.height(), to.height());
+  for (int y = 0; y < height; ++y) {
+    const Colour* source = from.pixels().data() + static_cast<size_t>(y) * from.width();
+    std::copy(source, source + width,
+              to.pixels().data() + static_cast<size_t>(y) * to.width());
+  }
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(std::vector<Command> script,
+                                   std::optional<int64_t> totalPeriods, std::ostream& out)
+    : script_(std::move(script)),
+      out_(out),
+      backBuffer_(BackBufferWidth, BackBufferHeight, LightGrey),
+      picture_(ClientWidth, ClientHeight, LightGrey) {
+  if (totalPeriods) {
+    Command rest;
+    rest.kind = Command::Kind::TickUntil;
+    rest.number = *totalPeriods;
+    script_.push_back(rest);
+  }
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+bool HeadlessPlatform::createMainWindow(std::string_view, int, int, WindowProcedure procedure) {
+  procedure_ = std::move(procedure);
+  windowExists_ = true;
+  return true;
+}
+
+void HeadlessPlatform::destroyMainWindow() {
+  if (!windowExists_) return;
+  deliverNow({MessageType::Destroy, 0, 0});
+  windowExists_ = false;
+  timerRunning_ = false;
+}
+
+void HeadlessPlatform::paint() { copyClientArea(backBuffer_, picture_); }
+
+void HeadlessPlatform::startTimer(uint32_t) { timerRunning_ = true; }
+
+void HeadlessPlatform::postQuit(int code) {
+  quitPosted_ = true;
+  quitCode_ = code;
+}
+
+int64_t HeadlessPlatform::secondsNow() {
+  return FirstSecond + static_cast<int64_t>((clock_ - FirstTickCount) / 1000);
+}
+
+int HeadlessPlatform::runMessageLoop() {
+  while (!quitPosted_) {
+    paintIfInvalidated();
+    step(Context::Window);
+  }
+  quitPosted_ = false;
+  return quitCode_;
+}
+
+BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
+                                       BoxButtons buttons) {
+  out_ << "box " << quoted(text) << ' ' << quoted(caption) << ' '
+       << (buttons == BoxButtons::Ok ? "OK" : "Yes/No") << std::endl;
+  MessageBoxView box{std::string(text), std::string(caption), buttons, ClientWidth,
+                     ClientHeight};
+  runView(box, Context::Box);
+  out_ << "answer " << buttonName(box.answer()) << std::endl;
+  return box.answer();
+}
+
+int HeadlessPlatform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  DialogView view(dialog, procedure, ClientWidth, ClientHeight);
+  view.start();
+  runView(view, Context::Dialog);
+  return view.result();
+}
+
+int HeadlessPlatform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                                      const Bitmap*) {
+  // The dialog is a window of its own here: its area is the dialog itself.
+  DialogView probe(dialog, procedure, 0, 0);
+  DialogView view(dialog, procedure, probe.pixelWidth(), probe.pixelHeight());
+  view.start();
+  runView(view, Context::Dialog);
+  return view.result();
+}
+
+Surface HeadlessPlatform::windowPicture() const {
+  if (endPicture_) return *endPicture_;
+  Surface picture = picture_;
+  for (const ModalView* view : views_) view->draw(picture);
+  return picture;
+}
+
+bool HeadlessPlatform::writeScreenshot(const std::string& file) const {
+  return writePng(windowPicture(), file);
+}
+
+void HeadlessPlatform::runPeriod() {
+  ++periods_;
+  clock_ += PeriodMs;
+  if (timerRunning_) deliver({MessageType::Timer, 1, 0});
+}
+
+bool HeadlessPlatform::deliverNow(const Message& message) {
+  if (!procedure_ || !windowExists_) return true;
+  return procedure_(message);
+}
+
+bool HeadlessPlatform::deliver(const Message& message) {
+  bool result = deliverNow(message);
+  paintIfInvalidated();
+  return result;
+}
+
+void HeadlessPlatform::paintIfInvalidated() {
+  if (!invalidated_ || !windowExists_) return;
+  invalidated_ = false;
+  deliverNow({MessageType::Paint, 0, 0});
+}
+
+void HeadlessPlatform::runView(ModalView& view, Context context) {
+  if (view.finished()) return;
+  views_.push_back(&view);
+  try {
+    while (!view.finished()) {
+      paintIfInvalidated();
+      step(context);
+    }
+  } catch (...) {
+    views_.pop_back();
+    throw;
+  }
+  views_.pop_back();
+}
+
+void HeadlessPlatform::step(Context context) {
+  if (next_ >= script_.size()) {
+    // Keep the picture as it stands, open boxes included, for the end of
+    // the run: the boxes themselves go as the exception unwinds them.
+    endPicture_ = windowPicture();
+    throw RunEnded{};
+  }
+  Command& command = script_[next_];
+  if (periodsCommand(command)) return;
+  // Past this command before it runs: a box it opens takes the next ones.
+  ++next_;
+  if (command.kind == Command::Kind::Screenshot || command.kind == Command::Kind::State) {
+    fileCommand(command);
+    return;
+  }
+  switch (context) {
+    case Context::Window:
+      windowCommand(command);
+      break;
+    case Context::Box:
+      boxCommand(command, *static_cast<MessageBoxView*>(views_.back()));
+      break;
+    case Context::Dialog:
+      dialogCommand(command, *static_cast<DialogView*>(views_.back()));
+      break;
+  }
+}
+
+bool HeadlessPlatform::periodsCommand(Command& command) {
+  if (command.kind == Command::Kind::Wait) {
+    command.kind = Command::Kind::TickUntil;
+    command.number += periods_;
+  }
+  if (command.kind != Command::Kind::TickUntil) return false;
+  if (periods_ < command.number) {
+    runPeriod();
+  } else {
+    ++next_;
+  }
+  return true;
+}
+
+void HeadlessPlatform::fileCommand(const Command& command) {
+  if (command.kind == Command::Kind::Screenshot) {
+    if (!writeScreenshot(command.text)) {
+      throw ScriptError(command.line, "cannot write the screenshot '" + command.text + "'");
+    }
+    return;
+  }
+  if (!stateWriter || !stateWriter(command.text)) {
+    throw ScriptError(command.line, "cannot write the state '" + command.text + "'");
+  }
+}
+
+void HeadlessPlatform::windowCommand(Command& command) {
+  using Kind = Command::Kind;
+  const uint32_t point = makePoint(command.x, command.y);
+  switch (command.kind) {
+    case Kind::KeyDown:
+      deliver({MessageType::KeyDown, command.key, 0});
+      break;
+    case Kind::KeyUp:
+      deliver({MessageType::KeyUp, command.key, 0});
+      break;
+    case Kind::Move:
+      deliver({MessageType::MouseMove, 0, point});
+      break;
+    case Kind::Click:
+    case Kind::RightClick:
+      deliver({MessageType::MouseMove, 0, point});
+      deliver({command.kind == Kind::Click ? MessageType::LeftButtonDown
+                                           : MessageType::RightButtonDown,
+               0, point});
+      break;
+    case Kind::Close:
+      if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
+      break;
+    case Kind::Answer:
+      throw ScriptError(command.line, "no message box is open");
+    case Kind::DialogCheck:
+    case Kind::DialogType:
+    case Kind::DialogPress:
+    case Kind::DialogCancel:
+      throw ScriptError(command.line, "no dialog is open");
+    case Kind::TickUntil:
+    case Kind::Wait:
+    case Kind::Screenshot:
+    case Kind::State:
+      break;
+  }
+}
+
+void HeadlessPlatform::viewInput(const Command& command, ModalView& view) {
+  using Kind = Command::Kind;
+  InputEvent event;
+  switch (command.kind) {
+    case Kind::KeyDown:
+      event.kind = InputEvent::Kind::KeyDown;
+      event.key = command.key;
+      view.handle(event);
+      if (char typed = typedCharacter(command.key); typed != 0 && !view.finished()) {
+        InputEvent character;
+        character.kind = InputEvent::Kind::Character;
+        character.character = typed;
+        view.handle(character);
+      }
+      break;
+    case Kind::KeyUp:
+      event.kind = InputEvent::Kind::KeyUp;
+      event.key = command.key;
+      view.handle(event);
+      break;
+    case Kind::Move:
+    case Kind::Click:
+    case Kind::RightClick:
+      event.x = command.x;
+      event.y = command.y;
+      event.rightButton = command.kind == Kind::RightClick;
+      event.kind = InputEvent::Kind::MouseMove;
+      view.handle(event);
+      if (command.kind == Kind::Move || view.finished()) break;
+      event.kind = InputEvent::Kind::MouseDown;
+      view.handle(event);
+      if (view.finished()) break;
+      event.kind = InputEvent::Kind::MouseUp;
+      view.handle(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void HeadlessPlatform::boxCommand(Command& command, MessageBoxView& box) {
+  using Kind = Command::Kind;
+  switch (command.kind) {
+    case Kind::Answer:
+      if (!boxHas(box.buttons(), command.answer)) {
+        throw ScriptError(command.line,
+                          std::string("the box has no ") + buttonName(command.answer) + " button");
+      }
+      box.press(command.answer);
+      break;
+    case Kind::DialogCheck:
+    case Kind::DialogType:
+    case Kind::DialogPress:
+    case Kind::DialogCancel:
+      throw ScriptError(command.line, "no dialog is open (a message box is)");
+    case Kind::Close:
+      // The main window is disabled while its box is open: its close box
+      // does nothing, as on the original platform.
+      break;
+    default:
+      viewInput(command, box);
+      break;
+  }
+}
+
+void HeadlessPlatform::dialogCommand(Command& command, DialogView& dialog) {
+  using Kind = Command::Kind;
+  const std::string id = std::to_string(command.id);
+  switch (command.kind) {
+    case Kind::Answer:
+      throw ScriptError(command.line, "no message box is open (a dialog is)");
+    case Kind::DialogCheck:
+      if (!dialog.clickCheckBox(command.id)) {
+        throw ScriptError(command.line, "the dialog has no check box " + id);
+      }
+      break;
+    case Kind::DialogType:
+      if (!dialog.typeText(command.id, command.text)) {
+        throw ScriptError(command.line, "the dialog has no edit field " + id);
+      }
+      break;
+    case Kind::DialogPress:
+      if (!dialog.pressButton(command.id)) {
+        throw ScriptError(command.line, "the dialog has no push button " + id);
+      }
+      break;
+    case Kind::DialogCancel:
+      dialog.cancel();
+      break;
+    case Kind::Close:
+      break;  // the main window is disabled while the dialog is open
+    default:
+      viewInput(command, dialog);
+      break;
+  }
+}
+
+}  // namespace platform::headless
