@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Installing twice into one prefix gives the same tree, and the starter copies
+# it into the player's data directory, starts `start` there, updates programs
+# and levels on later starts and never touches a save.
+#   install_test.sh BINARY_DIR
+set -euo pipefail
+binary_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+prefix=$work/prefix
+tree=$prefix/share/zandrix
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_content() {
+  [ -f "$1" ] || fail "$1 is missing"
+  [ "$(cat -- "$1")" = "$2" ] || fail "$1 holds '$(cat -- "$1")', expected '$2'"
+}
+# The width and height of a PNG from its header.
+png_size() {
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$1 is no PNG"
+  local bytes
+  bytes=$(od -An -j16 -N8 -tu1 "$1")
+  set -- $bytes
+  echo "$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 ))x$(( ($5 << 24) | ($6 << 16) | ($7 << 8) | $8 ))"
+}
+
+install_tree() {
+  cmake --install "$binary_dir" --prefix "$prefix" >/dev/null
+  # In place of the real launcher: a program that notes where it was started.
+  cat >"$tree/start" <<'START'
+#!/bin/sh
+pwd >"$ZANDRIX_TEST_LOG"
+START
+  chmod 755 "$tree/start"
+}
+
+run_starter() {  # data home, or empty to leave XDG_DATA_HOME unset
+  rm -f "$work/started"
+  if [ -n "$1" ]; then
+    env HOME="$work/home" XDG_DATA_HOME="$1" ZANDRIX_TEST_LOG="$work/started" "$prefix/bin/zandrix-start"
+  else
+    env -u XDG_DATA_HOME HOME="$work/home" ZANDRIX_TEST_LOG="$work/started" "$prefix/bin/zandrix-start"
+  fi
+}
+
+install_tree
+install_tree
+[ -x "$prefix/bin/zandrix-start" ] || fail "zandrix-start is not installed"
+for collection in lands sokoban supaplex; do
+  [ -x "$tree/$collection/zandrix" ] || fail "$collection/zandrix is not installed"
+  [ -d "$tree/$collection/levels" ] || fail "$collection/levels is not installed"
+done
+desktop=$prefix/share/applications/zandrix.desktop
+grep -qx 'Exec=zandrix-start' "$desktop" || fail "the desktop entry does not start zandrix-start"
+grep -qx 'Icon=zandrix' "$desktop" || fail "the desktop entry names no icon"
+for size in 16 32 48; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/zandrix.png
+  [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
+done
+
+# First start: the tree is copied, `start` runs in the data directory.
+data=$work/data/zandrix
+run_starter "$work/data"
+expect_content "$work/started" "$data"
+[ -x "$data/start" ] && [ -x "$data/sokoban/zandrix" ] || fail "the data tree lacks its programs"
+[ -d "$data/supaplex/levels" ] || fail "the data tree lacks supaplex/levels"
+
+# The player saves; a newer version ships changed and new levels and programs.
+printf 'my save' >"$data/lands/levels/999999.bin"
+printf 'my side' >"$data/lands/levels/user.bin"
+install_tree
+printf 'a new level' >"$tree/lands/levels/3.bin"
+printf 'shipped by mistake' >"$tree/lands/levels/999999.bin"
+printf '#!/bin/sh\n' >"$tree/lands/zandrix"
+run_starter "$work/data"
+expect_content "$work/started" "$data"
+expect_content "$data/lands/levels/999999.bin" 'my save'
+expect_content "$data/lands/levels/user.bin" 'my side'
+expect_content "$data/lands/levels/3.bin" 'a new level'
+cmp -s "$tree/lands/zandrix" "$data/lands/zandrix" || fail "the game program was not updated"
+[ -x "$data/lands/zandrix" ] || fail "the updated game program is not executable"
+
+# Without XDG_DATA_HOME, and with a relative one, the data lives in ~/.local/share.
+run_starter ""
+expect_content "$work/started" "$work/home/.local/share/zandrix"
+(cd "$work" && run_starter "relative")
+expect_content "$work/started" "$work/home/.local/share/zandrix"
+[ ! -e "$work/relative" ] || fail "a relative XDG_DATA_HOME was used"
+echo "install and data directory keep saves"
