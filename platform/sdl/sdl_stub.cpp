@@ -1,2 +1,0 @@
-// Placeholder until the SDL backend lands.
-namespace platform { void sdlPlaceholder() {} }
