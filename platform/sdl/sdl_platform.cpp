@@ -1,0 +1,455 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "platform/sdl/scale.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr Colour LightGrey = rgb(192, 192, 192);
+// The fixed frame and the caption bar of the original window: the client
+// area is the outer size less these.
+constexpr int FrameWidth = 3;
+constexpr int CaptionHeight = 19;
+
+// Windows virtual-key codes for the keys of an SDL keyboard; 0 for keys the
+// game never sees.
+uint32_t virtualKey(const SDL_Keysym& key) {
+  const SDL_Keycode code = key.sym;
+  if (code >= SDLK_a && code <= SDLK_z) return static_cast<uint32_t>('A' + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<uint32_t>('0' + (code - SDLK_0));
+  if (code >= SDLK_F1 && code <= SDLK_F12) return vk::F1 + static_cast<uint32_t>(code - SDLK_F1);
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+    return 0x61 + static_cast<uint32_t>(code - SDLK_KP_1);  // the number pad's digits
+  }
+  switch (code) {
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_UP: return vk::Up;
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_DELETE: return vk::Delete;
+    case SDLK_HOME: return vk::Home;
+    case SDLK_END: return vk::End;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_KP_0: return 0x60;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    default: return 0;
+  }
+}
+
+int clampTo(int value, int size) { return std::clamp(value, 0, size - 1); }
+
+}  // namespace
+
+SdlPlatform::SdlPlatform()
+    : backBuffer_(ClientWidth, ClientHeight, LightGrey),
+      picture_(ClientWidth, ClientHeight, LightGrey),
+      overlay_(ClientWidth, ClientHeight, LightGrey) {
+  // Signals keep their usual meaning: a terminal's Ctrl+C or a kill ends the
+  // program instead of arriving as a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "zandrix: cannot use the display: " << SDL_GetError() << '\n';
+    return;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    desktopWidth_ = mode.w;
+    desktopHeight_ = mode.h;
+  }
+  // The back buffer is the desktop's size, as the game expects of it, and
+  // never smaller than the client area it is painted into.
+  backBuffer_ = Surface(std::max(desktopWidth_, ClientWidth), std::max(desktopHeight_, ClientHeight),
+                        LightGrey);
+  ready_ = true;
+}
+
+SdlPlatform::~SdlPlatform() {
+  closeWindow(main_);
+  if (ready_) SDL_Quit();
+}
+
+int SdlPlatform::scaleFor(int width, int height) const {
+  return integerScale(desktopWidth_, desktopHeight_, width, height, std::getenv("ZANDRIX_SCALE"));
+}
+
+bool SdlPlatform::openWindow(Window& window, const char* title, int width, int height,
+                             uint32_t flags) {
+  window.width = width;
+  window.height = height;
+  window.scale = scaleFor(ClientWidth, ClientHeight);
+  const int position = (flags & SDL_WINDOW_BORDERLESS) ? SDL_WINDOWPOS_CENTERED
+                                                       : SDL_WINDOWPOS_UNDEFINED;
+  window.window = SDL_CreateWindow(title, position, position, width * window.scale,
+                                   height * window.scale, flags | SDL_WINDOW_HIDDEN);
+  if (!window.window) return false;
+  window.id = SDL_GetWindowID(window.window);
+  window.renderer = SDL_CreateRenderer(window.window, -1, 0);
+  if (!window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
+  if (window.renderer) {
+    window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+  }
+  if (!window.texture) {
+    std::cerr << "zandrix: cannot draw into the window: " << SDL_GetError() << '\n';
+    closeWindow(window);
+    return false;
+  }
+  return true;
+}
+
+void SdlPlatform::closeWindow(Window& window) {
+  if (window.texture) SDL_DestroyTexture(window.texture);
+  if (window.renderer) SDL_DestroyRenderer(window.renderer);
+  if (window.window) SDL_DestroyWindow(window.window);
+  window = Window{};
+}
+
+void SdlPlatform::show(Window& window, const Surface& picture) {
+  if (!window.texture) return;
+  SDL_UpdateTexture(window.texture, nullptr, picture.pixels().data(),
+                    picture.width() * static_cast<int>(sizeof(Colour)));
+  SDL_RenderClear(window.renderer);
+  SDL_RenderCopy(window.renderer, window.texture, nullptr, nullptr);
+  SDL_RenderPresent(window.renderer);
+}
+
+void SdlPlatform::presentMain() {
+  if (!main_.window) return;
+  if (mainViews_.empty()) {
+    show(main_, picture_);
+    return;
+  }
+  // The views are drawn onto a copy: the picture itself stays what the game
+  // painted, so that closing a box shows the game again at once.
+  overlay_ = picture_;
+  for (const ModalView* view : mainViews_) view->draw(overlay_);
+  show(main_, overlay_);
+}
+
+void SdlPlatform::presentModal(const Modal& modal) {
+  if (modal.window == &main_) {
+    presentMain();
+    return;
+  }
+  Surface picture(modal.window->width, modal.window->height, LightGrey);
+  modal.view->draw(picture);
+  show(*modal.window, picture);
+}
+
+bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,
+                                   WindowProcedure procedure) {
+  if (!ready_ || main_.window) return false;
+  const int width = outerWidth - 2 * FrameWidth;
+  const int height = outerHeight - 2 * FrameWidth - CaptionHeight;
+  if (width <= 0 || height <= 0) return false;
+  std::string name(title);
+  if (!openWindow(main_, name.c_str(), width, height, 0)) return false;
+  picture_ = Surface(width, height, LightGrey);
+  overlay_ = picture_;
+  procedure_ = std::move(procedure);
+  return true;
+}
+
+void SdlPlatform::showMainWindow() {
+  if (!main_.window) return;
+  SDL_ShowWindow(main_.window);
+  SDL_RaiseWindow(main_.window);
+  presentMain();
+}
+
+void SdlPlatform::destroyMainWindow() {
+  if (!main_.window) return;
+  deliver({MessageType::Destroy, 0, 0});
+  closeWindow(main_);
+  timerRunning_ = false;
+}
+
+void SdlPlatform::paint() {
+  picture_.copyFrom(backBuffer_, 0, 0, picture_.width(), picture_.height(), 0, 0);
+  presentMain();
+}
+
+void SdlPlatform::startTimer(uint32_t periodMs) {
+  periodMs_ = std::max<uint32_t>(periodMs, 1);
+  nextTimer_ = SDL_GetTicks64() + periodMs_;
+  timerRunning_ = true;
+}
+
+void SdlPlatform::postQuit(int code) {
+  quitPosted_ = true;
+  quitCode_ = code;
+}
+
+uint32_t SdlPlatform::tickCount() { return SDL_GetTicks(); }
+
+int64_t SdlPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+int SdlPlatform::runMessageLoop() {
+  while (!quitPosted_) pump(nullptr);
+  quitPosted_ = false;
+  return quitCode_;
+}
+
+bool SdlPlatform::deliver(const Message& message) {
+  if (!procedure_ || !main_.window) return true;
+  return procedure_(message);
+}
+
+void SdlPlatform::paintIfInvalidated() {
+  if (!invalidated_ || !main_.window) return;
+  invalidated_ = false;
+  deliver({MessageType::Paint, 0, 0});
+}
+
+void SdlPlatform::pump(const Modal* modal) {
+  paintIfInvalidated();
+  int timeout = -1;
+  if (timerRunning_) {
+    const uint64_t now = SDL_GetTicks64();
+    timeout = now >= nextTimer_ ? 0 : static_cast<int>(nextTimer_ - now);
+  }
+  SDL_Event event;
+  const bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0
+                               : SDL_WaitEventTimeout(&event, timeout) != 0;
+  if (got) {
+    handle(event, modal);
+    // Input that follows the answer of a box belongs to whatever is below it.
+    while (!(modal && modal->view->finished()) && SDL_PollEvent(&event)) handle(event, modal);
+  }
+  if (modal && viewChanged_) {
+    viewChanged_ = false;
+    presentModal(*modal);
+  }
+  paintIfInvalidated();
+  // One period, one message: a late period is not made up by a burst, and
+  // the next one is counted from now when more than a period was missed.
+  if (timerRunning_) {
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= nextTimer_) {
+      nextTimer_ += periodMs_;
+      if (nextTimer_ <= now) nextTimer_ = now + periodMs_;
+      deliver({MessageType::Timer, 1, 0});
+      paintIfInvalidated();
+    }
+  }
+}
+
+void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
+  if (event.type == SDL_WINDOWEVENT) {
+    const auto& window = event.window;
+    if (main_.window && window.windowID == main_.id) {
+      if (window.event == SDL_WINDOWEVENT_EXPOSED) invalidated_ = true;
+      // While a box or dialog is open the main window is disabled and its
+      // close box does nothing.
+      if (window.event == SDL_WINDOWEVENT_CLOSE && !modal) {
+        if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
+      }
+    } else if (modal && modal->ownWindowDialog && window.windowID == modal->window->id) {
+      if (window.event == SDL_WINDOWEVENT_EXPOSED) viewChanged_ = true;
+      if (window.event == SDL_WINDOWEVENT_CLOSE) {
+        modal->ownWindowDialog->cancel();
+        viewChanged_ = true;
+      }
+    }
+    return;
+  }
+  // The last window's close arrives as a window event above as well; the
+  // quit event itself asks nothing more.
+  if (event.type == SDL_QUIT) return;
+  if (modal) {
+    handleForView(event, *modal);
+  } else {
+    handleForWindow(event);
+  }
+}
+
+void SdlPlatform::handleForWindow(const SDL_Event& event) {
+  if (!main_.window) return;
+  const int scale = main_.scale;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // Keys with Alt held are the window system's, not the game's.
+      if (event.key.keysym.mod & KMOD_ALT) return;
+      const uint32_t key = virtualKey(event.key.keysym);
+      if (key == 0) return;
+      deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, 0});
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      deliver({MessageType::MouseMove, 0,
+               makePoint(clampTo(event.motion.x / scale, main_.width),
+                         clampTo(event.motion.y / scale, main_.height))});
+      return;
+    case SDL_MOUSEBUTTONDOWN: {
+      const uint32_t point = makePoint(clampTo(event.button.x / scale, main_.width),
+                                       clampTo(event.button.y / scale, main_.height));
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        deliver({MessageType::LeftButtonDown, 0, point});
+      } else if (event.button.button == SDL_BUTTON_RIGHT) {
+        deliver({MessageType::RightButtonDown, 0, point});
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
+  const Window& window = *modal.window;
+  InputEvent input;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (event.key.windowID != window.id) return;
+      input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      input.key = virtualKey(event.key.keysym);
+      if (input.key == 0) return;
+      modal.view->handle(input);
+      break;
+    case SDL_TEXTINPUT:
+      if (event.text.windowID != window.id) return;
+      for (const char* c = event.text.text; *c != '\0' && !modal.view->finished(); ++c) {
+        if (*c < 0x20 || *c > 0x7E) continue;  // printable ASCII only
+        input.kind = InputEvent::Kind::Character;
+        input.character = *c;
+        modal.view->handle(input);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.windowID != window.id) return;
+      input.kind = InputEvent::Kind::MouseMove;
+      input.x = clampTo(event.motion.x / window.scale, window.width);
+      input.y = clampTo(event.motion.y / window.scale, window.height);
+      modal.view->handle(input);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.windowID != window.id) return;
+      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return;
+      input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
+                                                     : InputEvent::Kind::MouseUp;
+      input.x = clampTo(event.button.x / window.scale, window.width);
+      input.y = clampTo(event.button.y / window.scale, window.height);
+      input.rightButton = event.button.button == SDL_BUTTON_RIGHT;
+      modal.view->handle(input);
+      break;
+    default:
+      return;
+  }
+  viewChanged_ = true;
+}
+
+void SdlPlatform::runModal(const Modal& modal) {
+  const bool overMain = modal.window == &main_;
+  if (overMain) mainViews_.push_back(modal.view);
+  const bool typing = SDL_IsTextInputActive();
+  SDL_StartTextInput();
+  struct Restore {
+    SdlPlatform& layer;
+    bool overMain;
+    bool typing;
+    ~Restore() {
+      if (overMain) layer.mainViews_.pop_back();
+      if (!typing) SDL_StopTextInput();
+      layer.presentMain();
+    }
+  } restore{*this, overMain, typing};
+  presentModal(modal);
+  while (!modal.view->finished()) pump(&modal);
+}
+
+BoxAnswer SdlPlatform::messageBox(std::string_view text, std::string_view caption,
+                                  BoxButtons buttons) {
+  if (!main_.window) {
+    // Without a main window to draw in, the system's own box stands in.
+    std::string message(text);
+    std::string title(caption);
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+    const SDL_MessageBoxButtonData yesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
+    const bool isOk = buttons == BoxButtons::Ok;
+    SDL_MessageBoxData data{0, nullptr, title.c_str(), message.c_str(), isOk ? 1 : 2,
+                            isOk ? ok : yesNo, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || isOk) return isOk ? BoxAnswer::Ok : BoxAnswer::No;
+    return pressed == 1 ? BoxAnswer::Yes : BoxAnswer::No;
+  }
+  MessageBoxView box(std::string(text), std::string(caption), buttons, main_.width, main_.height);
+  Modal modal{&box, &main_, nullptr};
+  runModal(modal);
+  return box.answer();
+}
+
+int SdlPlatform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  if (!main_.window) return runDialogWindow(dialog, procedure, nullptr);
+  DialogView view(dialog, procedure, main_.width, main_.height);
+  view.start();
+  Modal modal{&view, &main_, nullptr};
+  runModal(modal);
+  return view.result();
+}
+
+int SdlPlatform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                                 const Bitmap* icon) {
+  if (!ready_) return IdCancel;
+  // The view knows its own size; the window is made to fit it exactly.
+  DialogView probe(dialog, procedure, 0, 0);
+  const int width = std::max(probe.pixelWidth(), 1);
+  const int height = std::max(probe.pixelHeight(), 1);
+  Window window;
+  if (!openWindow(window, dialog.caption.c_str(), width, height, SDL_WINDOW_BORDERLESS)) {
+    return IdCancel;
+  }
+  struct Close {
+    SdlPlatform& layer;
+    Window& window;
+    ~Close() { layer.closeWindow(window); }
+  } close{*this, window};
+
+  if (icon && icon->width > 0 && icon->height > 0 &&
+      icon->pixels.size() >= static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height)) {
+    std::vector<Colour> pixels = icon->pixels;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);
+    if (surface) {
+      SDL_SetWindowIcon(window.window, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+
+  DialogView view(dialog, procedure, width, height);
+  view.start();
+  if (view.finished()) return view.result();
+  SDL_ShowWindow(window.window);
+  SDL_RaiseWindow(window.window);
+  Modal modal{&view, &window, &view};
+  runModal(modal);
+  return view.result();
+}
+
+}  // namespace platform::sdl

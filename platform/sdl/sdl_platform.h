@@ -1,0 +1,96 @@
+// The layer on a real window (SDL2): the client area is shown at an integer
+// scale, boxes and dialogs are drawn over it by the layer's own views.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/modal.h"
+#include "platform/platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform::sdl {
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
+                        WindowProcedure procedure) override;
+  void showMainWindow() override;
+  void destroyMainWindow() override;
+  Surface& backBuffer() override { return backBuffer_; }
+  void invalidate() override { invalidated_ = true; }
+  void paint() override;
+  void startTimer(uint32_t periodMs) override;
+  void stopTimer() override { timerRunning_ = false; }
+  int runMessageLoop() override;
+  void postQuit(int code) override;
+  uint32_t tickCount() override;
+  int64_t secondsNow() override;
+  BoxAnswer messageBox(std::string_view text, std::string_view caption,
+                       BoxButtons buttons) override;
+  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+  int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                      const Bitmap* icon) override;
+
+ private:
+  struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    uint32_t id = 0;
+    int width = 0;  // in picture pixels
+    int height = 0;
+    int scale = 1;
+  };
+  // A view that takes the input: over the main window, or in a window of its
+  // own (then the close box cancels it).
+  struct Modal {
+    ModalView* view = nullptr;
+    Window* window = nullptr;
+    DialogView* ownWindowDialog = nullptr;
+  };
+
+  bool openWindow(Window& window, const char* title, int width, int height, uint32_t flags);
+  void closeWindow(Window& window);
+  void show(Window& window, const Surface& picture);
+  void presentMain();
+  void presentModal(const Modal& modal);
+
+  // Waits for input or the next timer period and handles what came.
+  void pump(const Modal* modal);
+  void handle(const SDL_Event& event, const Modal* modal);
+  void handleForWindow(const SDL_Event& event);
+  void handleForView(const SDL_Event& event, const Modal& modal);
+  bool deliver(const Message& message);
+  void paintIfInvalidated();
+  void runModal(const Modal& modal);
+  int scaleFor(int width, int height) const;
+
+  bool ready_ = false;
+  int desktopWidth_ = 0;
+  int desktopHeight_ = 0;
+  Surface backBuffer_;
+  Surface picture_;
+  Surface overlay_;
+  Window main_;
+  WindowProcedure procedure_;
+  bool invalidated_ = false;
+  bool timerRunning_ = false;
+  uint32_t periodMs_ = 30;
+  uint64_t nextTimer_ = 0;
+  bool quitPosted_ = false;
+  int quitCode_ = 0;
+  bool viewChanged_ = false;
+  std::vector<ModalView*> mainViews_;
+};
+
+}  // namespace platform::sdl
