@@ -12,7 +12,27 @@ inline bool onBoard(int row, int column) {
   return row >= 0 && row < GridRows && column >= 0 && column < GridColumns;
 }
 
+// A cell off the board would silently alias a cell of a neighbouring row or
+// the settings bytes, which no memory checker sees; builds with the address
+// sanitizer stop on it instead.
+inline void expectOnBoard([[maybe_unused]] int row, [[maybe_unused]] int column) {
+#ifdef __SANITIZE_ADDRESS__
+  if (!onBoard(row, column)) __builtin_trap();
+#endif
+}
+
+inline uint8_t& cellAt(World& world, int row, int column) {
+  expectOnBoard(row, column);
+  return world.cell(row, column);
+}
+
+inline uint8_t cellAt(const World& world, int row, int column) {
+  expectOnBoard(row, column);
+  return world.cell(row, column);
+}
+
 inline uint8_t& markAt(World& world, int row, int column) {
+  expectOnBoard(row, column);
   return world.cellMarks[static_cast<size_t>(row * GridColumns + column)];
 }
 

@@ -4,6 +4,8 @@
 #include "game/grid/grid.h"
 
 namespace zandrix {
+
+using grid::cellAt;
 namespace {
 
 constexpr int PaletteEntries = 25;
@@ -26,7 +28,8 @@ int firstArea(uint32_t value, uint32_t origin, int count) {
 }
 
 bool onPalette(uint32_t x, uint32_t y) {
-  return PaletteTop <= y && y <= PaletteTop + CellSize && firstArea(x, AreaLeft, PaletteEntries) >= 0;
+  return PaletteTop <= y && y <= PaletteTop + CellSize &&
+         firstArea(x, AreaLeft, PaletteEntries) >= 0;
 }
 
 bool outsideBoard(uint32_t x, uint32_t y) {
@@ -56,7 +59,7 @@ void editorClick(World& world, uint32_t x, uint32_t y) {
   }
   const int row = firstArea(y, BoardTop, GridRows);
   const int column = firstArea(x, AreaLeft, GridColumns);
-  uint8_t& cell = world.cell(row, column);
+  uint8_t& cell = cellAt(world, row, column);
   // Only palette entries 0..24 stand for tiles; any larger value erases.
   if (world.editorTile >= Eraser) {
     cell = Empty;

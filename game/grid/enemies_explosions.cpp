@@ -4,6 +4,8 @@
 #include "game/grid/grid.h"
 
 namespace zandrix {
+
+using grid::cellAt;
 namespace {
 
 bool onBorder(int row, int column) {
@@ -11,8 +13,10 @@ bool onBorder(int row, int column) {
 }
 
 bool playerNextTo(const World& world, int row, int column) {
-  return world.cell(row - 1, column) == PlayerTile || world.cell(row, column - 1) == PlayerTile ||
-         world.cell(row, column + 1) == PlayerTile || world.cell(row + 1, column) == PlayerTile;
+  return cellAt(world, row - 1, column) == PlayerTile ||
+         cellAt(world, row, column - 1) == PlayerTile ||
+         cellAt(world, row, column + 1) == PlayerTile ||
+         cellAt(world, row + 1, column) == PlayerTile;
 }
 
 // Draw k: 0 up, 1 right, 2 down, 3 left.
@@ -31,7 +35,7 @@ bool otherExitExists(const World& world, int row, int column) {
   for (int r = 0; r < GridRows; ++r) {
     if (r == row) continue;
     for (int c = 0; c < GridColumns; ++c) {
-      if (c != column && world.cell(r, c) == ExitDoor) return true;
+      if (c != column && cellAt(world, r, c) == ExitDoor) return true;
     }
   }
   return false;
@@ -42,7 +46,7 @@ bool otherExitExists(const World& world, int row, int column) {
 enum class BlastKind { Destroying, Infotrons };
 
 StepEnd explodeCell(World& world, int row, int column, BlastKind kind) {
-  uint8_t& tile = world.cell(row, column);
+  uint8_t& tile = cellAt(world, row, column);
   const uint8_t debris = kind == BlastKind::Destroying ? Smoke : Infotron;
   switch (tile) {
     case PlayerTile:
@@ -91,10 +95,10 @@ StepEnd enemyRule(World& world, int row, int column, int& nextColumn) {
   if (!grid::onBoard(row, column) || onBorder(row, column)) return StepEnd::Continue;
   if (!world.cheats.playerNoDead && playerNextTo(world, row, column)) return playerDies(world);
   const int k = world.rng.draw() % 4;
-  uint8_t& target = world.cell(row + RowStep[k], column + ColumnStep[k]);
+  uint8_t& target = cellAt(world, row + RowStep[k], column + ColumnStep[k]);
   if (target != Empty) return StepEnd::Continue;
-  target = world.cell(row, column);
-  world.cell(row, column) = Empty;
+  target = cellAt(world, row, column);
+  cellAt(world, row, column) = Empty;
   if (k == MoveRight) nextColumn = column + SkipAfterMoveRight;
   return StepEnd::Continue;
 }
@@ -109,7 +113,7 @@ StepEnd infotronBlastRule(World& world, int row, int column) {
 
 void smokeRule(World& world, int row, int column) {
   if (!grid::onBoard(row, column)) return;
-  if (world.gridToggle == 1) world.cell(row, column) = Empty;
+  if (world.gridToggle == 1) cellAt(world, row, column) = Empty;
 }
 
 }  // namespace zandrix

@@ -4,6 +4,8 @@
 #include "game/grid/grid.h"
 
 namespace zandrix {
+
+using grid::cellAt;
 namespace {
 
 constexpr int BottomRow = GridRows - 1;
@@ -34,12 +36,12 @@ bool infotronSetsOff(uint8_t tile) { return tile == DropCharge || tile == Remote
 void landOn(World& world, int row, int column, bool (*setsOff)(uint8_t)) {
   const int belowRow = row + 2;
   if (belowRow > BottomRow) return;
-  uint8_t& below = world.cell(belowRow, column);
+  uint8_t& below = cellAt(world, belowRow, column);
   if (below == PlayerTile) {
     world.hitColumn = column;
     world.hitRow = belowRow;
   } else if (setsOff(below)) {
-    world.cell(row + 1, column) = Empty;
+    cellAt(world, row + 1, column) = Empty;
     below = Blast;
   }
 }
@@ -47,25 +49,24 @@ void landOn(World& world, int row, int column, bool (*setsOff)(uint8_t)) {
 // Left first; a ball that rolls right is met again by the scan and falls at
 // once, one that rolls left falls in the next full step.
 void roll(World& world, int row, int column, uint8_t tile) {
-  if (column > 0 && world.cell(row + 1, column - 1) == Empty &&
-      world.cell(row, column - 1) == Empty) {
-    world.cell(row, column - 1) = tile;
-    world.cell(row, column) = Empty;
-  } else if (column < LastColumn && world.cell(row + 1, column + 1) == Empty &&
-             world.cell(row, column + 1) == Empty) {
-    world.cell(row, column + 1) = tile;
-    world.cell(row, column) = Empty;
+  if (column > 0 && cellAt(world, row + 1, column - 1) == Empty &&
+      cellAt(world, row, column - 1) == Empty) {
+    cellAt(world, row, column - 1) = tile;
+    cellAt(world, row, column) = Empty;
+  } else if (column < LastColumn && cellAt(world, row + 1, column + 1) == Empty &&
+             cellAt(world, row, column + 1) == Empty) {
+    cellAt(world, row, column + 1) = tile;
+    cellAt(world, row, column) = Empty;
   }
 }
 
-void fallingObjectRule(World& world, int row, int column, uint8_t tile,
-                       bool (*setsOff)(uint8_t)) {
+void fallingObjectRule(World& world, int row, int column, uint8_t tile, bool (*setsOff)(uint8_t)) {
   if (!grid::onBoard(row, column)) return;
   if (row == BottomRow || world.cheats.staticNoGravity) return;
-  const uint8_t below = world.cell(row + 1, column);
+  const uint8_t below = cellAt(world, row + 1, column);
   if (below == Empty) {
-    world.cell(row + 1, column) = tile;
-    world.cell(row, column) = Empty;
+    cellAt(world, row + 1, column) = tile;
+    cellAt(world, row, column) = Empty;
     landOn(world, row, column, setsOff);
   } else if (!supportsFallingObject(below)) {
     roll(world, row, column, tile);
@@ -87,10 +88,10 @@ void infotronRule(World& world, int row, int column) {
 StepEnd dropChargeRule(World& world, int row, int column) {
   if (!grid::onBoard(row, column)) return StepEnd::Continue;
   if (row == BottomRow || world.cheats.staticNoGravity) return StepEnd::Continue;
-  if (world.cell(row + 1, column) == Empty) {
-    world.cell(row + 1, column) = DropCharge;
+  if (cellAt(world, row + 1, column) == Empty) {
+    cellAt(world, row + 1, column) = DropCharge;
     grid::markAt(world, row + 1, column) = 1;
-    world.cell(row, column) = Empty;
+    cellAt(world, row, column) = Empty;
     grid::markAt(world, row, column) = 0;
     return StepEnd::Continue;
   }

@@ -1,10 +1,13 @@
 // The grid step: the schedule of steps, the scan over the board and the two
 // outcomes that end a step early.
+#include "game/grid/board_access.h"
 #include "game/grid/grid.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
 
 namespace zandrix {
+
+using grid::cellAt;
 namespace {
 
 // A step runs on every sixth tick; every third step is a full step in which
@@ -24,7 +27,7 @@ StepEnd infotronBlastTileTurn(World& world, int row, int column) {
 // inverted first, then the tile's rule sees the new value.
 StepEnd fullStepTileTurn(World& world, int row, int column, int& nextColumn) {
   world.gridToggle ^= 1;
-  switch (world.cell(row, column)) {
+  switch (cellAt(world, row, column)) {
     case Ball:
       ballRule(world, row, column);
       return StepEnd::Continue;
@@ -48,7 +51,7 @@ StepEnd fullStepTileTurn(World& world, int row, int column, int& nextColumn) {
 }
 
 StepEnd visitCell(World& world, int row, int column, int& nextColumn) {
-  const uint8_t tile = world.cell(row, column);
+  const uint8_t tile = cellAt(world, row, column);
   if (tile == PlayerTile) {
     if (world.playerActed) return StepEnd::Continue;
     return playerTurn(world, row, column, nextColumn);

@@ -6,6 +6,8 @@
 #include "game/grid/grid.h"
 
 namespace zandrix {
+
+using grid::cellAt;
 namespace {
 
 enum class Direction { Left, Right, Up, Down };
@@ -32,7 +34,7 @@ Position neighbour(Position from, Direction direction, int distance = 1) {
 
 bool onBoard(Position at) { return grid::onBoard(at.row, at.column); }
 
-uint8_t& tileAt(World& world, Position at) { return world.cell(at.row, at.column); }
+uint8_t& tileAt(World& world, Position at) { return cellAt(world, at.row, at.column); }
 
 bool isPortFor(uint8_t tile, Direction direction) {
   if (tile == PortCross) return true;
