@@ -1,4 +1,4 @@
-// Small helpers shared by the grid world's rules.
+// Board access shared by the grid world's rules.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 namespace zandrix {
 
 using grid::cellAt;
+
 namespace {
 
 constexpr int PaletteEntries = 25;

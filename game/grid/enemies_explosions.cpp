@@ -6,6 +6,7 @@
 namespace zandrix {
 
 using grid::cellAt;
+
 namespace {
 
 bool onBorder(int row, int column) {

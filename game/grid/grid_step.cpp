@@ -8,6 +8,7 @@
 namespace zandrix {
 
 using grid::cellAt;
+
 namespace {
 
 // A step runs on every sixth tick; every third step is a full step in which
@@ -26,7 +27,7 @@ StepEnd infotronBlastTileTurn(World& world, int row, int column) {
 // Every tile but the player and the StarEnemy, in a full step: the toggle is
 // inverted first, then the tile's rule sees the new value.
 StepEnd fullStepTileTurn(World& world, int row, int column, int& nextColumn) {
-  world.gridToggle ^= 1;
+  world.gridToggle = world.gridToggle == 0 ? 1 : 0;
   switch (cellAt(world, row, column)) {
     case Ball:
       ballRule(world, row, column);

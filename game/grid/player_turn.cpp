@@ -8,6 +8,7 @@
 namespace zandrix {
 
 using grid::cellAt;
+
 namespace {
 
 enum class Direction { Left, Right, Up, Down };

@@ -167,6 +167,12 @@ TEST_F(Explosions, EveryCodeGetsItsResultInBothExplosions) {
 }
 
 TEST_F(Explosions, DestroyedInfotronsCountDownWithoutGoingBelowZero) {
+  place({{10, 9, Infotron}});
+  needed() = 5;
+  blastRule(world, 10, 10);
+  EXPECT_EQ(needed(), 4);
+  expectTiles({{10, 9, Smoke}});
+
   place({{10, 9, Infotron}, {10, 11, Infotron}});
   needed() = 1;
   blastRule(world, 10, 10);
