@@ -169,6 +169,10 @@ void monsterFire(World& world, int i) {
 
 }  // namespace
 
+std::array<bool, 4> monsterFreeDirections(const World& world, int i) {
+  return freeDirections(world, world.actor(i)).free;
+}
+
 void monsterWalk(World& world, int i) {
   Actor& monster = world.actor(i);
   if (monster.falling != 0 || monster.health == 0 || monster.kind != Monster || world.playerDead) return;

@@ -1,6 +1,7 @@
 // The sprite world: the steps the tick runs on native levels.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/world/world.h"
@@ -57,7 +58,8 @@ void shareStores(World& world, int i);
 // draws the menu. Started by an Exit block and by the tick's goal check.
 void levelPassedSequence(World& world);
 
-// Monsters.
+// Monsters. The free directions are given in the order Left, Right, Up, Down.
+std::array<bool, 4> monsterFreeDirections(const World& world, int i);
 bool monsterTail(World& world, int i);  // true: the monster was removed
 
 // Shots and bombs.
