@@ -29,8 +29,25 @@ constexpr int BoxButtonGap = 6;
 // so far up or left that its caption leaves the area.
 int centred(int area, int size) { return std::max(0, (area - size) / 2); }
 
-// Breaks the text at its line breaks, and a line wider than maxWidth at the
-// last blank that lets it fit (a word wider than that stays whole).
+// The longest start of the line that fits in maxWidth: up to its last blank
+// that fits, or as many characters as fit for a word wider than that. At
+// least one character, so that every line makes progress.
+size_t fittingLength(std::string_view line, int maxWidth) {
+  size_t cut = 0;
+  for (size_t blank = line.find(' '); blank != std::string_view::npos;
+       blank = line.find(' ', blank + 1)) {
+    if (textWidth(Font::Small, line.substr(0, blank)) > maxWidth) break;
+    cut = blank;
+  }
+  if (cut > 0) return cut;
+  size_t length = 1;
+  while (length < line.size() && textWidth(Font::Small, line.substr(0, length + 1)) <= maxWidth) {
+    ++length;
+  }
+  return length;
+}
+
+// Breaks the text at its line breaks, and a line wider than maxWidth where it fits.
 std::vector<std::string> wrapLines(std::string_view text, int maxWidth) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -39,15 +56,10 @@ std::vector<std::string> wrapLines(std::string_view text, int maxWidth) {
     std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     while (textWidth(Font::Small, line) > maxWidth) {
-      size_t cut = std::string_view::npos;
-      for (size_t blank = line.find(' '); blank != std::string_view::npos;
-           blank = line.find(' ', blank + 1)) {
-        if (textWidth(Font::Small, line.substr(0, blank)) > maxWidth) break;
-        cut = blank;
-      }
-      if (cut == std::string_view::npos || cut == 0) break;
+      const size_t cut = fittingLength(line, maxWidth);
       lines.emplace_back(line.substr(0, cut));
-      line.remove_prefix(cut + 1);
+      line.remove_prefix(cut);
+      if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     }
     lines.emplace_back(line);
     if (end == std::string_view::npos) break;
