@@ -201,8 +201,8 @@ inline Bytes zeroPack() { return Bytes(GridPackSize, 0); }
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/zandrix-levels-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
+    std::string templ = (std::filesystem::temp_directory_path() / "zandrix-levels-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     directory_ = templ;
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_);
