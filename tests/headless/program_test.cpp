@@ -1,0 +1,120 @@
+// The built zandrix-headless, run in a collection folder without levels.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("zandrix-headless-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "levels");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  Result run(const std::string& script, const std::string& options = "") {
+    std::ofstream(folder_ / "script.txt", std::ios::binary) << script;
+    const std::string command = "cd '" + folder_.string() + "' && '" ZANDRIX_HEADLESS_PROGRAM
+                                "' --script script.txt " + options + " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = slurp(folder_ / "out.txt");
+    result.err = slurp(folder_ / "err.txt");
+    return result;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(Program, CloseAsksAndEndsOnYes) {
+  const Result result = run("answer OK\nclose\nanswer No\nclose\nanswer Yes\ntick 1000\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "box \"Game over !\" \"Zandrix...\" OK\n"
+            "answer OK\n"
+            "box \"Exit ?\" \"Zandrix  (press F1 for help)\" Yes/No\n"
+            "answer No\n"
+            "box \"Exit ?\" \"Zandrix  (press F1 for help)\" Yes/No\n"
+            "answer Yes\n");
+}
+
+TEST_F(Program, F1ShowsTheControls) {
+  const Result result = run("answer OK\nwait 2\npress F1\nwait 2\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "box \"Game over !\" \"Zandrix...\" OK\n"
+            "answer OK\n"
+            "box \"Cursor - Move player\\nEnter - Fire\\nSpace - Set/Detonated Bomb\\nEsc - "
+            "Pause/Menu\" \"Controls...\" OK\n");
+}
+
+TEST_F(Program, WritesStateAndPictureAtTheEnd) {
+  const Result result =
+      run("answer OK\nwait 3\nstate early.json\n", "--seed 77 --ticks 10 --state end.json --screenshot end.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const nlohmann::json early = nlohmann::json::parse(slurp(folder_ / "early.json"));
+  const nlohmann::json end = nlohmann::json::parse(slurp(folder_ / "end.json"));
+  EXPECT_EQ(early["tickCount"], 3);
+  EXPECT_EQ(end["tickCount"], 10);
+  EXPECT_EQ(end["board"].get<std::string>().size(), 3072u);
+  EXPECT_TRUE(end["actors"].is_array());
+
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder_ / "end.png").c_str()));
+  EXPECT_EQ(image.width, 644u);
+  EXPECT_EQ(image.height, 505u);
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+  png_image_free(&image);
+}
+
+TEST_F(Program, BadInputEndsWithStatus2) {
+  const struct {
+    const char* script;
+    const char* options;
+    const char* says;
+  } cases[] = {
+      {"answer OK\nfly 3\n", "", "line 2: unknown command 'fly'"},
+      {"wait 1\nanswer OK\nanswer OK\n", "", "line 3: no message box is open"},
+      {"", "--seed x", "bad seed 'x'"},
+      {"", "--ticks", "missing value for '--ticks'"},
+      {"", "--fast 1", "unknown option '--fast'"},
+      {"", "--script missing.txt", "cannot read the script"},
+  };
+  for (const auto& c : cases) {
+    const Result result = run(c.script, c.options);
+    EXPECT_EQ(result.status, 2) << c.script << c.options;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
