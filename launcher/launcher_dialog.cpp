@@ -60,6 +60,8 @@ platform::ControlTemplate versionLine() {
 
 platform::DialogTemplate buildLauncherDialog() {
   platform::DialogTemplate dialog;
+  // No caption bar; the text only names the window to the desktop.
+  dialog.caption = "Zandrix";
   dialog.hasCaption = false;
   dialog.width = 189;
   dialog.height = 163;

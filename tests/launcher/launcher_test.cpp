@@ -87,6 +87,7 @@ TEST(LauncherDialog, CancelAndOkCloseWithoutStartingOthersAreIgnored) {
 TEST(LauncherDialog, TemplateIsDialog102) {
   const platform::DialogTemplate& dialog = launcherDialogTemplate();
   EXPECT_FALSE(dialog.hasCaption);
+  EXPECT_EQ(dialog.caption, "Zandrix");  // the window's name on the desktop
   EXPECT_EQ(dialog.width, 189);
   EXPECT_EQ(dialog.height, 163);
 

@@ -70,7 +70,13 @@ start_launcher() {
 # --- a click on "Sokoban"
 start_launcher
 read -r _ bx by bw bh < <("$layout_program" | grep '^1005 ')
-xdotool mousemove --window "$launcher_window" $((bx + bw / 2)) $((by + bh / 2))
+read -r _ _ _ client_width client_height < <("$layout_program" | grep '^dialog ')
+eval "$(xdotool getwindowgeometry --shell "$launcher_window")"
+# The controls lie inside the dialog's frame, which has no caption bar.
+frame=$(( (WIDTH - client_width) / 2 ))
+[ "$frame" -ge 0 ] && [ "$((HEIGHT - client_height))" -eq $((2 * frame)) ] ||
+  fail "the launcher window is ${WIDTH}x${HEIGHT} for a dialog of ${client_width}x${client_height}"
+xdotool mousemove --window "$launcher_window" $((frame + bx + bw / 2)) $((frame + by + bh / 2))
 sleep 0.2
 xdotool click 1
 game_window=$(wait_for window_named "$game_title") || fail "no game window after Sokoban"
