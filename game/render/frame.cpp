@@ -75,8 +75,12 @@ const Picture* actorPicture(const Actor& actor) {
   return &shown.picture(shown.frame);
 }
 
+// Counts beyond the tables and missing records are passed over rather than
+// read: the tables promise neither, but a frame must never fault on them.
 int blocksInPlay(const World& world) { return std::clamp(world.blockCount, 0, MaxBlocks); }
 int actorsInPlay(const World& world) { return std::clamp(world.actorCount, 0, MaxActors); }
+bool hasBlock(const World& world, int i) { return world.blocks[static_cast<size_t>(i)] != nullptr; }
+bool hasActor(const World& world, int i) { return world.actors[static_cast<size_t>(i)] != nullptr; }
 
 struct PlayerCount {
   int count = 0;
@@ -86,6 +90,7 @@ struct PlayerCount {
 PlayerCount drawActors(const World& world) {
   PlayerCount players;
   for (int i = 0; i < actorsInPlay(world); ++i) {
+    if (!hasActor(world, i)) continue;
     const Actor& actor = world.actor(i);
     if (actor.kind == Player) {
       if (players.count == 0) players.first = i;
@@ -111,6 +116,7 @@ void drawPlayerHighlight(const Actor& player) {
 
 int drawSpriteWorld(const World& world) {
   for (int i = 0; i < blocksInPlay(world); ++i) {
+    if (!hasBlock(world, i)) continue;
     const Block& block = world.block(i);
     sendSprite(block.image, block.x, block.y);
   }
@@ -269,10 +275,12 @@ void drawHalfSize(const Picture& picture, int x, int y) {
 
 void drawPreviewSprites(const World& world) {
   for (int i = 0; i < blocksInPlay(world); ++i) {
+    if (!hasBlock(world, i)) continue;
     const Block& block = world.block(i);
     drawHalfSize(block.image, block.x, block.y);
   }
   for (int i = 0; i < actorsInPlay(world); ++i) {
+    if (!hasActor(world, i)) continue;
     const Actor& actor = world.actor(i);
     const Animation& idle = actor.animations[0];
     drawHalfSize(idle.picture(idle.frame), actor.x, actor.y);

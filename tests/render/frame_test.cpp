@@ -463,6 +463,21 @@ TEST(ComposeFrame, MenuPreviewOfTheGridShowsTheLeft32Columns) {
   EXPECT_EQ(fake.surface.pixel(325, 105), 0u);
 }
 
+TEST(ComposeFrame, PassesOverMissingRecordsAndCountsBeyondTheTables) {
+  FakePlatform fake;
+  World world;  // no records at all
+  world.blockCount = MaxBlocks + 5;
+  world.actorCount = 3;
+  world.actors[2] = std::make_unique<Actor>();
+  world.actors[2]->animations[0].frames[0] = solidPicture(spritePixel(255, 0, 0));
+  world.actors[2]->x = 40;
+  composeFrame(world);
+  EXPECT_EQ(fake.surface.pixel(50, 10), 0xFF0000u);
+  world.paused = 1;
+  composeFrame(world);
+  EXPECT_EQ(fake.surface.pixel(25, 5), 0xFF0000u);
+}
+
 TEST(ComposeFrame, CreatesNoGraphicsObjects) {
   loadIconBitmaps();
   FakePlatform fake;
