@@ -70,6 +70,9 @@ std::vector<std::string> wrapLines(std::string_view text, int maxWidth) {
 
 bool isPrintable(char character) { return character >= 0x20 && character <= 0x7E; }
 
+// Templates are ours, but a slip of a digit must not overflow the layout.
+int saneUnits(int units) { return std::clamp(units, -10000, 10000); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- message box
@@ -317,8 +320,8 @@ DialogView::DialogView(const DialogTemplate& dialog, DialogProcedure& procedure,
   State& s = *state_;
   s.source = dialog;
   s.procedure = &procedure;
-  const int clientWidth = std::max(0, dialogUnitsToPixelsX(dialog.width));
-  const int clientHeight = std::max(0, dialogUnitsToPixelsY(dialog.height));
+  const int clientWidth = std::max(0, dialogUnitsToPixelsX(saneUnits(dialog.width)));
+  const int clientHeight = std::max(0, dialogUnitsToPixelsY(saneUnits(dialog.height)));
   const Chrome sized = Chrome::aroundClient(0, 0, clientWidth, clientHeight, dialog.hasCaption);
   s.chrome = Chrome::aroundClient(centred(areaWidth, sized.outer.width()),
                                   centred(areaHeight, sized.outer.height()), clientWidth,
@@ -327,10 +330,10 @@ DialogView::DialogView(const DialogTemplate& dialog, DialogProcedure& procedure,
   for (const ControlTemplate& source : s.source.controls) {
     Control control;
     control.source = source;
-    const int x = client.left + dialogUnitsToPixelsX(source.x);
-    const int y = client.top + dialogUnitsToPixelsY(source.y);
-    control.rect = {x, y, x + dialogUnitsToPixelsX(source.width),
-                    y + dialogUnitsToPixelsY(source.height)};
+    const int x = client.left + dialogUnitsToPixelsX(saneUnits(source.x));
+    const int y = client.top + dialogUnitsToPixelsY(saneUnits(source.y));
+    control.rect = {x, y, x + dialogUnitsToPixelsX(saneUnits(source.width)),
+                    y + dialogUnitsToPixelsY(saneUnits(source.height))};
     control.text = source.kind == ControlKind::EditField
                        ? source.text.substr(0, std::min(source.text.size(), EditFieldLimit))
                        : source.text;

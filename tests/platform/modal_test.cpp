@@ -375,6 +375,52 @@ TEST(Dialog, EditFieldEditing) {
   }
 }
 
+// The caret: a column of black as tall as the dialog font inside the field.
+int caretColumn(const platform::Surface& surface, int left, int top, int right, int bottom) {
+  const int height = platform::metrics(platform::Font::Small).height;
+  for (int x = left; x < right; ++x) {
+    int run = 0;
+    for (int y = top; y < bottom; ++y) {
+      run = surface.pixel(x, y) == 0 ? run + 1 : 0;
+      if (run == height) return x;
+    }
+  }
+  return -1;
+}
+
+TEST(Dialog, EditFieldScrollsToKeepTheCaretInView) {
+  Opened dialog;
+  const int left = dialog.view.left() + 3 + platform::dialogUnitsToPixelsX(197);
+  const int top = dialog.view.top() + 3 + 19 + platform::dialogUnitsToPixelsY(12);
+  const int right = left + platform::dialogUnitsToPixelsX(40);
+  const int bottom = top + platform::dialogUnitsToPixelsY(14);
+  const std::string wide(19, 'W');
+  ASSERT_GT(platform::textWidth(platform::Font::Small, wide), right - left);
+  dialog.view.typeText(20, wide);
+
+  // Home shows the start, End the end; Left from the end moves the caret one
+  // character back without scrolling.
+  const uint32_t keys[] = {0, vk::Home, vk::End, vk::Left};
+  int previous = -1;
+  for (uint32_t key : keys) {
+    if (key != 0) dialog.view.handle(keyDown(key));
+    platform::Surface surface(644, 505, Backdrop);
+    dialog.view.draw(surface);
+    const int caret = caretColumn(surface, left + 2, top + 2, right - 2, bottom - 2);
+    SCOPED_TRACE(key);
+    ASSERT_GE(caret, left + 2);
+    ASSERT_LT(caret, right - 2);
+    if (key == vk::Home) {
+      EXPECT_LT(caret, left + 6);
+    } else if (key == vk::Left) {
+      EXPECT_EQ(caret, previous - platform::textWidth(platform::Font::Small, "W"));
+    } else {
+      EXPECT_GT(caret, right - 8);
+    }
+    previous = caret;
+  }
+}
+
 TEST(Dialog, CharactersOnlyReachAFocusedEditField) {
   Opened dialog;
   dialog.view.handle(character('7'));  // focus on a check box
@@ -508,13 +554,18 @@ TEST(ModalPictures, DialogAndBoxDrawInsideTheArea) {
   dialog.view.typeText(21, "2");
   dialog.view.typeText(20, "12345678901234567");
   dialog.view.draw(surface);
-  EXPECT_TRUE(zandrix::testing::writePng(surface, "/tmp/zandrix-dialog.png", 2));
+  platform::Surface crop(dialog.view.pixelWidth(), dialog.view.pixelHeight());
+  crop.copyFrom(surface, dialog.view.left(), dialog.view.top(), crop.width(), crop.height(), 0, 0);
+  EXPECT_TRUE(zandrix::testing::writePng(crop, "/tmp/zandrix-dialog.png", 3));
 
   platform::Surface boxSurface(644, 505, Backdrop);
   MessageBoxView box("Do you want to save the game ?\nThe saved game is overwritten.", "Zandrix",
                      BoxButtons::YesNo, 644, 505);
   box.draw(boxSurface);
   EXPECT_TRUE(zandrix::testing::writePng(boxSurface, "/tmp/zandrix-box.png", 2));
+  platform::Surface boxCrop(260, 120);
+  boxCrop.copyFrom(boxSurface, 192, 192, 260, 120, 0, 0);
+  EXPECT_TRUE(zandrix::testing::writePng(boxCrop, "/tmp/zandrix-box-detail.png", 4));
   // Everything drawn lies inside the dialog's rectangle.
   for (int y = 0; y < 505; ++y) {
     for (int x = 0; x < 644; ++x) {
