@@ -12,6 +12,7 @@ cleanup() {
   rm -rf -- "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_content() {  # file text

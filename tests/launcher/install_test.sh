@@ -7,6 +7,7 @@ set -euo pipefail
 binary_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
+trap 'exit 1' INT TERM HUP
 prefix=$work/prefix
 tree=$prefix/share/zandrix
 
