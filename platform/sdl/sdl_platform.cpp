@@ -168,6 +168,9 @@ bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int o
   picture_ = Surface(width, height, LightGrey);
   overlay_ = picture_;
   procedure_ = std::move(procedure);
+  // The game reads keys, not typed text; text input is on only while a box
+  // or dialog with edit fields may want it.
+  SDL_StopTextInput();
   return true;
 }
 

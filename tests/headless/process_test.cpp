@@ -1,0 +1,138 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own, made the working directory for the test's length.
+class InFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("zandrix-process-" + std::to_string(getpid()) + "-" + test->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR")) savedXdg_ = xdg;
+  }
+  void TearDown() override {
+    if (savedXdg_) {
+      setenv("XDG_RUNTIME_DIR", savedXdg_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  void writeProgram(const fs::path& path, const std::string& body, bool executable = true) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read,
+                    fs::perm_options::replace);
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+  std::optional<std::string> savedXdg_;
+};
+
+std::string waitForFile(const fs::path& file) {
+  for (int i = 0; i < 500 && !fs::exists(file); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The writer may still be finishing its line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+using InstanceLockTest = InFolder;
+using StartProcess = InFolder;
+
+TEST_F(StartProcess, StartsTheProgramInItsFolderAndLeavesNoChild) {
+  writeProgram(folder_ / "lands" / "zandrix", "pwd -P > started.txt; echo \"$#\" >> started.txt");
+  ASSERT_TRUE(startProcess("lands\\zandrix.exe", "lands"));
+  EXPECT_EQ(waitForFile(folder_ / "lands" / "started.txt"),
+            fs::canonical(folder_ / "lands").string());
+  // No child of ours is left to reap: the program was handed to init.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(StartProcess, FailsWhenTheProgramCannotStart) {
+  writeProgram(folder_ / "plain" / "zandrix", "true", false);
+  writeProgram(folder_ / "lands" / "zandrix", "true");
+  const struct {
+    const char* commandLine;
+    const char* directory;
+  } cases[] = {
+      {"sokoban\\zandrix.exe", "sokoban"},  // no such program
+      {"plain\\zandrix.exe", "plain"},      // not executable
+      {"lands\\zandrix.exe", "nowhere"},    // no such working directory
+      {"lands", "lands"},                   // a folder is no program
+      {"", "lands"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(startProcess(c.commandLine, c.directory)) << c.commandLine << " in " << c.directory;
+  }
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(InstanceLockTest, OneHolderAtATime) {
+  fs::create_directory(folder_ / "run");
+  fs::permissions(folder_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+  std::unique_ptr<InstanceLock> first = InstanceLock::acquire("Zandrix_Param");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(fs::exists(folder_ / "run" / "Zandrix_Param.lock"));
+  EXPECT_EQ(InstanceLock::acquire("Zandrix_Param"), nullptr);
+  EXPECT_NE(InstanceLock::acquire("Other"), nullptr);
+  first.reset();
+  EXPECT_NE(InstanceLock::acquire("Zandrix_Param"), nullptr);
+}
+
+TEST_F(InstanceLockTest, RefusesPlacesOthersCouldTamperWith) {
+  // A runtime directory that others may write is not used.
+  fs::create_directory(folder_ / "open");
+  fs::permissions(folder_ / "open", fs::perms::all, fs::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", (folder_ / "open").c_str(), 1);
+  EXPECT_NE(InstanceLock::acquire("Zandrix_Probe"), nullptr);
+  EXPECT_FALSE(fs::exists(folder_ / "open" / "Zandrix_Probe.lock"));
+
+  // A symbolic link planted as the lock file is not followed.
+  fs::create_directory(folder_ / "run");
+  fs::permissions(folder_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+  fs::create_symlink(folder_ / "victim", folder_ / "run" / "Zandrix_Link.lock");
+  setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+  EXPECT_NE(InstanceLock::acquire("Zandrix_Link"), nullptr);
+  EXPECT_FALSE(fs::exists(folder_ / "victim"));
+
+  // Names become plain file names.
+  EXPECT_NE(InstanceLock::acquire("../escape"), nullptr);
+  EXPECT_FALSE(fs::exists(folder_ / "escape.lock"));
+  EXPECT_TRUE(fs::exists(folder_ / "run" / "___escape.lock"));
+}
+
+}  // namespace
+}  // namespace platform
