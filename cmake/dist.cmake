@@ -6,7 +6,8 @@ include(GNUInstallDirs)
 
 set(ZANDRIX_COLLECTIONS lands sokoban supaplex)
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
-set(zandrix_levels_source ${PROJECT_SOURCE_DIR}/levels)
+include(${CMAKE_CURRENT_LIST_DIR}/levels.cmake)
+set(zandrix_levels_source ${ZANDRIX_LEVELS_DIR})
 set(zandrix_save_slot_names 999999.bin 999999.sup user.bin user_sup.bin)
 
 # Run on every build: the copy step compares each file and writes only what
@@ -20,7 +21,7 @@ add_custom_target(dist ALL
     -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
-add_dependencies(dist start zandrix)
+add_dependencies(dist start zandrix levels)
 
 # Desktop icons drawn by the launcher's own icon code.
 set(zandrix_icon_sizes 16 32 48)

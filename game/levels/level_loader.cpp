@@ -44,9 +44,20 @@ void resetForLoad(World& world) {
   world.bombActor = -1;
 }
 
-bool isGridPack(const platform::File& file, int32_t n) {
+// The pack's marker lies beside it: the same name with ".sup" for its ending.
+std::string markerPath(std::string_view path) {
+  std::string marker(path);
+  size_t dot = marker.rfind('.');
+  size_t separator = marker.find_last_of("\\/");
+  if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+    marker.resize(dot);
+  }
+  return marker + ".sup";
+}
+
+bool isGridPack(const platform::File& file, std::string_view path) {
   if (file.length() != GridPackSize) return false;
-  return platform::File::open(levelPath(n, "sup"), platform::File::Mode::Read).isOpen();
+  return platform::File::open(markerPath(path), platform::File::Mode::Read).isOpen();
 }
 
 // Kinds 7 and 8 exist only in files: they switch on a movement mode and the
@@ -187,15 +198,19 @@ bool loadNativeLevel(World& world, platform::File& file) {
   return true;
 }
 
-bool loadLevelFile(World& world, int32_t n) {
-  platform::File file = platform::File::open(levelPath(n, "bin"), platform::File::Mode::Read);
+}  // namespace
+
+bool readLevelFile(World& world, std::string_view path) {
+  platform::File file = platform::File::open(path, platform::File::Mode::Read);
   if (!file.isOpen()) return false;
-  if (isGridPack(file, n)) {
+  if (isGridPack(file, path)) {
     loadGridPack(world, file);
     return true;
   }
   return loadNativeLevel(world, file);
 }
+
+namespace {
 
 // The empty world is complete before the box opens: ticks run while it is shown.
 void failLoad(World& world) {
@@ -210,7 +225,7 @@ void failLoad(World& world) {
 void loadLevel(World& world, int32_t n) {
   world.releaseRecords();
   resetForLoad(world);
-  if (n >= 1 && loadLevelFile(world, n)) {
+  if (n >= 1 && readLevelFile(world, levelPath(n, "bin"))) {
     if (n == SaveSlotLevel) readSaveSlotSideFiles(world);
   } else {
     failLoad(world);

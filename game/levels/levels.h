@@ -25,6 +25,19 @@ void computeOpaqueBounds(World& world);
 // Writes the world to path and the side files; 1 when path could be opened.
 int saveLevel(World& world, std::string_view path);
 
+// Writes the world alone to path, in the format loadLevel reads: a version 2
+// native file in sprite mode, the whole pack in grid mode (with the board
+// copied over record subLevel when that lies in the pack). The old file stays
+// whole until the new one is complete. 1 when the new file is complete on
+// disk; sets saveSlotExists once path is opened.
+int writeLevelFile(World& world, std::string_view path);
+
+// Reads the level file at path into the world's tables: a grid pack when it
+// is exactly a pack long and the same name ending in ".sup" can be opened,
+// else a native file. False when it is no level; the caller then sets up the
+// empty world. Opaque bounds are not computed.
+bool readLevelFile(World& world, std::string_view path);
+
 // Brings pack record index onto the board.
 void copyPackRecordToBoard(World& world, int index);
 

@@ -97,9 +97,9 @@ void writeGridWorld(platform::ReplacingFile& file, World& world) {
   file.write(world.pack.data(), world.pack.size());
 }
 
-// 1 when the target was written completely; 0 when it could not be opened or
-// the new content did not reach the disk (the old file then stays).
-int writeSaveTarget(World& world, std::string_view path) {
+}  // namespace
+
+int writeLevelFile(World& world, std::string_view path) {
   platform::ReplacingFile file = platform::ReplacingFile::open(path);
   if (!file.isOpen()) return 0;
   world.saveSlotExists = 1;
@@ -110,6 +110,8 @@ int writeSaveTarget(World& world, std::string_view path) {
   }
   return file.commit() ? 1 : 0;
 }
+
+namespace {
 
 void writeSideFile(const char* path, const uint8_t* bytes, size_t size) {
   platform::ReplacingFile file = platform::ReplacingFile::open(path);
@@ -137,7 +139,7 @@ void createSaveSlotMarker() { writeSideFile(SaveSlotMarkerPath, nullptr, 0); }
 
 int saveLevel(World& world, std::string_view path) {
   if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return 0;
-  int result = writeSaveTarget(world, path);
+  int result = writeLevelFile(world, path);
   writeUserLevelFile(world);
   if (world.gridMode) {
     writeUserSubLevelFile(world);

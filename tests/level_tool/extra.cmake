@@ -1,0 +1,1 @@
+target_sources(test_level_tool PRIVATE ${PROJECT_SOURCE_DIR}/tools/zandrix-level/level_source.cpp)

@@ -1,0 +1,188 @@
+// zandrix-level: the level maker's tool. Compiles level sources into native
+// level files and grid packs, and prints any level file in readable form.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/levels/levels.h"
+#include "game/world/world.h"
+#include "platform/files.h"
+#include "tools/zandrix-level/level_source.h"
+
+namespace {
+
+using zandrix::World;
+namespace source = zandrix::level_source;
+
+const char* const usage =
+    "usage: zandrix-level build SOURCE OUTPUT   compile a native level source (.zls)\n"
+    "       zandrix-level pack SOURCE OUTPUT    compile a grid pack source (.zgs); also\n"
+    "                                           writes OUTPUT's \".sup\" marker beside it\n"
+    "       zandrix-level dump FILE [--json]    print a native level file or grid pack\n"
+    "       zandrix-level --help                this text\n"
+    "The source formats are described in levels/README.md.\n";
+
+int build(const std::string& input, const std::string& output) {
+  auto world = std::make_unique<World>();
+  source::compileNative(input, *world);
+  if (!zandrix::writeLevelFile(*world, output)) {
+    std::cerr << "zandrix-level: " << output << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+std::string markerPath(const std::string& output) {
+  std::string marker = output;
+  size_t dot = marker.rfind('.');
+  size_t slash = marker.find_last_of("/\\");
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) marker.resize(dot);
+  return marker + ".sup";
+}
+
+int pack(const std::string& input, const std::string& output) {
+  auto world = std::make_unique<World>();
+  source::compilePack(input, world->pack);
+  world->gridMode = 1;
+  world->subLevel = -1;  // the pack as compiled, no board written back
+  if (!zandrix::writeLevelFile(*world, output)) {
+    std::cerr << "zandrix-level: " << output << " cannot be written\n";
+    return 1;
+  }
+  platform::File marker = platform::File::open(markerPath(output), platform::File::Mode::Write);
+  if (!marker.isOpen() || !marker.close()) {
+    std::cerr << "zandrix-level: " << markerPath(output) << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+std::string flagNames(uint32_t flags) {
+  static const char* const names[] = {"Loose",   "Pushable", "BombPickup",  "ActorPass",
+                                      "BlockPass", "Harmful", "Dissolver",  "Teleport",
+                                      "Exit",    "Ladder",   "Vanish",      "Dissolvable",
+                                      "HealthPickup", "PatronPickup", "Door"};
+  std::string text;
+  for (int bit = 0; bit < 15; ++bit) {
+    if (flags & (1u << bit)) text += std::string(text.empty() ? "" : " ") + names[bit];
+  }
+  return text.empty() ? "-" : text;
+}
+
+nlohmann::json nativeJson(const World& world) {
+  nlohmann::json blocks = nlohmann::json::array();
+  for (int i = 0; i < world.blockCount; ++i) {
+    const zandrix::Block& b = world.block(i);
+    blocks.push_back({{"x", b.x}, {"y", b.y}, {"flags", b.flags}, {"flagNames", flagNames(b.flags)},
+                      {"targetX", b.targetX}, {"targetY", b.targetY}, {"left", b.left},
+                      {"top", b.top}, {"right", b.right}, {"bottom", b.bottom}});
+  }
+  nlohmann::json actors = nlohmann::json::array();
+  for (int i = 0; i < world.actorCount; ++i) {
+    const zandrix::Actor& a = world.actor(i);
+    nlohmann::json animations = nlohmann::json::array();
+    for (const zandrix::Animation& an : a.animations) {
+      animations.push_back({{"firstFrame", an.firstFrame}, {"lastFrame", an.lastFrame},
+                            {"left", an.left}, {"top", an.top}, {"right", an.right},
+                            {"bottom", an.bottom}});
+    }
+    actors.push_back({{"kind", a.kind}, {"x", a.x}, {"y", a.y}, {"health", a.health},
+                      {"bombs", a.bombs}, {"patrons", a.patrons}, {"animPeriod", a.animPeriod},
+                      {"animations", animations}});
+  }
+  return {{"fileVersion", world.fileVersion}, {"goalMode", world.goalMode},
+          {"topDownMode", world.topDownMode}, {"blocks", blocks}, {"actors", actors}};
+}
+
+nlohmann::json packJson(const World& world) {
+  nlohmann::json levels = nlohmann::json::array();
+  for (int i = 0; i < zandrix::GridPackLevels; ++i) {
+    const uint8_t* level = &world.pack[static_cast<size_t>(i) * zandrix::GridLevelSize];
+    std::vector<std::string> rows;
+    for (int r = 0; r < zandrix::GridRows; ++r) {
+      std::string row;
+      for (int c = 0; c < zandrix::GridColumns; ++c) row += source::tileCharacter(level[r * 60 + c]);
+      rows.push_back(row);
+    }
+    std::string title(reinterpret_cast<const char*>(level + zandrix::TitleOffset),
+                      strnlen(reinterpret_cast<const char*>(level + zandrix::TitleOffset), 22));
+    levels.push_back({{"title", title}, {"gravity", level[zandrix::GravityOffset]},
+                      {"freeze", level[zandrix::FreezeOffset]},
+                      {"infotronsNeeded", level[zandrix::InfotronsNeededOffset]},
+                      {"ports", level[zandrix::PortsOffset]}, {"board", rows}});
+  }
+  return {{"gridPack", true}, {"levels", levels}};
+}
+
+void printNative(const World& world) {
+  std::printf("native level, version %d, %d blocks, %d actors%s%s\n", world.fileVersion,
+              world.blockCount, world.actorCount, world.goalMode ? ", goal mode" : "",
+              world.topDownMode ? ", top-down mode" : "");
+  for (int i = 0; i < world.blockCount; ++i) {
+    const zandrix::Block& b = world.block(i);
+    std::printf("block %4d at %4d,%4d  %s", i, b.x, b.y, flagNames(b.flags).c_str());
+    if (b.flags & (zandrix::Teleport | zandrix::Door)) std::printf("  target %d,%d", b.targetX, b.targetY);
+    std::printf("\n");
+  }
+  for (int i = 0; i < world.actorCount; ++i) {
+    const zandrix::Actor& a = world.actor(i);
+    std::printf("actor %3d kind %d at %4d,%4d  health %d bombs %d patrons %d period %d\n", i, a.kind,
+                a.x, a.y, a.health, a.bombs, a.patrons, a.animPeriod);
+  }
+}
+
+void printPack(const World& world) {
+  nlohmann::json json = packJson(world);
+  int index = 0;
+  for (const auto& level : json["levels"]) {
+    std::printf("level %d \"%s\" gravity=%d freeze=%d ports=%d needed=%d\n", ++index,
+                level["title"].get<std::string>().c_str(), level["gravity"].get<int>(),
+                level["freeze"].get<int>(), level["ports"].get<int>(),
+                level["infotronsNeeded"].get<int>());
+    for (const auto& row : level["board"]) std::printf("%s\n", row.get<std::string>().c_str());
+    std::printf("end\n");
+  }
+}
+
+int dump(const std::string& file, bool json) {
+  auto world = std::make_unique<World>();
+  if (!zandrix::readLevelFile(*world, file)) {
+    std::cerr << "zandrix-level: " << file << " is no level file\n";
+    return 1;
+  }
+  if (json) {
+    std::cout << (world->gridMode ? packJson(*world) : nativeJson(*world)).dump(1) << "\n";
+  } else if (world->gridMode) {
+    printPack(*world);
+  } else {
+    printNative(*world);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" ||
+        (args.size() >= 2 && args[1] == "--help")) {
+      std::cout << usage;
+      return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "build" && args.size() == 3) return build(args[1], args[2]);
+    if (args[0] == "pack" && args.size() == 3) return pack(args[1], args[2]);
+    if (args[0] == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
+      return dump(args[1], args.size() == 3);
+    }
+    std::cerr << usage;
+    return 2;
+  } catch (const source::SourceError& error) {
+    std::cerr << "zandrix-level: " << error.what() << "\n";
+    return 1;
+  }
+}
