@@ -1,0 +1,5 @@
+# The scenarios run the built game program on level folders made by the tests.
+add_dependencies(test_scenarios zandrix-headless)
+target_compile_definitions(test_scenarios PRIVATE
+  ZANDRIX_HEADLESS="$<TARGET_FILE:zandrix-headless>")
+target_link_libraries(test_scenarios PRIVATE PNG::PNG)
