@@ -1,4 +1,4 @@
 # The game in a real window on a private X server (skipped without Xvfb).
 add_test(NAME window.real_game
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_window_test.sh $<TARGET_FILE:zandrix>)
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_window_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
 set_tests_properties(window.real_game PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The game in a real window on a private X server: the window's title and
 # size, the single-instance rule, and a key reaching the game.
-#   real_window_test.sh PATH-TO-zandrix
+# Then the menu as a player sees it, "Continue Game" back to the play view,
+# and a level chosen by typing its number into the cheat dialog.
+#   real_window_test.sh PATH-TO-zandrix PATH-TO-zandrix-level
 set -uo pipefail
 
-game=$(realpath "${1:?usage: real_window_test.sh PATH-TO-zandrix}")
+game=$(realpath "${1:?usage: real_window_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
+level_tool=$(realpath "${2:?usage: real_window_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
 for tool in Xvfb xdotool xwininfo import convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/install-deps)"
@@ -47,6 +50,20 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ZANDRIX_SCALE=1
 mkdir -p "$work/collection/levels"
 cd "$work/collection" || fail "no collection folder"
+
+# Level 2 only: the game starts on "Game over !", and the dialog brings
+# level 2, whose red block fills the top-left cell of the play area.
+{
+  echo "colour R FF0000"
+  echo "picture red"
+  for _ in $(seq 32); do echo "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR"; done
+  echo "end"
+  echo "block red 0 0"
+  echo "actor Player 300 200"
+  echo "  anim 0 red"
+  echo "end"
+} >"$work/red.zls"
+"$level_tool" build "$work/red.zls" "$work/collection/levels/2.bin" || fail "the test level did not compile"
 
 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
@@ -92,6 +109,38 @@ for _ in $(seq 50); do
 done
 [ "$colour" = "srgb(0,130,107)" ] || fail "after Enter and Esc the window shows $colour, not the menu's teal"
 
+expect_pixel() {
+  local x=$1 y=$2 want=$3 what=$4 got=""
+  for _ in $(seq 50); do
+    got=$(pixel "$x" "$y")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "$what: pixel ($x, $y) is $got, not $want"
+}
+
+# The menu: the blue title bar and the light grey command boxes.
+expect_pixel 110 10 "srgb(0,0,255)" "menu title bar"
+expect_pixel 335 110 "srgb(190,190,190)" "Restart Level box"
+expect_pixel 335 35 "srgb(0,0,0)" "Quality box"
+
+# "Continue Game" goes back to the grey play view.
+xdotool mousemove --window "$window" 400 215 click 1
+expect_pixel 320 400 "srgb(190,190,190)" "play view after Continue Game"
+
+# Esc, "Cheat codes...", the digit 2 typed into "Level :", then "Start...".
+xdotool key Escape
+expect_pixel 320 400 "srgb(0,130,107)" "menu again"
+xdotool mousemove --window "$window" 400 90 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 460 197 click 1
+sleep 0.2
+xdotool type --delay 50 "2"
+sleep 0.2
+xdotool mousemove --window "$window" 458 297 click 1
+expect_pixel 10 10 "srgb(255,0,0)" "level 2 after typing 2 and Start..."
+expect_pixel 320 400 "srgb(190,190,190)" "play resumed after Start..."
+
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
-echo "PASS: window $window of 644x505, second copy ended in ${elapsed_ms} ms, Esc opened the menu"
+echo "PASS: window $window of 644x505, second copy ended in ${elapsed_ms} ms, menu, Continue Game and the typed level work"
 exit 0
