@@ -1,0 +1,121 @@
+// The cheat and level dialog opened from the menu: a cheat kept after Cancel,
+// a level started from the level field, and the grid editor.
+#include <png.h>
+
+#include <cstring>
+
+#include "tests/scenarios/scenario.h"
+
+namespace zandrix::scenarios {
+namespace {
+
+// Pure red pixels in the centred part of the status line, where
+// "[ Cheat mode ]" is written; nothing else there is drawn in that colour.
+int redPixelsInStatusCentre(const fs::path& file) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return -1;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return -1;
+  int count = 0;
+  for (uint32_t y = 481; y < 505 && y < image.height; ++y) {
+    for (uint32_t x = 220; x < 420; ++x) {
+      const uint8_t* p = &pixels[(y * image.width + x) * 3];
+      if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++count;
+    }
+  }
+  return count;
+}
+
+class Dialog : public Scenario {
+ protected:
+  void writeSpriteLevel(int n, int playerX) {
+    auto world = newWorld();
+    addBlock(*world, 600, FloorY, 0);
+    addActor(*world, Player, playerX, FloorY);
+    writeNativeLevel(n, *world);
+  }
+};
+
+TEST_F(Dialog, CheatCheckedBeforeCancelStaysOnAndShowsOnTheStatusLine) {
+  writeSpriteLevel(1, 100);
+  const struct {
+    const char* name;
+    const char* check;
+    int cheat;
+    bool red;
+  } cases[] = {{"checked", "dialog check 1009\n", 1, true}, {"unchecked", "", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome result = play(std::string("press Esc\n") + ClickCheats + c.check +
+                                "dialog cancel\nstate cancelled.json\npress Esc\nwait 5\nscreenshot play.png\n");
+    const json cancelled = stateFile("cancelled.json");
+    EXPECT_EQ(cancelled["menuShown"], 1);
+    EXPECT_EQ(cancelled["paused"], 1);
+    EXPECT_EQ(cancelled["cheats"]["playerNoDead"], c.cheat);
+    EXPECT_EQ(result.state["menuShown"], 0);
+    EXPECT_EQ(result.state["tickCount"], 5);
+    EXPECT_EQ(result.state["cheats"]["playerNoDead"], c.cheat);
+    const int red = redPixelsInStatusCentre(folder_ / "play.png");
+    ASSERT_GE(red, 0);
+    EXPECT_EQ(red > 0, c.red) << red;
+  }
+}
+
+TEST_F(Dialog, StartLoadsTheLevelOfTheLevelFieldAndPlayResumes) {
+  writeSpriteLevel(1, 100);
+  writeSpriteLevel(2, 300);
+  // With both fields empty "Start..." does nothing and the dialog stays open
+  // (a later dialog command would otherwise be a script error).
+  const Outcome result = play(std::string("wait 3\npress Esc\n") + ClickCheats +
+                              "dialog press 1015\ndialog type 1014 2\ndialog press 1015\n"
+                              "state started.json\nwait 7\n");
+  const json started = stateFile("started.json");
+  EXPECT_EQ(started["levelNumber"], 2);
+  EXPECT_EQ(started["actors"][0]["x"], 300);
+  EXPECT_EQ(started["menuShown"], 0);
+  EXPECT_EQ(started["paused"], 0);
+  EXPECT_EQ(started["tickCount"], 3);
+  EXPECT_EQ(result.state["tickCount"], 10);
+  EXPECT_EQ(result.state["levelNumber"], 2);
+}
+
+TEST_F(Dialog, EditModeStopsTheGridWorldAndClicksEditTheBoard) {
+  GridLevel board = borderedBoard(Soil);
+  cell(board, 5, 5) = PlayerTile;
+  cell(board, 2, 20) = Ball;
+  cell(board, 3, 20) = Empty;  // the ball would fall at the first full step
+  writePack(1, {board});
+
+  const Outcome result = play(std::string("press Esc\n") + ClickCheats +
+                              "dialog check 1017\ndialog press 1018\n"
+                              "down Right\nwait 40\nstate frozen.json\n"
+                              "click 35 65\nstate soil.json\n"
+                              "click 25 65\nclick 75 155\n"
+                              "click 55 65\nclick 95 165\n");
+  const json frozen = stateFile("frozen.json");
+  EXPECT_EQ(frozen["editorTile"], 0);
+  EXPECT_EQ(frozen["menuShown"], 0);
+  EXPECT_EQ(frozen["tickCount"], 40);
+  EXPECT_EQ(frozen["gridDivider"], 0);
+  EXPECT_EQ(frozen["gridPhase"], 0);
+  EXPECT_EQ(frozen["keys"]["keyRight"], 1);
+  EXPECT_EQ(frozen["board"], hexOf(board));
+
+  EXPECT_EQ(stateFile("soil.json")["editorTile"], 1);
+
+  // The Ball goes into row 3, column 5; the Infotron into row 4, column 7,
+  // which raises the infotrons needed from 0 to 1.
+  GridLevel edited = board;
+  cell(edited, 3, 5) = Ball;
+  cell(edited, 4, 7) = Infotron;
+  edited[InfotronsNeededOffset] = 1;
+  EXPECT_EQ(result.state["editorTile"], 3);
+  EXPECT_EQ(result.state["board"], hexOf(edited));
+  EXPECT_EQ(result.state["gridDivider"], 0);
+}
+
+}  // namespace
+}  // namespace zandrix::scenarios

@@ -1,0 +1,153 @@
+// The save slot through the menu: "Save", "Open", the start of a later run in
+// the same folder, and saves cut off by killing the program.
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "tests/scenarios/scenario.h"
+
+namespace zandrix::scenarios {
+namespace {
+
+constexpr const char* SaveQuestion = "box \"Save user level ?\" \"Zandrix\" Yes/No\n";
+constexpr const char* SavedBox = "box \"Ok !\" \"Saving...\" OK\n";
+constexpr const char* OpenQuestion = "box \"Open user level ?\" \"Zandrix\" Yes/No\n";
+constexpr const char* NewGameQuestion = "box \"Start new game ?\" \"Zandrix\" Yes/No\n";
+
+std::string saveFromPlay() { return std::string("press Esc\n") + ClickSave + "answer Yes\nanswer OK\n"; }
+std::string openFromPlay() { return std::string("press Esc\n") + ClickOpen + "answer Yes\n"; }
+
+class SaveAndOpen : public Scenario {
+ protected:
+  void writeSpriteLevel(int n, int playerX) {
+    auto world = newWorld();
+    addBlock(*world, 600, FloorY, 0);
+    addActor(*world, Player, playerX, FloorY);
+    writeNativeLevel(n, *world);
+  }
+};
+
+TEST_F(SaveAndOpen, SpriteSlotRestoresPositionsAndLevelAndStartsTheNextRunInTheMenu) {
+  writeSpriteLevel(1, 100);
+  writeSpriteLevel(3, 200);
+
+  const Outcome result = play(
+      std::string("press Esc\n") + ClickCheats + "dialog type 1014 3\ndialog press 1015\n" +
+      "down Right\nwait 10\nup Right\n" + saveFromPlay() + "state saved.json\n" +
+      "down Right\nwait 20\nup Right\n" +
+      "press Esc\n" + ClickNewGame + "answer Yes\nstate new-game.json\n" +
+      openFromPlay());
+  EXPECT_EQ(result.out, std::string(SaveQuestion) + "answer Yes\n" + SavedBox + "answer OK\n" +
+                            NewGameQuestion + "answer Yes\n" + OpenQuestion + "answer Yes\n");
+
+  const json saved = stateFile("saved.json");
+  EXPECT_EQ(saved["levelNumber"], 3);
+  EXPECT_EQ(saved["actors"][0]["x"], 210);
+  EXPECT_EQ(saved["menuShown"], 0);
+  EXPECT_EQ(saved["saveSlotExists"], 1);
+  EXPECT_EQ(bytesOf(level("user.bin")), (std::vector<uint8_t>{3, 0, 0, 0}));
+
+  const json newGame = stateFile("new-game.json");
+  EXPECT_EQ(newGame["levelNumber"], 1);
+  EXPECT_EQ(newGame["actors"][0]["x"], 100);
+
+  const json& opened = result.state;
+  EXPECT_EQ(opened["levelNumber"], 3);
+  EXPECT_EQ(opened["actors"][0]["x"], 210);
+  EXPECT_EQ(opened["blocks"], saved["blocks"]);
+  EXPECT_EQ(opened["menuShown"], 0);
+  EXPECT_EQ(opened["paused"], 0);
+
+  const Outcome later = play("wait 10\n");
+  EXPECT_EQ(later.out, "");
+  EXPECT_EQ(later.state["menuShown"], 1);
+  EXPECT_EQ(later.state["paused"], 1);
+  EXPECT_EQ(later.state["tickCount"], 0);
+  EXPECT_EQ(later.state["levelNumber"], 3);
+  EXPECT_EQ(later.state["saveSlotExists"], 1);
+  EXPECT_EQ(later.state["actors"][0]["x"], 210);
+}
+
+TEST_F(SaveAndOpen, GridSlotRestoresTheBoardAndBombsAndStartsTheNextRunInTheMenu) {
+  GridLevel board = borderedBoard(Soil);
+  cell(board, 5, 5) = PlayerTile;
+  cell(board, 5, 6) = BombItem;
+  writePack(1, {board});
+
+  // Steps on ticks 1, 7, 13: the bomb is taken, then two cells are walked.
+  const Outcome result = play("down Right\ntick 13\nup Right\n" + saveFromPlay() + "state saved.json\n" +
+                              "down Right\nwait 20\nup Right\nstate moved.json\n" + openFromPlay());
+  EXPECT_EQ(result.out, std::string(SaveQuestion) + "answer Yes\n" + SavedBox + "answer OK\n" +
+                            OpenQuestion + "answer Yes\n");
+
+  const json saved = stateFile("saved.json");
+  const std::string savedBoard = saved["board"];
+  EXPECT_EQ(saved["gridBombs"], 1);
+  EXPECT_EQ(cellOf(savedBoard, 5, 6), Empty);
+  EXPECT_EQ(cellOf(savedBoard, 5, 7), PlayerTile);
+  EXPECT_EQ(fs::file_size(level("999999.bin")), static_cast<uintmax_t>(GridPackSize));
+  EXPECT_TRUE(fs::exists(level("999999.sup")));
+  EXPECT_EQ(bytesOf(level("user_sup.bin")), (std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_NE(stateFile("moved.json")["board"], savedBoard);
+
+  const json& opened = result.state;
+  EXPECT_EQ(opened["gridMode"], 1);
+  EXPECT_EQ(opened["board"], savedBoard);
+  EXPECT_EQ(opened["gridBombs"], 1);
+  EXPECT_EQ(opened["subLevel"], 0);
+  EXPECT_EQ(opened["levelNumber"], 1);
+  EXPECT_EQ(opened["menuShown"], 0);
+
+  const Outcome later = play("wait 10\n");
+  EXPECT_EQ(later.out, "");
+  EXPECT_EQ(later.state["menuShown"], 1);
+  EXPECT_EQ(later.state["paused"], 1);
+  EXPECT_EQ(later.state["tickCount"], 0);
+  EXPECT_EQ(later.state["board"], savedBoard);
+  EXPECT_EQ(later.state["gridBombs"], 1);
+}
+
+// A run killed at any moment of its saves leaves a slot that loads.
+TEST_F(SaveAndOpen, SlotSurvivesTheProgramKilledWhileSaving) {
+  writeSpriteLevel(1, 100);
+  play(saveFromPlay());
+  ASSERT_TRUE(fs::exists(level("999999.bin")));
+
+  // The slot makes every run start in the menu: save, take a step, back to the
+  // menu. Ten steps right, then ten left, so that each save differs.
+  std::string script;
+  for (int i = 0; i < 30; ++i) {
+    const std::string key = (i / 10) % 2 == 0 ? "Right" : "Left";
+    script += std::string(ClickSave) + "answer Yes\nanswer OK\ndown " + key + "\nwait 1\nup " + key +
+              "\npress Esc\n";
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  const Outcome whole = play(script);
+  const auto duration = std::chrono::steady_clock::now() - begin;
+  ASSERT_EQ(whole.state["menuShown"], 1);
+  const int64_t longest = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int64_t> delay(0, longest);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    const pid_t pid = start(script);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    kill(pid, SIGKILL);
+    finish(pid);
+
+    const Outcome after = play("");
+    EXPECT_EQ(after.out, "");
+    EXPECT_EQ(after.state["menuShown"], 1);
+    EXPECT_EQ(after.state["levelNumber"], 1);
+    EXPECT_EQ(after.state["fileVersion"], 2);
+    EXPECT_EQ(after.state["blockCount"], 1);
+    ASSERT_EQ(after.state["actorCount"], 1);
+    EXPECT_GE(after.state["actors"][0]["x"], 100);
+    EXPECT_LE(after.state["actors"][0]["x"], 100 + 10 * 22);  // each run gains 10 at most
+    EXPECT_EQ(after.state["actors"][0]["y"], FloorY);
+  }
+}
+
+}  // namespace
+}  // namespace zandrix::scenarios
