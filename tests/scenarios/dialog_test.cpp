@@ -94,7 +94,8 @@ TEST_F(Dialog, EditModeStopsTheGridWorldAndClicksEditTheBoard) {
                               "down Right\nwait 40\nstate frozen.json\n"
                               "click 35 65\nstate soil.json\n"
                               "click 25 65\nclick 75 155\n"
-                              "click 55 65\nclick 95 165\n");
+                              "click 55 65\nclick 95 165\nstate edited.json\n"
+                              "press Esc\n" + ClickCheats + "dialog check 1019\ndialog press 1018\n");
   const json frozen = stateFile("frozen.json");
   EXPECT_EQ(frozen["editorTile"], 0);
   EXPECT_EQ(frozen["menuShown"], 0);
@@ -112,9 +113,15 @@ TEST_F(Dialog, EditModeStopsTheGridWorldAndClicksEditTheBoard) {
   cell(edited, 3, 5) = Ball;
   cell(edited, 4, 7) = Infotron;
   edited[InfotronsNeededOffset] = 1;
+  const json editedState = stateFile("edited.json");
+  EXPECT_EQ(editedState["editorTile"], 3);
+  EXPECT_EQ(editedState["board"], hexOf(edited));
+  EXPECT_EQ(editedState["gridDivider"], 0);
+
+  // "Clear Level" leaves an empty field ringed by BorderWall, settings zero.
+  EXPECT_EQ(result.state["board"], hexOf(borderedBoard(Empty)));
   EXPECT_EQ(result.state["editorTile"], 3);
-  EXPECT_EQ(result.state["board"], hexOf(edited));
-  EXPECT_EQ(result.state["gridDivider"], 0);
+  EXPECT_EQ(result.state["menuShown"], 0);
 }
 
 }  // namespace

@@ -30,8 +30,11 @@ using GridWorld = Scenario;
 TEST_F(GridWorld, ExitAfterTheInfotronsPassesAndNextLevelDropsABallOnThePlayer) {
   writePack(1, {exitBoard(0), ballBoard()});
 
-  play("down Right\ntick 13\nup Right\nstate passed.json\n" + std::string(ClickRestartOrNext) +
-       "state next.json\ntick 24\nstate hit.json\ntick 25\nstate dead.json\n");
+  // A cheat switched on first stays on through a passed grid level.
+  play(std::string("press Esc\n") + ClickCheats + "dialog check 1012\ndialog press 1018\n" +
+       "down Right\ntick 13\nup Right\nstate passed.json\n" + ClickRestartOrNext +
+       "state next.json\ntick 24\nstate hit.json\ntick 25\nstate dead.json\n"
+       "tick 191\npress A\nstate early.json\ntick 192\npress A\nstate restarted.json\n");
 
   // Steps run on ticks 1, 7 and 13: the infotron is eaten, the soil, then the
   // door opens to the third step, which passes the level.
@@ -43,6 +46,7 @@ TEST_F(GridWorld, ExitAfterTheInfotronsPassesAndNextLevelDropsABallOnThePlayer) 
   EXPECT_EQ(passed["paused"], 1);
   EXPECT_EQ(passed["infotrons"], 0);
   EXPECT_EQ(passed["keys"]["keyRight"], 0);
+  EXPECT_EQ(passed["cheats"]["noLimitBomb"], 1);
   const std::string passedBoard = passed["board"];
   EXPECT_EQ(cellOf(passedBoard, 5, 5), Empty);
   EXPECT_EQ(cellOf(passedBoard, 5, 6), Empty);
@@ -72,6 +76,18 @@ TEST_F(GridWorld, ExitAfterTheInfotronsPassesAndNextLevelDropsABallOnThePlayer) 
   EXPECT_EQ(dead["playerDead"], 1);
   EXPECT_EQ(dead["deathTime"], clockAfter(25));
   EXPECT_EQ(cellOf(dead["board"], 10, 10), PlayerTile);
+
+  // A key 4980 ms after the death only clears the keys; one 5010 ms after it
+  // brings the current sub-level back from the pack.
+  const json early = stateFile("early.json");
+  EXPECT_EQ(early["playerDead"], 1);
+  EXPECT_EQ(early["board"], dead["board"]);
+  const json restarted = stateFile("restarted.json");
+  EXPECT_EQ(restarted["playerDead"], 0);
+  EXPECT_EQ(restarted["deathTime"], 0);
+  EXPECT_EQ(restarted["subLevel"], 1);
+  EXPECT_EQ(restarted["board"], hexOf(ballBoard()));
+  EXPECT_EQ(restarted["hitColumn"], -1);
 }
 
 TEST_F(GridWorld, ExitDoorStaysShutWhileInfotronsAreNeeded) {

@@ -33,10 +33,14 @@ TEST_F(SaveAndOpen, SpriteSlotRestoresPositionsAndLevelAndStartsTheNextRunInTheM
 
   const Outcome result = play(
       std::string("press Esc\n") + ClickCheats + "dialog type 1014 3\ndialog press 1015\n" +
-      "down Right\nwait 10\nup Right\n" + saveFromPlay() + "state saved.json\n" +
+      "down Right\nwait 10\nup Right\n" +
+      // Without a save slot "Open" asks nothing.
+      "press Esc\n" + ClickOpen + "press Esc\n" + saveFromPlay() + "state saved.json\n" +
       "down Right\nwait 20\nup Right\n" +
       "press Esc\n" + ClickNewGame + "answer Yes\nstate new-game.json\n" +
-      openFromPlay());
+      openFromPlay() + "state opened.json\n" +
+      // A restart loads the saved level's own file, not the slot.
+      "press Esc\n" + ClickRestartOrNext);
   EXPECT_EQ(result.out, std::string(SaveQuestion) + "answer Yes\n" + SavedBox + "answer OK\n" +
                             NewGameQuestion + "answer Yes\n" + OpenQuestion + "answer Yes\n");
 
@@ -51,21 +55,30 @@ TEST_F(SaveAndOpen, SpriteSlotRestoresPositionsAndLevelAndStartsTheNextRunInTheM
   EXPECT_EQ(newGame["levelNumber"], 1);
   EXPECT_EQ(newGame["actors"][0]["x"], 100);
 
-  const json& opened = result.state;
+  const json opened = stateFile("opened.json");
   EXPECT_EQ(opened["levelNumber"], 3);
   EXPECT_EQ(opened["actors"][0]["x"], 210);
   EXPECT_EQ(opened["blocks"], saved["blocks"]);
   EXPECT_EQ(opened["menuShown"], 0);
   EXPECT_EQ(opened["paused"], 0);
 
-  const Outcome later = play("wait 10\n");
+  EXPECT_EQ(result.state["levelNumber"], 3);
+  EXPECT_EQ(result.state["actors"][0]["x"], 200);
+  EXPECT_EQ(result.state["menuShown"], 0);
+
+  // The next run starts on the slot in the menu; no tick runs until
+  // "Continue Game" leaves it.
+  const Outcome later = play("wait 10\nstate menu.json\nclick 400 215\nwait 5\n");
   EXPECT_EQ(later.out, "");
-  EXPECT_EQ(later.state["menuShown"], 1);
-  EXPECT_EQ(later.state["paused"], 1);
-  EXPECT_EQ(later.state["tickCount"], 0);
-  EXPECT_EQ(later.state["levelNumber"], 3);
-  EXPECT_EQ(later.state["saveSlotExists"], 1);
-  EXPECT_EQ(later.state["actors"][0]["x"], 210);
+  const json menu = stateFile("menu.json");
+  EXPECT_EQ(menu["menuShown"], 1);
+  EXPECT_EQ(menu["paused"], 1);
+  EXPECT_EQ(menu["tickCount"], 0);
+  EXPECT_EQ(menu["levelNumber"], 3);
+  EXPECT_EQ(menu["saveSlotExists"], 1);
+  EXPECT_EQ(menu["actors"][0]["x"], 210);
+  EXPECT_EQ(later.state["menuShown"], 0);
+  EXPECT_EQ(later.state["tickCount"], 5);
 }
 
 TEST_F(SaveAndOpen, GridSlotRestoresTheBoardAndBombsAndStartsTheNextRunInTheMenu) {
@@ -76,7 +89,10 @@ TEST_F(SaveAndOpen, GridSlotRestoresTheBoardAndBombsAndStartsTheNextRunInTheMenu
 
   // Steps on ticks 1, 7, 13: the bomb is taken, then two cells are walked.
   const Outcome result = play("down Right\ntick 13\nup Right\n" + saveFromPlay() + "state saved.json\n" +
-                              "down Right\nwait 20\nup Right\nstate moved.json\n" + openFromPlay());
+                              "down Right\nwait 20\nup Right\nstate moved.json\n" + openFromPlay() +
+                              "state opened.json\n" +
+                              // The slot's pack holds the saved board, which a restart brings back.
+                              "down Right\nwait 20\nup Right\npress Esc\n" + ClickRestartOrNext);
   EXPECT_EQ(result.out, std::string(SaveQuestion) + "answer Yes\n" + SavedBox + "answer OK\n" +
                             OpenQuestion + "answer Yes\n");
 
@@ -90,13 +106,15 @@ TEST_F(SaveAndOpen, GridSlotRestoresTheBoardAndBombsAndStartsTheNextRunInTheMenu
   EXPECT_EQ(bytesOf(level("user_sup.bin")), (std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_NE(stateFile("moved.json")["board"], savedBoard);
 
-  const json& opened = result.state;
+  const json opened = stateFile("opened.json");
   EXPECT_EQ(opened["gridMode"], 1);
   EXPECT_EQ(opened["board"], savedBoard);
   EXPECT_EQ(opened["gridBombs"], 1);
   EXPECT_EQ(opened["subLevel"], 0);
   EXPECT_EQ(opened["levelNumber"], 1);
   EXPECT_EQ(opened["menuShown"], 0);
+  EXPECT_EQ(result.state["board"], savedBoard);
+  EXPECT_EQ(result.state["menuShown"], 0);
 
   const Outcome later = play("wait 10\n");
   EXPECT_EQ(later.out, "");

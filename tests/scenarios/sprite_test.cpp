@@ -13,8 +13,11 @@ TEST_F(SpriteWorld, WalkingIntoTheExitPassesTheLevelAndWritesTheSlot) {
   addActor(*world, Player, 100, FloorY);
   writeNativeLevel(1, *world);
 
-  const Outcome result = play("down Right\ntick 200\n");
-  const json& s = result.state;
+  // A cheat switched on first is cleared by the pass.
+  const Outcome result = play(std::string("press Esc\n") + ClickCheats + "dialog check 1013\ndialog press 1018\n" +
+                              "down Right\ntick 200\nstate passed.json\n" + ClickRestartOrNext +
+                              "wait 3\nanswer OK\nwait 2\n");
+  const json s = stateFile("passed.json");
   // The player's right edge (131 + k after k steps) comes within one pixel of
   // the exit's left edge 200 after 68 steps; the touch step of tick 69 sees it.
   EXPECT_EQ(s["tickCount"], 69);
@@ -23,9 +26,22 @@ TEST_F(SpriteWorld, WalkingIntoTheExitPassesTheLevelAndWritesTheSlot) {
   EXPECT_EQ(s["menuShown"], 1);
   EXPECT_EQ(s["paused"], 1);
   EXPECT_EQ(s["saveSlotExists"], 1);
+  EXPECT_EQ(s["cheats"]["noLimitPatrons"], 0);
   ASSERT_TRUE(fs::exists(level("999999.bin")));
   EXPECT_EQ(fs::file_size(level("999999.bin")), 12u + 4116 + 64 + 6 * 4096);
   EXPECT_EQ(bytesOf(level("user.bin")), (std::vector<uint8_t>{1, 0, 0, 0}));
+
+  // "Next Level..." finds no level 2: the loader's box keeps the game paused,
+  // then the menu is left on the empty world.
+  EXPECT_EQ(result.out, "box \"Game over !\" \"Zandrix...\" OK\nanswer OK\n");
+  const json& after = result.state;
+  EXPECT_EQ(after["levelNumber"], 2);
+  EXPECT_EQ(after["blockCount"], 0);
+  EXPECT_EQ(after["actorCount"], 0);
+  EXPECT_EQ(after["levelPassed"], 0);
+  EXPECT_EQ(after["menuShown"], 0);
+  EXPECT_EQ(after["paused"], 0);
+  EXPECT_EQ(after["tickCount"], 71);
 }
 
 TEST_F(SpriteWorld, PushingTheCrateOntoTheLastGoalSquarePassesTheLevel) {

@@ -15,12 +15,15 @@ using StartAndExit = Scenario;
 
 TEST_F(StartAndExit, EmptyFolderShowsGameOverThenControlsAndAsksBeforeClosing) {
   const Outcome result = play(
+      "wait 3\n"
       "answer OK\n"
       "wait 5\n"
       "press F1\n"
+      "wait 4\n"
       "answer OK\n"
       "wait 5\n"
       "close\n"
+      "wait 3\n"
       "answer No\n"
       "wait 10\n"
       "state after-no.json\n"
@@ -29,8 +32,9 @@ TEST_F(StartAndExit, EmptyFolderShowsGameOverThenControlsAndAsksBeforeClosing) {
       "wait 50\n");
   EXPECT_EQ(result.out, std::string(GameOverBox) + "answer OK\n" + ControlsBox + "answer OK\n" +
                             ExitBox + "answer No\n" + ExitBox + "answer Yes\n");
-  // The timer starts only once the start-up box is gone; No resumes play, so
-  // every later period runs a tick; Yes ends the run before the last waits.
+  // The timer starts only once the start-up box is gone, and no tick runs
+  // while a box of the game is open; No resumes play. Yes ends the run
+  // before the last waits.
   const json afterNo = stateFile("after-no.json");
   EXPECT_EQ(afterNo["tickCount"], 20);
   EXPECT_EQ(afterNo["paused"], 0);
