@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+# Writes pictures.zls beside this script: the shared pictures of the native
+# collections, drawn in code so that every picture can be redrawn and changed.
+import math
+W=32
+def blank(ch='.'): return [[ch]*W for _ in range(W)]
+def rect(g,x0,y0,x1,y1,ch):
+    for y in range(max(0,y0),min(W,y1+1)):
+        for x in range(max(0,x0),min(W,x1+1)): g[y][x]=ch
+def disc(g,cx,cy,r,ch,shade=None):
+    for y in range(W):
+        for x in range(W):
+            dx,dy=x-cx+0.5,y-cy+0.5
+            if dx*dx+dy*dy<=r*r:
+                g[y][x]=ch
+                if shade and (dx+r*0.35)**2+(dy+r*0.35)**2<=(r*0.35)**2: g[y][x]=shade
+# Pickups rest on the floor: a player touches a block only when one of its
+# corners comes within a pixel of it, so a pickup must reach the floor row.
+def settle(g):
+    rows=[y for y in range(W) if any(ch!='.' for ch in g[y])]
+    shift=31-max(rows)
+    return [['.']*W for _ in range(shift)]+g[:W-shift] if shift>0 else g
+def out(name,g):
+    if name in ('patrons','bomb','health','coin'): g=settle(g)
+    s="picture %s\n"%name
+    for row in g: s+=''.join(row)+"\n"
+    return s+"end\n\n"
+pics=[]
+# brick ground
+g=blank('b')
+for y in range(W):
+    for x in range(W):
+        if y%8==7: g[y][x]='m'
+        elif (x+(0 if (y//8)%2==0 else 8))%16==15: g[y][x]='m'
+        elif y%8==0: g[y][x]='B'
+pics.append(out('brick',g))
+# grass-topped ground
+g=blank('b')
+for y in range(W):
+    for x in range(W):
+        if y<5: g[y][x]='g' if (x*7+y*3)%5 else 'G'
+        elif y==5: g[y][x]='G'
+        elif (x*13+y*7)%11==0: g[y][x]='m'
+pics.append(out('ground',g))
+# stone wall
+g=blank('s')
+for y in range(W):
+    for x in range(W):
+        if y%16==15 or (x+(0 if (y//16)%2==0 else 16))%32==31: g[y][x]='k'
+        elif y%16==0 or (x+(0 if (y//16)%2==0 else 16))%32==0: g[y][x]='w'
+pics.append(out('stone',g))
+# ladder
+g=blank()
+rect(g,4,0,6,31,'l'); rect(g,25,0,27,31,'l')
+for y in range(2,32,7): rect(g,7,y,24,y+1,'L')
+rect(g,4,0,4,31,'L'); rect(g,25,0,25,31,'L')
+pics.append(out('ladder',g))
+# crate
+g=blank('c')
+rect(g,0,0,31,1,'C'); rect(g,0,30,31,31,'C'); rect(g,0,0,1,31,'C'); rect(g,30,0,31,31,'C')
+for i in range(2,30):
+    g[i][i]='C'; g[i][31-i]='C'
+    if i+1<30: g[i][i+1]='C'; g[i][30-i]='C'
+rect(g,2,2,29,2,'w')
+pics.append(out('crate',g))
+# goal mark
+g=blank()
+for y in range(W):
+    for x in range(W):
+        d=math.hypot(x-15.5,y-15.5)
+        if 9<=d<=12 and (int(math.atan2(y-15.5,x-15.5)*6/math.pi))%2==0: g[y][x]='y'
+        if d<3: g[y][x]='y'
+pics.append(out('goal',g))
+# patrons pickup: three bullets
+g=blank()
+for i,x in enumerate((8,14,20)):
+    rect(g,x,12,x+3,26,'y'); rect(g,x,8,x+3,11,'o'); rect(g,x+1,7,x+2,7,'o'); rect(g,x,24,x+3,26,'O')
+pics.append(out('patrons',g))
+# bomb pickup
+g=blank()
+disc(g,15,19,9,'k','s'); rect(g,14,7,17,10,'s'); g[6][18]='o'; g[5][19]='y'; g[4][20]='r'; g[5][21]='y'
+pics.append(out('bomb',g))
+# health pickup
+g=blank()
+rect(g,6,6,25,25,'w'); rect(g,6,6,25,6,'s'); rect(g,6,25,25,25,'s'); rect(g,6,6,6,25,'s'); rect(g,25,6,25,25,'s')
+rect(g,13,9,18,22,'r'); rect(g,9,13,22,18,'r')
+pics.append(out('health',g))
+# spikes
+g=blank()
+for k in range(4):
+    for y in range(12,32):
+        half=(y-12)//3
+        for x in range(k*8+4-half,k*8+4+half+1):
+            if 0<=x<32: g[y][x]='s' if x<k*8+4 else 'w'
+rect(g,0,28,31,31,'k')
+pics.append(out('spikes',g))
+# exit door
+g=blank()
+rect(g,4,2,27,31,'D'); rect(g,6,4,25,31,'d')
+for y in range(6,31,4): rect(g,7,y,24,y,'D')
+disc(g,21,18,2,'y')
+rect(g,4,2,27,3,'o')
+pics.append(out('exit',g))
+# door (bars)
+g=blank()
+rect(g,0,0,31,2,'k'); rect(g,0,29,31,31,'k')
+for x in range(2,32,6): rect(g,x,0,x+2,31,'s'); rect(g,x,0,x,31,'w')
+pics.append(out('bars',g))
+# switch plate (trigger square mark)
+g=blank()
+rect(g,8,26,23,31,'r'); rect(g,8,26,23,26,'o'); rect(g,10,24,21,25,'k')
+pics.append(out('switch',g))
+# teleport
+g=blank()
+for y in range(W):
+    for x in range(W):
+        d=math.hypot(x-15.5,y-15.5)
+        if d<14:
+            g[y][x]='p' if int(d+math.atan2(y-15.5,x-15.5)*2)%4<2 else 'P'
+pics.append(out('teleport',g))
+# acid (dissolver) and soft rock (dissolvable)
+g=blank()
+rect(g,0,8,31,31,'a')
+for x in range(0,32,5): g[8][x]='A'; g[9][(x+2)%32]='A'
+pics.append(out('acid',g))
+g=blank('t')
+for y in range(W):
+    for x in range(W):
+        if (x*5+y*3)%9==0: g[y][x]='T'
+pics.append(out('soft',g))
+# coins (vanish)
+g=blank()
+disc(g,15,15,8,'y','w'); rect(g,14,10,17,21,'o')
+pics.append(out('coin',g))
+
+# player frames
+def player(step=0, face=1, climb=None, dead=False):
+    g=blank()
+    if dead:
+        rect(g,4,26,27,29,'u'); rect(g,24,24,29,29,'h'); rect(g,2,27,5,29,'n')
+        return g
+    # head
+    disc(g,15,7,5,'h')
+    rect(g,11,2,20,4,'n')
+    if climb is None:
+        ex=17 if face>0 else 13
+        g[6][ex]='k'
+    # body
+    rect(g,11,13,20,22,'u'); rect(g,11,13,20,13,'U')
+    # arms
+    if climb is None:
+        sw=[-2,2][step]
+        rect(g,9,14,10,20+sw,'h'); rect(g,21,14,22,20-sw,'h')
+    else:
+        up=[0,3][climb]
+        rect(g,9,8+up,10,16,'h'); rect(g,21,11-up,22,16,'h')
+    # legs
+    if climb is None:
+        a=[0,3][step]
+        rect(g,12,23,14,31-a,'j'); rect(g,17,23,19,31-(3-a),'j')
+        rect(g,12-(face<0),31-a,15-(face<0)+ (face>0),31-a,'k'); rect(g,16+(face>0)-1,31-(3-a),20+(face>0)-1,31-(3-a),'k')
+    else:
+        a=[0,3][climb]
+        rect(g,12,23,14,31-a,'j'); rect(g,17,23,19,28+a,'j')
+    return g
+pics.append(out('hero',player()))
+pics.append(out('heroL1',player(0,-1)))
+pics.append(out('heroL2',player(1,-1)))
+pics.append(out('heroR1',player(0,1)))
+pics.append(out('heroR2',player(1,1)))
+pics.append(out('heroC1',player(climb=0)))
+pics.append(out('heroC2',player(climb=1)))
+pics.append(out('heroDead',player(dead=True)))
+# monster
+def monster(step=0, face=1, dead=False):
+    g=blank()
+    if dead:
+        for y in range(22,32):
+            for x in range(3,29):
+                if (x-16)**2/169+(y-31)**2/81<=1: g[y][x]='e'
+        g[26][11]='k'; g[26][20]='k'
+        return g
+    for y in range(4,30):
+        for x in range(3,29):
+            if (x-15.5)**2/156+(y-17)**2/169<=1: g[y][x]='e'
+    disc(g,10+face*2,13,3,'w'); disc(g,21+face*2,13,3,'w')
+    g[13][10+face*3]='k'; g[13][21+face*3]='k'
+    rect(g,10,22,21,23,'k')
+    for x in range(11,21,3): g[21][x]='w'
+    a=[0,2][step]
+    rect(g,7,28,11,31-a,'E'); rect(g,20,28,24,29+a,'E')
+    return g
+pics.append(out('blob',monster()))
+pics.append(out('blobL1',monster(0,-1)))
+pics.append(out('blobL2',monster(1,-1)))
+pics.append(out('blobR1',monster(0,1)))
+pics.append(out('blobR2',monster(1,1)))
+pics.append(out('blobDead',monster(dead=True)))
+
+colours = """# Shared colours and pictures of the native collections.
+colour . none
+colour k 101010
+colour w F8F8F8
+colour s 9090A0
+colour b B0602C
+colour B D08040
+colour m 6A3A1A
+colour g 40B030
+colour G 207818
+colour l 8A5A2A
+colour L C08848
+colour c C89850
+colour C 7A5020
+colour y F0D020
+colour o F08020
+colour O A05010
+colour r D02020
+colour D 603818
+colour d 8A5028
+colour p 9040E0
+colour P 50C0F0
+colour a 60E040
+colour A C0FF80
+colour t 8C7C6C
+colour T 5C4C3C
+colour h F0B890
+colour n 603010
+colour u 2050D0
+colour U 80A0FF
+colour j 303070
+colour e 40A040
+colour E 206020
+
+"""
+import os
+open(os.path.join(os.path.dirname(os.path.abspath(__file__)),'pictures.zls'),'w').write(colours+''.join(pics))

@@ -1,0 +1,37 @@
+# Every shipped level is played through by its solution script in
+# solutions/: "<collection>-N.txt" for native level N, "supaplex-K.txt" for
+# record K of the grid pack (counted from 1, as the menu counts them). A level
+# without its script fails, so no level ships unproven.
+set(content_dir ${CMAKE_CURRENT_LIST_DIR})
+set(content_levels ${PROJECT_BINARY_DIR}/levels)
+
+# The level files are build outputs: make sure they and the program are there.
+add_test(NAME content_build
+  COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target levels zandrix-headless)
+set_tests_properties(content_build PROPERTIES FIXTURES_SETUP content_files)
+
+function(content_test name level record)
+  add_test(NAME content_${name}
+    COMMAND sh ${content_dir}/run_solution.sh $<TARGET_FILE:zandrix-headless>
+      ${level} ${content_dir}/solutions/${name}.txt ${record})
+  set_tests_properties(content_${name} PROPERTIES FIXTURES_REQUIRED content_files TIMEOUT 60)
+endfunction()
+
+foreach(collection lands sokoban)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/${collection}/*.zls)
+  foreach(source IN LISTS sources)
+    get_filename_component(number ${source} NAME_WE)
+    content_test(${collection}-${number} ${content_levels}/${collection}/${number}.bin 0)
+  endforeach()
+endforeach()
+
+# The pack's hand-made records come first; at least the first five are played.
+file(GLOB pack_solutions CONFIGURE_DEPENDS ${content_dir}/solutions/supaplex-*.txt)
+list(LENGTH pack_solutions pack_count)
+if(pack_count LESS 5)
+  set(pack_count 5)
+endif()
+foreach(record RANGE 1 ${pack_count})
+  math(EXPR index "${record} - 1")
+  content_test(supaplex-${record} ${content_levels}/supaplex/1.bin ${index})
+endforeach()
