@@ -1,3 +1,7 @@
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "tests/grid/grid_fixture.h"
@@ -140,12 +144,27 @@ TEST_F(GridStep, DeathEndsTheStepAtOnce) {
   EXPECT_EQ(world.infotrons, 3);
 }
 
+// A passed grid level draws the menu but, unlike a sprite level, writes no
+// save slot: the working folder stays empty.
 TEST_F(GridStep, PassingTheLevelEndsTheStepAndKeepsTheCheats) {
+  namespace fs = std::filesystem;
+  const fs::path previous = fs::current_path();
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("zandrix-grid-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(folder / "levels");
+  fs::current_path(folder);
   place({{10, 10, PlayerTile}, {10, 11, ExitDoor}, {5, 5, Ball}});
   world.keys[keyRight] = 1;
   world.cheats.playerNoDead = 1;
   needed() = 0;
+  const int invalidationsBefore = platform.invalidations;
   fullStep();
+  fs::current_path(previous);
+  EXPECT_TRUE(fs::is_empty(folder / "levels"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  fs::remove_all(folder);
+  EXPECT_GT(platform.invalidations, invalidationsBefore);
   EXPECT_EQ(world.levelPassed, 1);
   EXPECT_EQ(world.paused, 1);
   EXPECT_EQ(world.menuShown, 1);

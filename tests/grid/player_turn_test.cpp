@@ -375,6 +375,58 @@ TEST_F(PlayerTurn, HitMarkKillsAPlayerThatStaysPut) {
   }
 }
 
+// The board holds one player and no StarEnemy, so a full step inverts the
+// toggle 1439 times: a cell in row 5 sees the start value inverted 1080 + c
+// times. Charges later in the scan than the player go off in the same step if
+// their cell sees 0; one already passed waits for a later full step.
+TEST_F(PlayerTurn, DetonatedChargesGoOffAtTheirFirstTurnWithTheToggleAtZero) {
+  place({{10, 5, PlayerTile}, {9, 5, Detonator}, {5, 10, RemoteCharge}, {5, 21, RemoteCharge},
+         {20, 30, RemoteCharge}});
+  world.keys[keyUp] = 1;
+  world.gridToggle = 0;
+  fullStep();
+  expectTiles({{5, 10, Smoke}, {6, 10, Smoke}, {6, 11, Smoke}, {5, 21, Blast}, {20, 30, Blast},
+               {10, 5, PlayerTile}, {9, 5, Detonator}});
+}
+
+// The bomb's cell becomes a Blast behind the player, already passed by the
+// scan; with the toggle seen there changing every full step it goes off
+// within the next two full steps.
+TEST_F(PlayerTurn, OwnBombKillsAPlayerStillInItsBlock) {
+  struct Case {
+    const char* name;
+    Placement player;  // the bomb lies at (10, 10)
+    bool noDead;
+    bool dies;
+  };
+  const Case cases[] = {
+      {"next to the bomb", {10, 11, PlayerTile}, false, true},
+      {"diagonally next to it", {9, 11, PlayerTile}, false, true},
+      {"two cells away", {10, 12, PlayerTile}, false, false},
+      {"next to it with playerNoDead", {10, 11, PlayerTile}, true, false},
+  };
+  for (const Case& c : cases) {
+    world.board.fill(Empty);
+    world.clearKeys();
+    world.playerDead = 0;
+    world.cheats.playerNoDead = c.noDead;
+    world.gridBombs = 0;
+    place({c.player});
+    world.bombRow = 10;
+    world.bombColumn = 10;
+    world.keys[keySpace] = 1;
+    fullStep();
+    EXPECT_EQ(world.cell(10, 10), Blast) << c.name;
+    EXPECT_EQ(world.bombColumn, -1) << c.name;
+    world.clearKeys();
+    fullStep();
+    fullStep();
+    EXPECT_NE(world.cell(10, 10), Blast) << c.name;
+    EXPECT_EQ(world.playerDead, c.dies ? 1 : 0) << c.name;
+    EXPECT_EQ(world.cell(c.player.row, c.player.column), PlayerTile) << c.name;
+  }
+}
+
 // A move to the right skips the cells the player and a pushed object entered:
 // a ball pushed over a hole does not fall in the same full step.
 TEST_F(PlayerTurn, PushedBallDoesNotActAgainInTheSameStep) {
