@@ -112,6 +112,31 @@ TEST_F(GridStep, OnlyThePlayerMetFirstActs) {
   }
 }
 
+// The sprite world's monster and patron switches have no say on the board:
+// the same board and seed step to the same result with them on or off.
+TEST_F(GridStep, SpriteOnlySwitchesChangeNothing) {
+  GridLevel results[2];
+  for (int on = 0; on < 2; ++on) {
+    world.board.fill(Empty);
+    world.cellMarks.fill(0);
+    world.board[GravityOffset] = 1;
+    place({{20, 10, PlayerTile}, {15, 10, Ball}, {16, 11, Wall}, {10, 20, StarEnemy},
+           {12, 30, OrbEnemy}, {8, 40, DropCharge}, {14, 40, Wall}, {5, 5, Infotron},
+           {18, 25, Blast}, {18, 27, Smoke}});
+    world.rng.seed(99);
+    world.gridToggle = 0;
+    world.gridPhase = 0;
+    world.gridDivider = 0;
+    world.cheats.monstersNoGravity = world.cheats.monstersNoDead = on;
+    world.cheats.monstersNoClip = world.cheats.noLimitPatrons = on;
+    world.keys[keyRight] = 1;
+    for (int tick = 0; tick < 200; ++tick) gridStep(world);
+    results[on] = world.board;
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_NE(results[0][static_cast<size_t>(20 * GridColumns + 10)], PlayerTile);
+}
+
 TEST_F(GridStep, CopiesTheNeededCountAtTheEnd) {
   needed() = 7;
   partialStep();
