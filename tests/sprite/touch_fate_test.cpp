@@ -139,6 +139,27 @@ TEST(TouchStep, BombPickupBecomesTheBombTemplate) {
   EXPECT_EQ(s.w.blockCount, 0);
 }
 
+// One teleport per tick: a destination beside another teleport moves the
+// player on in the next tick, not at once.
+TEST(TouchStep, ATeleportLandingOnAnotherActsAgainNextTick) {
+  SpriteWorld s;
+  s.w.cheats.playerNoGravity = 1;
+  int p = addPlayer(s, 100, 100);
+  int first = s.addBlock(100, 132, Teleport);
+  s.block(first).targetX = 300;
+  s.block(first).targetY = 100;
+  int second = s.addBlock(300, 132, Teleport);
+  s.block(second).targetX = 500;
+  s.block(second).targetY = 40;
+  s.tick();
+  EXPECT_EQ(s.actor(p).x, 300);
+  EXPECT_EQ(s.actor(p).y, 100);
+  s.tick();
+  EXPECT_EQ(s.actor(p).x, 500);
+  EXPECT_EQ(s.actor(p).y, 40);
+  EXPECT_EQ(s.w.blockCount, 2) << "teleports stay";
+}
+
 TEST(TouchStep, OtherKindsAreOnlyTeleportedAndFallingActorsNotAtAll) {
   struct Case {
     uint8_t kind;
@@ -189,12 +210,14 @@ TEST(ContactCheck, AMonsterWithinOnePixelKillsAndTheDeathStepFollows) {
     int monsterX;
     int noDead;
     bool dies;
+    int16_t monsterHealth = 100;
   };
   const Case cases[] = {
       {"touching", 132, 0, true},
       {"overlapping", 120, 0, true},
       {"one pixel apart", 133, 0, false},
       {"spared by the cheat", 120, 1, false},
+      {"a dead monster still kills", 132, 0, true, 0},
   };
   for (const Case& c : cases) {
     SpriteWorld s;
@@ -202,7 +225,7 @@ TEST(ContactCheck, AMonsterWithinOnePixelKillsAndTheDeathStepFollows) {
     s.w.cheats.playerNoDead = c.noDead;
     int p = addPlayer(s, 100, 100);
     int second = addPlayer(s, 100, 300);
-    s.addActor(Monster, c.monsterX, 100);
+    s.addActor(Monster, c.monsterX, 100, FullCell, c.monsterHealth);
     s.hold(keyLeft);
     EXPECT_FALSE(controlStep(s.w, p));
     EXPECT_EQ(s.actor(p).health, c.dies ? 0 : 100) << c.name;
@@ -212,6 +235,20 @@ TEST(ContactCheck, AMonsterWithinOnePixelKillsAndTheDeathStepFollows) {
     EXPECT_EQ(s.actor(p).anim, c.dies ? 5 : 1) << c.name;
     EXPECT_EQ(s.w.keys[keyLeft], c.dies ? 0 : 1) << c.name << ": death clears the keys";
   }
+}
+
+// The touch step runs before the control step, whose death step sees the 0.
+TEST(DeathStep, AHarmfulTouchKillsWithinTheSameTick) {
+  SpriteWorld s;
+  s.platform.now = 1234;
+  int p = addPlayer(s, 100, 100, {30, 0, 0});
+  s.addBlock(100, 132, Harmful);
+  s.tick();
+  EXPECT_EQ(s.w.blockCount, 0);
+  EXPECT_EQ(s.actor(p).health, 0);
+  EXPECT_EQ(s.w.playerDead, 1);
+  EXPECT_EQ(s.w.deathTime, 1234u);
+  EXPECT_EQ(s.actor(p).anim, 5);
 }
 
 TEST(DeathStep, OnlyTheFirstDeathTakesTheTime) {
