@@ -113,6 +113,10 @@ TEST_F(NativeLoader, ResetsThePlayStateButKeepsPauseCheatsAndGridBomb) {
     world.bombColumn = 11;
     world.bombRow = 12;
     world.levelNumber = 42;
+    world.editorTile = 7;
+    world.saveSlotExists = 1;
+    world.frameSkip = 9;
+    world.deathTime = 1234;
     loadLevel(world, succeeds ? 2 : 3);
     EXPECT_EQ(world.keys[keyLeft], 0);
     EXPECT_EQ(world.keys[200], 0);
@@ -129,6 +133,10 @@ TEST_F(NativeLoader, ResetsThePlayStateButKeepsPauseCheatsAndGridBomb) {
     EXPECT_EQ(world.bombColumn, 11);
     EXPECT_EQ(world.bombRow, 12);
     EXPECT_EQ(world.levelNumber, 42);
+    EXPECT_EQ(world.editorTile, 7);
+    EXPECT_EQ(world.saveSlotExists, 1);
+    EXPECT_EQ(world.frameSkip, 9);
+    EXPECT_EQ(world.deathTime, 1234u);
   }
 }
 

@@ -286,6 +286,22 @@ TEST_F(GridSaveSlot, ASubLevelOutsideThePackKeepsRecordZero) {
   EXPECT_TRUE(layer.boxes.empty());
 }
 
+// The marker of an earlier grid save stays beside a later sprite save, which
+// still loads as a sprite level: its length can never be that of a pack.
+TEST_F(GridSaveSlot, ASpriteSaveAfterAGridSaveStillLoadsAsASpriteLevel) {
+  loadNumberedPack();
+  ASSERT_EQ(saveLevel(world, SlotFile), 1);
+  buildSpriteWorld(world);
+  world.gridMode = 0;
+  ASSERT_EQ(saveLevel(world, SlotFile), 1);
+  EXPECT_TRUE(exists(MarkerFile));
+  loadLevel(world, SaveSlotLevel);
+  EXPECT_TRUE(layer.boxes.empty());
+  EXPECT_EQ(world.gridMode, 0);
+  EXPECT_EQ(world.blockCount, 3);
+  EXPECT_EQ(world.actorCount, 2);
+}
+
 TEST_F(GridSaveSlot, AFailedSlotLoadReadsNoSideFile) {
   writeFile(SlotFile, {1, 2, 3});
   writeFile(UserFile, {50, 0, 0, 0});

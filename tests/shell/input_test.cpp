@@ -240,6 +240,8 @@ TEST_F(ShellTest, GridRestartResetsTheSubLevelAndNothingElse) {
   world.paused = world.menuShown = 1;
   world.keys[keyDown] = 1;
   world.levelNumber = 12;
+  world.cheats.playerNoClip = 1;
+  world.editorTile = 3;
 
   gridRestart(world);
 
@@ -254,6 +256,8 @@ TEST_F(ShellTest, GridRestartResetsTheSubLevelAndNothingElse) {
   EXPECT_TRUE(inMenu());
   EXPECT_EQ(world.keys[keyDown], 1);
   EXPECT_EQ(world.levelNumber, 12);
+  EXPECT_EQ(world.cheats.playerNoClip, 1);
+  EXPECT_EQ(world.editorTile, 3);
 }
 
 TEST_F(ShellTest, LeftClicksInPlayGoToTheEditorOnlyWhenItIsOnInGridMode) {
