@@ -82,6 +82,32 @@ TEST_F(Dialog, StartLoadsTheLevelOfTheLevelFieldAndPlayResumes) {
   EXPECT_EQ(result.state["levelNumber"], 2);
 }
 
+TEST_F(Dialog, SubLevelFieldStartsAPackEntryAndTakesPrecedence) {
+  GridLevel first = borderedBoard(Soil);
+  cell(first, 5, 5) = PlayerTile;
+  GridLevel second = borderedBoard(Empty);
+  cell(second, 7, 7) = PlayerTile;
+  writePack(1, {first, second});
+  const struct {
+    const char* sub;
+    int subLevel;
+    std::string board;
+  } cases[] = {{"2", 1, hexOf(second)}, {"111", 110, hexOf(GridLevel{})}, {"112", 0, hexOf(first)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub);
+    // The level field names a level that does not exist: it is not read.
+    const Outcome result = play(std::string("press Esc\n") + ClickCheats + "dialog type 1014 5\ndialog type 1016 " +
+                                c.sub + "\ndialog press 1015\nstate started.json\n");
+    EXPECT_EQ(result.out, "");
+    const json started = stateFile("started.json");
+    EXPECT_EQ(started["levelNumber"], 1);
+    EXPECT_EQ(started["subLevel"], c.subLevel);
+    EXPECT_EQ(started["board"], c.board);
+    EXPECT_EQ(started["menuShown"], 0);
+    EXPECT_EQ(started["paused"], 0);
+  }
+}
+
 TEST_F(Dialog, EditModeStopsTheGridWorldAndClicksEditTheBoard) {
   GridLevel board = borderedBoard(Soil);
   cell(board, 5, 5) = PlayerTile;

@@ -125,6 +125,30 @@ TEST_F(SaveAndOpen, GridSlotRestoresTheBoardAndBombsAndStartsTheNextRunInTheMenu
   EXPECT_EQ(later.state["gridBombs"], 1);
 }
 
+TEST_F(SaveAndOpen, SaveAfterAPassedLevelClosesTheMenuButNothingMoves) {
+  auto world = newWorld();
+  addBlock(*world, 140, FloorY, Exit);
+  addActor(*world, Player, 100, FloorY);
+  writeNativeLevel(1, *world);
+
+  // The exit is within reach after 8 steps: passed in tick 9.
+  const Outcome result = play(std::string("down Right\ntick 20\n") + ClickSave +
+                              "answer Yes\nanswer OK\nwait 10\nstate closed.json\npress Esc\nstate menu.json\n"
+                              "press Esc\n");
+  const json closed = stateFile("closed.json");
+  EXPECT_EQ(closed["levelPassed"], 1);
+  EXPECT_EQ(closed["menuShown"], 0);
+  EXPECT_EQ(closed["paused"], 0);
+  EXPECT_EQ(closed["tickCount"], 9);
+  EXPECT_EQ(closed["actors"][0]["x"], 108);
+  const json menu = stateFile("menu.json");
+  EXPECT_EQ(menu["menuShown"], 1);
+  EXPECT_EQ(menu["paused"], 1);
+  // The passed menu is left only through a command.
+  EXPECT_EQ(result.state["menuShown"], 1);
+  EXPECT_EQ(result.state["levelPassed"], 1);
+}
+
 // A run killed at any moment of its saves leaves a slot that loads.
 TEST_F(SaveAndOpen, SlotSurvivesTheProgramKilledWhileSaving) {
   writeSpriteLevel(1, 100);

@@ -196,7 +196,11 @@ class Scenario : public ::testing::Test {
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     result.out = slurp(folder_ / "out.txt");
     result.err = slurp(folder_ / "err.txt");
-    if (fs::exists(folder_ / "state.json")) result.state = json::parse(slurp(folder_ / "state.json"));
+    // A run that was killed may have left its state half written: no state.
+    if (fs::exists(folder_ / "state.json")) {
+      result.state = json::parse(slurp(folder_ / "state.json"), nullptr, false);
+      if (result.state.is_discarded()) result.state = json();
+    }
     return result;
   }
 
