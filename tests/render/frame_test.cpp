@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/render/render.h"
 #include "game/resources/resources.h"
@@ -115,8 +116,13 @@ TEST(ComposeFrame, SpriteHalfOutsideThePlayArea) {
   // beyond x 639 nothing was recorded and the grey shows.
   addBlock(*world, 620, 100, paintedPicture(spritePixel(0, 0, 255), [](int, int r) { return r < 4; }));
   addBlock(*world, 100, 470, solidPicture(spritePixel(0, 255, 0)));
+  addBlock(*world, 620, 460, solidPicture(spritePixel(0, 255, 0)));
+  // Rows below 479 were not recorded, so a transparent block higher up sees
+  // nothing of them.
+  addBlock(*world, 90, 0, Picture{});
   composeFrame(*world);
   const platform::Surface& s = fake.surface;
+  EXPECT_EQ(s.pixel(110, 10), Grey);
   for (int x = 620; x <= 639; ++x) {
     EXPECT_EQ(s.pixel(x, 102), 0x0000FFu) << x;
     EXPECT_EQ(s.pixel(x, 110), 0xFF0000u) << x;
@@ -173,12 +179,14 @@ TEST(ComposeFrame, PlayerHighlight) {
     int players;
     int firstAnim;
     platform::Colour firstShows;
+    int laterAnim = 0;
   };
   const Case cases[] = {
-      {1, 0, 0xFF0000},  // one player: its own red
-      {2, 0, 0x00FFFF},  // two: the first in the complement of red
+      {1, 0, 0xFF0000},     // one player: its own red
+      {2, 0, 0x00FFFF},     // two: the first in the complement of red
       {3, 0, 0x00FFFF},
-      {2, 6, Grey},      // not drawn, so no highlight either
+      {2, 6, Grey},         // not drawn, so no highlight either
+      {2, 0, 0x00FFFF, 6},  // a player that is not drawn still counts
   };
   for (const Case& c : cases) {
     FakePlatform fake;
@@ -186,14 +194,115 @@ TEST(ComposeFrame, PlayerHighlight) {
     addActor(*world, 10, 10, Monster, solidPicture(spritePixel(0, 255, 0)));
     for (int i = 0; i < c.players; ++i) {
       Actor& player = addActor(*world, 100 + 50 * i, 100, Player, solidPicture(spritePixel(255, 0, 0)));
-      if (i == 0) player.anim = static_cast<uint8_t>(c.firstAnim);
+      player.anim = static_cast<uint8_t>(i == 0 ? c.firstAnim : c.laterAnim);
     }
     composeFrame(*world);
     EXPECT_EQ(fake.surface.pixel(110, 110), c.firstShows) << c.players << " players";
     EXPECT_EQ(fake.surface.pixel(20, 20), 0x00FF00u) << "a monster keeps its colour";
-    if (c.players > 1) {
+    if (c.players > 1 && c.laterAnim == 0) {
       EXPECT_EQ(fake.surface.pixel(160, 110), 0xFF0000u) << "later players keep theirs";
     }
+  }
+}
+
+// Only the top byte marks a pixel opaque: colour bits under a zero top byte
+// stay transparent, a top byte of 1 is enough, in every way a picture is drawn.
+TEST(ComposeFrame, OpacityIsTheTopByte) {
+  const Picture marked = paintedPicture(0x010000FFu, [](int c, int) { return c >= 16; });
+  Picture picture = marked;
+  for (int c = 0; c < 16; ++c) {
+    for (int r = 0; r < 32; ++r) picture.setPixel(c, r, 0x0000FF00u);
+  }
+  FakePlatform fake;
+  auto world = emptyWorld();
+  addBlock(*world, 100, 100, picture);
+  addActor(*world, 200, 100, Player, picture);
+  addActor(*world, 300, 100, Player, picture);
+  composeFrame(*world);
+  const platform::Surface& s = fake.surface;
+  EXPECT_EQ(s.pixel(105, 110), Grey);
+  EXPECT_EQ(s.pixel(120, 110), 0xFF0000u);
+  EXPECT_EQ(s.pixel(205, 110), Grey) << "the highlight skips transparent pixels";
+  EXPECT_EQ(s.pixel(220, 110), 0x00FFFFu);
+  world->paused = 1;
+  composeFrame(*world);
+  EXPECT_EQ(s.pixel(52, 55), Grey);
+  EXPECT_EQ(s.pixel(60, 55), 0xFF0000u);
+}
+
+// An actor in the upper part of the play area with the values the status line shows.
+void addStatusActor(World& world, uint8_t kind, int health, int bombs, int patrons) {
+  Actor& a = addActor(world, 40 + 40 * world.actorCount, 100, kind, solidPicture(spritePixel(0, 0, 200)));
+  a.health = static_cast<int16_t>(health);
+  a.bombs2 = static_cast<uint8_t>(bombs);
+  a.patrons = static_cast<uint8_t>(patrons);
+}
+
+// The status line compared with that of a world that must show the same, and
+// with one that must not.
+TEST(ComposeFrame, StatusLineChoosesItsValues) {
+  using Prepare = void (*)(World&);
+  struct Case {
+    const char* what;
+    Prepare world;
+    Prepare sameAs;
+    Prepare differsFrom;
+  };
+  const Case cases[] = {
+      {"the first player, not the actor at index 0",
+       [](World& w) {
+         addStatusActor(w, Monster, 7, 1, 1);
+         addStatusActor(w, Player, 100, 6, 12);
+         addStatusActor(w, Player, 55, 2, 3);
+       },
+       [](World& w) { addStatusActor(w, Player, 100, 6, 12); },
+       [](World& w) { addStatusActor(w, Player, 7, 1, 1); }},
+      {"no player: the actor at index 0",
+       [](World& w) {
+         addStatusActor(w, Monster, 42, 3, 9);
+         addStatusActor(w, Monster, 8, 8, 8);
+       },
+       [](World& w) { addStatusActor(w, Player, 42, 3, 9); },
+       [](World& w) { addStatusActor(w, Player, 8, 8, 8); }},
+      {"sprite mode shows the cheat mark whatever the editor says",
+       [](World& w) {
+         addStatusActor(w, Player, 1, 0, 0);
+         w.editorTile = 3;
+         w.cheats.monstersNoClip = 1;
+       },
+       [](World& w) {
+         addStatusActor(w, Player, 1, 0, 0);
+         w.cheats.monstersNoClip = 1;
+       },
+       [](World& w) { addStatusActor(w, Player, 1, 0, 0); }},
+      {"a bomb is placed only with both coordinates",
+       [](World& w) {
+         w.gridMode = 1;
+         w.bombColumn = 3;
+         w.bombRow = -1;
+       },
+       [](World& w) { w.gridMode = 1; },
+       [](World& w) {
+         w.gridMode = 1;
+         w.bombColumn = 3;
+         w.bombRow = 0;
+       }},
+  };
+  auto statusStrip = [](Prepare prepare) {
+    FakePlatform fake;
+    auto world = emptyWorld();
+    prepare(*world);
+    composeFrame(*world);
+    std::vector<platform::Colour> strip;
+    for (int y = 481; y < 505; ++y) {
+      for (int x = 0; x < 645; ++x) strip.push_back(fake.surface.pixel(x, y));
+    }
+    return strip;
+  };
+  for (const Case& c : cases) {
+    const auto shown = statusStrip(c.world);
+    EXPECT_EQ(shown, statusStrip(c.sameAs)) << c.what;
+    EXPECT_NE(shown, statusStrip(c.differsFrom)) << c.what;
   }
 }
 
@@ -429,8 +538,15 @@ TEST(ComposeFrame, MenuPreviewOfTheSpriteWorldAtHalfSize) {
   Actor& actor = addActor(*world, 200, 100, Player, solidPicture(spritePixel(0, 0, 255)));
   actor.anim = 6;  // the preview shows animation 0 whatever anim says
   actor.animations[6 - 1].frames[0] = solidPicture(spritePixel(255, 255, 0));
+  // Four pixels share one preview pixel; the last opaque one in column order wins.
+  Picture quad;
+  quad.setPixel(0, 0, spritePixel(255, 0, 0));
+  quad.setPixel(0, 1, spritePixel(0, 255, 0));
+  quad.setPixel(1, 0, spritePixel(0, 0, 255));
+  addBlock(*world, 400, 300, std::move(quad));
   composeFrame(*world);
   const platform::Surface& s = fake.surface;
+  EXPECT_EQ(s.pixel(200, 150), 0x0000FFu);
   EXPECT_EQ(s.pixel(49, 25), Grey);
   EXPECT_EQ(s.pixel(50, 24), Grey);
   EXPECT_EQ(s.pixel(50, 25), 0xFF0000u);  // (101 + 0) >> 1 = 50, (51 + 0) >> 1 = 25
