@@ -3,3 +3,4 @@ add_dependencies(test_scenarios zandrix-headless)
 target_compile_definitions(test_scenarios PRIVATE
   ZANDRIX_HEADLESS="$<TARGET_FILE:zandrix-headless>")
 target_link_libraries(test_scenarios PRIVATE PNG::PNG)
+add_dependencies(test_scenarios levels)
