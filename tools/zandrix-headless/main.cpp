@@ -92,6 +92,10 @@ bool writeState(const std::string& file) {
 
 int main(int argc, char** argv) {
   using platform::headless::ScriptError;
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << Usage;
+    return 0;
+  }
   Options options;
   std::vector<platform::headless::Command> script;
   try {
