@@ -29,15 +29,7 @@ int redPixelsInStatusCentre(const fs::path& file) {
   return count;
 }
 
-class Dialog : public Scenario {
- protected:
-  void writeSpriteLevel(int n, int playerX) {
-    auto world = newWorld();
-    addBlock(*world, 600, FloorY, 0);
-    addActor(*world, Player, playerX, FloorY);
-    writeNativeLevel(n, *world);
-  }
-};
+using Dialog = Scenario;
 
 TEST_F(Dialog, CheatCheckedBeforeCancelStaysOnAndShowsOnTheStatusLine) {
   writeSpriteLevel(1, 100);

@@ -17,15 +17,7 @@ constexpr const char* NewGameQuestion = "box \"Start new game ?\" \"Zandrix\" Ye
 std::string saveFromPlay() { return std::string("press Esc\n") + ClickSave + "answer Yes\nanswer OK\n"; }
 std::string openFromPlay() { return std::string("press Esc\n") + ClickOpen + "answer Yes\n"; }
 
-class SaveAndOpen : public Scenario {
- protected:
-  void writeSpriteLevel(int n, int playerX) {
-    auto world = newWorld();
-    addBlock(*world, 600, FloorY, 0);
-    addActor(*world, Player, playerX, FloorY);
-    writeNativeLevel(n, *world);
-  }
-};
+using SaveAndOpen = Scenario;
 
 TEST_F(SaveAndOpen, SpriteSlotRestoresPositionsAndLevelAndStartsTheNextRunInTheMenu) {
   writeSpriteLevel(1, 100);

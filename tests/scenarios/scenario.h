@@ -155,6 +155,14 @@ class Scenario : public ::testing::Test {
     fs::remove(level("user.bin"));
   }
 
+  // Level n: one block far to the right and a player at playerX on the floor.
+  void writeSpriteLevel(int n, int playerX) {
+    auto world = newWorld();
+    addBlock(*world, 600, FloorY, 0);
+    addActor(*world, Player, playerX, FloorY);
+    writeNativeLevel(n, *world);
+  }
+
   // A grid pack: records 0, 1, ... as given, the rest zero, and its marker.
   void writePack(int n, const std::vector<GridLevel>& records) {
     std::vector<uint8_t> bytes(GridPackSize, 0);
