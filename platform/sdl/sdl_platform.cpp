@@ -58,6 +58,17 @@ uint32_t virtualKey(const SDL_Keysym& key) {
 
 int clampTo(int value, int size) { return std::clamp(value, 0, size - 1); }
 
+// Without a window system SDL falls back to drivers that draw nowhere; the
+// game would then run unseen. Those drivers count only when asked for.
+bool showsOnScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && name == requested;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -70,6 +81,11 @@ SdlPlatform::SdlPlatform()
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "zandrix: cannot use the display: " << SDL_GetError() << '\n';
+    return;
+  }
+  if (!showsOnScreen()) {
+    std::cerr << "zandrix: cannot use the display: no window system (is DISPLAY set?)\n";
+    SDL_Quit();
     return;
   }
   SDL_DisplayMode mode;
