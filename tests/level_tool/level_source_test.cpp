@@ -176,6 +176,21 @@ TEST_F(LevelSource, PackSourceFillsEveryRecord) {
     EXPECT_EQ(players, 1) << i;
     EXPECT_EQ(exits, 1) << i;
     EXPECT_LE(level[InfotronsNeededOffset], infotrons) << i;
+    EXPECT_GT(level[InfotronsNeededOffset], 0) << i;
+    // The corridor along row 1 and down column 58 leads to the exit, and no
+    // enemy stands beside it.
+    for (int c = 1; c < GridColumns - 1; ++c) {
+      EXPECT_NE(level[60 + c], Wall) << i;
+      EXPECT_NE(level[60 + c], Ball) << i;
+    }
+    for (int r = 1; r < GridRows - 2; ++r) EXPECT_NE(level[r * 60 + 58], Wall) << i;
+    for (int cell = 0; cell < GridCells; ++cell) {
+      int r = cell / 60, c = cell % 60;
+      bool besideCorridor = (r <= 2 && c >= 1) || (c >= 57 && r <= 22);
+      if (besideCorridor) {
+        EXPECT_TRUE(level[cell] != StarEnemy && level[cell] != OrbEnemy) << i;
+      }
+    }
   }
 }
 

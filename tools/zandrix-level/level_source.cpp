@@ -403,6 +403,61 @@ constexpr TileName tileNames[] = {
     {'O', OrbEnemy},       {',', StripedSoil},     {'S', SolidWall},
 };
 
+// Cells a player can walk into without pushing or blasting anything.
+bool walkable(uint8_t code) {
+  return code == Empty || code == Soil || code == StripedSoil || code == Infotron ||
+         code == BombItem || code == ExitDoor || code == PlayerTile;
+}
+
+// A soil corridor along row 1 and down the second-last column guarantees a
+// way from the player's corner to the exit; no enemy waits beside it.
+void carveWayToExit(uint8_t* level) {
+  auto at = [&](int r, int c) -> uint8_t& { return level[r * GridColumns + c]; };
+  auto clear = [&](int r, int c) {
+    if (!walkable(at(r, c))) at(r, c) = Soil;
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        uint8_t& next = at(r + dr, c + dc);
+        if (next == StarEnemy || next == OrbEnemy) next = Soil;
+      }
+    }
+  };
+  for (int c = 2; c < GridColumns - 1; ++c) clear(1, c);
+  for (int r = 2; r < GridRows - 2; ++r) clear(r, GridColumns - 2);
+}
+
+// Infotrons in the cells a player starting on the PlayerTile can walk to.
+int reachableInfotrons(const uint8_t* level) {
+  std::vector<bool> seen(GridCells, false);
+  std::vector<int> open;
+  for (int i = 0; i < GridCells; ++i) {
+    if (level[i] == PlayerTile) {
+      seen[static_cast<size_t>(i)] = true;
+      open.push_back(i);
+      break;
+    }
+  }
+  int infotrons = 0;
+  while (!open.empty()) {
+    int cell = open.back();
+    open.pop_back();
+    if (level[cell] == Infotron) ++infotrons;
+    int r = cell / GridColumns;
+    int c = cell % GridColumns;
+    const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& step : steps) {
+      int nr = r + step[0];
+      int nc = c + step[1];
+      if (nr < 0 || nr >= GridRows || nc < 0 || nc >= GridColumns) continue;
+      int next = nr * GridColumns + nc;
+      if (seen[static_cast<size_t>(next)] || !walkable(level[next])) continue;
+      seen[static_cast<size_t>(next)] = true;
+      open.push_back(next);
+    }
+  }
+  return infotrons;
+}
+
 // A playable board for a record the source leaves out: a soil field in a
 // border with walls, balls, infotrons and, further on, enemies; the player at
 // the top left and the exit at the bottom right. Later records hold more.
@@ -443,8 +498,12 @@ void generateBoard(uint8_t* level, int index) {
   at(1, 2) = Soil;
   at(2, 1) = Soil;
   at(GridRows - 2, GridColumns - 2) = ExitDoor;
-  // Ask for most of the infotrons, so a few lost to falls and blasts are no loss.
-  level[InfotronsNeededOffset] = static_cast<uint8_t>(std::min(255, infotrons * 3 / 4));
+  carveWayToExit(level);
+  // Ask for most of the infotrons the player can reach, so a few lost to
+  // falls and blasts are no loss.
+  int reachable = reachableInfotrons(level);
+  level[InfotronsNeededOffset] =
+      static_cast<uint8_t>(std::min({255, infotrons * 3 / 4, reachable}));
   std::string title = "Field " + std::to_string(index + 1);
   std::copy(title.begin(), title.end(), level + TitleOffset);
 }
