@@ -30,16 +30,12 @@ int32_t fieldValue(const platform::DialogHandle& dialog, int id) {
   return decimalFieldValue(dialog.text(id, platform::EditFieldLimit));
 }
 
+// A sub-level chosen here starts as a restart of that pack entry does, and
+// with no key held.
 void startPackEntry(World& world, int index) {
   world.clearKeys();
-  world.clearCellMarks();
   world.subLevel = index;
-  world.levelPassed = 0;
-  world.started = 0;
-  world.playerDead = 0;
-  world.infotrons = 0;
-  world.gridBombs = 0;
-  copyPackRecordToBoard(world, index);
+  gridRestart(world);
 }
 
 class CheatDialogProcedure : public platform::DialogProcedure {
