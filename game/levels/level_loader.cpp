@@ -44,17 +44,6 @@ void resetForLoad(World& world) {
   world.bombActor = -1;
 }
 
-// The pack's marker lies beside it: the same name with ".sup" for its ending.
-std::string markerPath(std::string_view path) {
-  std::string marker(path);
-  size_t dot = marker.rfind('.');
-  size_t separator = marker.find_last_of("\\/");
-  if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
-    marker.resize(dot);
-  }
-  return marker + ".sup";
-}
-
 bool isGridPack(const platform::File& file, std::string_view path) {
   if (file.length() != GridPackSize) return false;
   return platform::File::open(markerPath(path), platform::File::Mode::Read).isOpen();
@@ -199,6 +188,16 @@ bool loadNativeLevel(World& world, platform::File& file) {
 }
 
 }  // namespace
+
+std::string markerPath(std::string_view path) {
+  std::string marker(path);
+  size_t dot = marker.rfind('.');
+  size_t separator = marker.find_last_of("\\/");
+  if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+    marker.resize(dot);
+  }
+  return marker + ".sup";
+}
 
 bool readLevelFile(World& world, std::string_view path) {
   platform::File file = platform::File::open(path, platform::File::Mode::Read);

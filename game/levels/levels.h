@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/world/world.h"
@@ -37,6 +38,10 @@ int writeLevelFile(World& world, std::string_view path);
 // else a native file. False when it is no level; the caller then sets up the
 // empty world. Opaque bounds are not computed.
 bool readLevelFile(World& world, std::string_view path);
+
+// The marker that makes a pack of the level file at path: the same name with
+// ".sup" for its ending ("levels\7.bin" -> "levels\7.sup").
+std::string markerPath(std::string_view path);
 
 // Brings pack record index onto the board.
 void copyPackRecordToBoard(World& world, int index);

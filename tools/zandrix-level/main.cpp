@@ -36,14 +36,6 @@ int build(const std::string& input, const std::string& output) {
   return 0;
 }
 
-std::string markerPath(const std::string& output) {
-  std::string marker = output;
-  size_t dot = marker.rfind('.');
-  size_t slash = marker.find_last_of("/\\");
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) marker.resize(dot);
-  return marker + ".sup";
-}
-
 int pack(const std::string& input, const std::string& output) {
   auto world = std::make_unique<World>();
   source::compilePack(input, world->pack);
@@ -53,9 +45,9 @@ int pack(const std::string& input, const std::string& output) {
     std::cerr << "zandrix-level: " << output << " cannot be written\n";
     return 1;
   }
-  platform::File marker = platform::File::open(markerPath(output), platform::File::Mode::Write);
+  platform::File marker = platform::File::open(zandrix::markerPath(output), platform::File::Mode::Write);
   if (!marker.isOpen() || !marker.close()) {
-    std::cerr << "zandrix-level: " << markerPath(output) << " cannot be written\n";
+    std::cerr << "zandrix-level: " << zandrix::markerPath(output) << " cannot be written\n";
     return 1;
   }
   return 0;
