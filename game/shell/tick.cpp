@@ -5,6 +5,7 @@
 #include "game/grid/grid.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 #include "platform/platform.h"
 
@@ -100,7 +101,11 @@ const TickSteps& gameTickSteps() {
   return steps;
 }
 
-void tick(World& world) { tick(world, gameTickSteps()); }
+// The game's own steps share one block index through the tick.
+void tick(World& world) {
+  BlockIndexScope blockIndex(world);
+  tick(world, gameTickSteps());
+}
 
 void tick(World& world, const TickSteps& steps) {
   // A tick that starts inside another (from a box's nested loop) does nothing.

@@ -2,6 +2,7 @@
 // sprite world. Everything moves by exactly one pixel per tick.
 #include <algorithm>
 
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 
 namespace zandrix {
@@ -58,6 +59,19 @@ void advanceFrame(Animation& animation) {
   animation.frame = next;
 }
 
+// The box a fall test looks in: the falling rectangle in either order of its
+// edges and the row below it.
+Box fallReach(const Rect& r) {
+  return {std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b) + 1};
+}
+
+bool actorCarries(const World& world, const Rect& r, int32_t rowBelow, int except) {
+  for (int k = 0; k < world.actorCount; ++k) {
+    if (k != except && actorSupports(world.actor(k), r, rowBelow)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void blockFallStep(World& world, int i) {
@@ -67,16 +81,17 @@ void blockFallStep(World& world, int i) {
   Rect r = solidRect(block);
   int32_t rowBelow = r.b + 1;
   if (atFloor(rowBelow)) return;
-  for (int k = 0; k < world.blockCount; ++k) {
-    if (k != i && blockSupportsBlock(world.block(k), r, rowBelow)) return;
-  }
-  for (int k = 0; k < world.actorCount; ++k) {
-    if (actorSupports(world.actor(k), r, rowBelow)) return;
-  }
+  const bool blocked = blockIndex(world).anyNear(fallReach(r), [&](int k) {
+    return k != i && blockSupportsBlock(world.block(k), r, rowBelow);
+  });
+  if (blocked || actorCarries(world, r, rowBelow, -1)) return;
   block.falling = 1;
   ++block.y;
+  blockMoved(world, i);
 }
 
+// Whether blocks or actors hold it up is asked in the order that finds most
+// support soonest; either answer stops the fall.
 void actorFallStep(World& world, int i) {
   Actor& actor = world.actor(i);
   actor.falling = 0;
@@ -84,12 +99,10 @@ void actorFallStep(World& world, int i) {
   Rect r = solidRect(actor);
   int32_t rowBelow = r.b + 1;
   if (atFloor(rowBelow)) return;
-  for (int k = 0; k < world.actorCount; ++k) {
-    if (k != i && actorSupports(world.actor(k), r, rowBelow)) return;
-  }
-  for (int k = 0; k < world.blockCount; ++k) {
-    if (blockSupportsActor(world.block(k), r, rowBelow)) return;
-  }
+  const bool onBlock = blockIndex(world).anyNear(fallReach(r), [&](int k) {
+    return blockSupportsActor(world.block(k), r, rowBelow);
+  });
+  if (onBlock || actorCarries(world, r, rowBelow, i)) return;
   actor.falling = 1;
   ++actor.y;
 }
@@ -104,18 +117,24 @@ void frameStep(World& world, int i) {
   --actor.animCountdown;
 }
 
-// A block that moved down this tick is neither dissolved nor counted.
+// A block that moved down this tick is neither dissolved nor counted. Only a
+// dissolvable block or a goal square can be acted on, and only by a dissolver
+// or a pushable block beside it.
 bool blockContactStep(World& world, int i) {
   const Block& block = world.block(i);
   if (block.falling == 1) return false;
   const bool goal = goalSquare(world, block);
   if (goal) ++world.goalCount;
+  const bool dissolvable = block.has(Dissolvable);
+  if (!goal && !dissolvable) return false;
+  const uint32_t actors = (dissolvable ? Dissolver : 0u) | (goal ? Pushable : 0u);
   const Rect r = solidRect(block);
-  for (int k = 0; k < world.blockCount; ++k) {
+  const Box corners{std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b)};
+  for (int k : blockIndex(world).near(corners)) {
     if (k == i) continue;
     const Block& other = world.block(k);
-    if (!cornerTouch(r, grown(solidRect(other), 1))) continue;
-    if (other.has(Dissolver) && block.has(Dissolvable)) {
+    if (!(other.flags & actors) || !cornerTouch(r, grown(solidRect(other), 1))) continue;
+    if (other.has(Dissolver) && dissolvable) {
       removeBlock(world, i);
       return true;
     }

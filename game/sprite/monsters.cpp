@@ -1,8 +1,10 @@
 // Monsters: the walk that follows corridors, climbs ladders and chooses at
 // random where the surroundings change, the dying countdown, and the fire
 // timer that all monsters share.
+#include <algorithm>
 #include <array>
 
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 
 namespace zandrix {
@@ -36,17 +38,22 @@ bool stopsVertically(const Block& block) { return !block.has(Ladder) && !block.h
 int32_t probe1(int16_t x) { return x + 15; }
 int32_t probe2(int16_t x) { return x + 16; }
 
+// Rows of a rectangle whatever the order of its edges, grown by `n`.
+Box rowsOf(const Rect& m, int32_t l, int32_t r, int32_t n) {
+  return {l, std::min(m.t, m.b) - n, r, std::max(m.t, m.b) + n};
+}
+
 bool sideFree(const World& world, const Rect& m, bool left) {
   if (left ? m.l <= 0 : m.r >= PlayWidth - 1) return false;
   if (world.cheats.monstersNoClip) return true;
-  for (int k = 0; k < world.blockCount; ++k) {
+  const int32_t column = left ? m.l - 1 : m.r + 1;
+  return !blockIndex(world).anyNear(rowsOf(m, column, column, 0), [&](int k) {
     const Block& block = world.block(k);
-    if (!solidSideways(block)) continue;
+    if (!solidSideways(block)) return false;
     Rect r = solidRect(block);
     bool beside = left ? r.r + 1 == m.l : r.l == m.r + 1;
-    if (beside && spanOverlap(m.t, m.b, r.t, r.b)) return false;
-  }
-  return true;
+    return beside && spanOverlap(m.t, m.b, r.t, r.b);
+  });
 }
 
 // The four probe points, in the order the rules try them, shifted by `dy` rows.
@@ -56,10 +63,13 @@ std::array<std::array<int32_t, 2>, 4> probePoints(const Actor& monster, const Re
   return {{{c1, m.b + dy}, {c2, m.t + dy}, {c1, m.t + dy}, {c2, m.b + dy}}};
 }
 
+// The first ladder in table order that decides; only ladders whose middle
+// columns reach the probe columns, the rows of the monster or the row beyond
+// it can decide.
 bool ladderPermitsMonster(const World& world, const Actor& monster, const Rect& m, bool up) {
   int32_t c1 = probe1(monster.x);
   int32_t c2 = probe2(monster.x);
-  for (int k = 0; k < world.blockCount; ++k) {
+  for (int k : blockIndex(world).near(rowsOf(m, c1, c2, 1))) {
     const Block& block = world.block(k);
     if (!block.has(Ladder)) continue;
     Rect r = solidRect(block);
@@ -80,15 +90,16 @@ bool verticalFree(const World& world, const Actor& monster, const Rect& m, bool 
   if (!permitted) return false;
   // No cheat lets a monster through blocks above or below it.
   auto points = probePoints(monster, m, up ? -1 : 1);
-  for (int k = 0; k < world.blockCount; ++k) {
+  const Box reach = rowsOf(m, probe1(monster.x), probe2(monster.x), 1);
+  return !blockIndex(world).anyNear(reach, [&](int k) {
     const Block& block = world.block(k);
-    if (!stopsVertically(block)) continue;
+    if (!stopsVertically(block)) return false;
     Rect r = solidRect(block);
     for (const auto& point : points) {
-      if (containsPoint(r, point[0], point[1])) return false;
+      if (containsPoint(r, point[0], point[1])) return true;
     }
-  }
-  return true;
+    return false;
+  });
 }
 
 Exits freeDirections(const World& world, const Actor& monster) {

@@ -1,5 +1,6 @@
 // The control step and the player's moves: walking, climbing, moving freely
 // up and down in the top-down variants, and pushing blocks.
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 
 namespace zandrix {
@@ -103,6 +104,7 @@ void walkSideways(World& world, int i, int direction) {
       block.x = static_cast<int16_t>(block.x - direction);
     } else {
       step();
+      blockMoved(world, j);
     }
   }
   // Passing through the obstacle with the cheat also follows a successful
@@ -127,6 +129,7 @@ void moveVertically(World& world, int i, int direction) {
       block.y = static_cast<int16_t>(block.y - direction);
     } else {
       step();
+      blockMoved(world, j);
     }
   }
   if (j == NoBlock || world.cheats.playerNoClip) step();

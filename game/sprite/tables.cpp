@@ -4,6 +4,7 @@
 // whatever the frames hold.
 #include <utility>
 
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 
 namespace zandrix {
@@ -16,6 +17,7 @@ void removeBlock(World& world, int i) {
   for (int k = i; k < last; ++k) world.block(k) = std::move(world.block(k + 1));
   world.block(last) = Block{};
   world.blockCount = last;
+  blocksChanged(world);
 }
 
 void removeActor(World& world, int i) {

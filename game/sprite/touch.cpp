@@ -5,6 +5,7 @@
 
 #include "game/levels/levels.h"
 #include "game/shell/shell.h"
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 #include "platform/platform.h"
 
@@ -86,10 +87,11 @@ bool actOnTouchedBlock(World& world, int i, int k) {
   return true;
 }
 
-// At most one block acts on the player per tick.
+// At most one block acts on the player per tick. Only blocks with a touch
+// flag can act, so only they are tried, in table order.
 void playerTouch(World& world, int i) {
   const Rect p = solidRect(world.actor(i));
-  for (int k = 0; k < world.blockCount; ++k) {
+  for (int16_t k : blockIndex(world).touchable()) {
     const Block& block = world.block(k);
     // A door opens from its trigger square; its own rectangle plays no part.
     if (block.has(Door) && cornerTouch(p, doorTrigger(block))) {
@@ -103,7 +105,7 @@ void playerTouch(World& world, int i) {
 void teleportTouch(World& world, int i) {
   Actor& actor = world.actor(i);
   const Rect r = solidRect(actor);
-  for (int k = 0; k < world.blockCount; ++k) {
+  for (int16_t k : blockIndex(world).touchable()) {
     const Block& block = world.block(k);
     if (block.has(Teleport) && cornerTouch(r, grown(solidRect(block), 1))) {
       teleport(actor, block);
@@ -203,6 +205,8 @@ void levelPassedSequence(World& world) {
   world.cheats.clear();
   saveLevel(world, SaveSlotPath);
   drawMenu(world);
+  // A box opened on the way may have run the game's other work meanwhile.
+  blocksChanged(world);
 }
 
 }  // namespace zandrix

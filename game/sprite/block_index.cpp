@@ -1,0 +1,174 @@
+#include "game/sprite/block_index.h"
+
+#include <algorithm>
+
+namespace zandrix {
+namespace {
+
+int32_t cellOf(int32_t pixel, int shift, int32_t origin) { return (pixel - origin) >> shift; }
+
+}  // namespace
+
+BlockIndex::CellSpan BlockIndex::cellsMet(const Box& box) {
+  constexpr int32_t Right = Origin + (Columns << CellShift) - 1;
+  constexpr int32_t Bottom = Origin + (Rows << CellShift) - 1;
+  CellSpan span;
+  if (box.r < Origin || box.b < Origin || box.l > Right || box.t > Bottom) return span;
+  span.c0 = static_cast<int16_t>(cellOf(std::max(box.l, Origin), CellShift, Origin));
+  span.r0 = static_cast<int16_t>(cellOf(std::max(box.t, Origin), CellShift, Origin));
+  span.c1 = static_cast<int16_t>(cellOf(std::min(box.r, Right), CellShift, Origin));
+  span.r1 = static_cast<int16_t>(cellOf(std::min(box.b, Bottom), CellShift, Origin));
+  return span;
+}
+
+// The pixels any rule may look for the block in: its solid rectangle in
+// either order of its edges, a ladder's two middle columns, and one pixel
+// around them for the rules that grow a rectangle by one.
+BlockIndex::CellSpan BlockIndex::cellsHeld(const Block& block) {
+  const int32_t x1 = block.x + block.left;
+  const int32_t x2 = block.x + block.right;
+  const int32_t y1 = block.y + block.top;
+  const int32_t y2 = block.y + block.bottom;
+  Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (block.has(Ladder)) {
+    box.l = std::min(box.l, block.x + 15);
+    box.r = std::max(box.r, block.x + 16);
+  }
+  box = {box.l - 1, box.t - 1, box.r + 1, box.b + 1};
+  constexpr int32_t Right = Origin + (Columns << CellShift) - 1;
+  constexpr int32_t Bottom = Origin + (Rows << CellShift) - 1;
+  if (box.l < Origin || box.t < Origin || box.r > Right || box.b > Bottom) {
+    CellSpan outside;
+    outside.outside = true;
+    return outside;
+  }
+  return cellsMet(box);
+}
+
+void BlockIndex::enter(int k, const CellSpan& span) {
+  const auto id = static_cast<int16_t>(k);
+  if (span.outside) {
+    outside_.push_back(id);
+    return;
+  }
+  for (int row = span.r0; row <= span.r1; ++row) {
+    for (int column = span.c0; column <= span.c1; ++column) {
+      cells_[static_cast<size_t>(row * Columns + column)].push_back(id);
+    }
+  }
+}
+
+void BlockIndex::leave(int k, const CellSpan& span) {
+  const auto id = static_cast<int16_t>(k);
+  auto drop = [id](std::vector<int16_t>& list) {
+    auto at = std::find(list.begin(), list.end(), id);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+  };
+  if (span.outside) {
+    drop(outside_);
+    return;
+  }
+  for (int row = span.r0; row <= span.r1; ++row) {
+    for (int column = span.c0; column <= span.c1; ++column) {
+      drop(cells_[static_cast<size_t>(row * Columns + column)]);
+    }
+  }
+}
+
+void BlockIndex::rebuild(const World& world) {
+  for (auto& cell : cells_) cell.clear();
+  outside_.clear();
+  touchable_.clear();
+  count_ = std::clamp(world.blockCount, 0, MaxBlocks);
+  for (int k = 0; k < count_; ++k) {
+    const Block& block = world.block(k);
+    spans_[static_cast<size_t>(k)] = cellsHeld(block);
+    enter(k, spans_[static_cast<size_t>(k)]);
+    if (block.flags & TouchFlags) touchable_.push_back(static_cast<int16_t>(k));
+  }
+}
+
+void BlockIndex::moved(const World& world, int k) {
+  if (k < 0 || k >= count_) return;
+  CellSpan& held = spans_[static_cast<size_t>(k)];
+  const CellSpan now = cellsHeld(world.block(k));
+  if (now.outside == held.outside && now.c0 == held.c0 && now.r0 == held.r0 && now.c1 == held.c1 &&
+      now.r1 == held.r1) {
+    return;
+  }
+  leave(k, held);
+  enter(k, now);
+  held = now;
+}
+
+const std::vector<int>& BlockIndex::near(const Box& box) const {
+  near_.clear();
+  anyNear(box, [this](int k) {
+    near_.push_back(k);
+    return false;
+  });
+  std::sort(near_.begin(), near_.end());
+  near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
+  return near_;
+}
+
+namespace {
+
+// The one tick that keeps an index, and the index kept for calls outside it.
+struct ActiveIndex {
+  const World* world = nullptr;
+  bool fresh = false;
+  BlockIndex index;
+};
+
+ActiveIndex& active() {
+  static ActiveIndex kept;
+  return kept;
+}
+
+BlockIndex& scratch() {
+  static BlockIndex index;
+  return index;
+}
+
+}  // namespace
+
+const BlockIndex& blockIndex(const World& world) {
+  ActiveIndex& a = active();
+  if (a.world != &world) {
+    scratch().rebuild(world);
+    return scratch();
+  }
+  if (!a.fresh || a.index.count() != std::clamp(world.blockCount, 0, MaxBlocks)) {
+    a.index.rebuild(world);
+    a.fresh = true;
+  }
+  return a.index;
+}
+
+void blockMoved(const World& world, int k) {
+  ActiveIndex& a = active();
+  if (a.world == &world && a.fresh) a.index.moved(world, k);
+}
+
+void blocksChanged(const World& world) {
+  ActiveIndex& a = active();
+  if (a.world == &world) a.fresh = false;
+}
+
+BlockIndexScope::BlockIndexScope(const World& world) {
+  ActiveIndex& a = active();
+  if (a.world) return;
+  a.world = &world;
+  a.fresh = false;
+  owner_ = true;
+}
+
+BlockIndexScope::~BlockIndexScope() {
+  if (owner_) active().world = nullptr;
+}
+
+}  // namespace zandrix

@@ -1,0 +1,111 @@
+// Where the blocks lie, so that a step asks only the blocks near the pixels it
+// tests instead of the whole table. The index never decides a rule: every
+// candidate is still tried on its own record, and a block the index leaves
+// out is one that cannot meet the test. Scans that stop at the first match
+// take their candidates in table order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/world/world.h"
+
+namespace zandrix {
+
+// An inclusive box of pixels whose first edges never lie beyond its last.
+struct Box {
+  int32_t l = 0;
+  int32_t t = 0;
+  int32_t r = 0;
+  int32_t b = 0;
+};
+
+// Flags under which a block acts on an actor that touches it.
+constexpr uint32_t TouchFlags =
+    Door | Teleport | Exit | Harmful | HealthPickup | Vanish | BombPickup | PatronPickup;
+
+class BlockIndex {
+ public:
+  void rebuild(const World& world);
+  // Block k has moved: it leaves the cells it no longer meets.
+  void moved(const World& world, int k);
+  int count() const { return count_; }
+
+  // Calls test(k) for the blocks near box until one returns true; a block may
+  // be tried more than once. True when a test did.
+  template <typename Test>
+  bool anyNear(const Box& box, Test&& test) const {
+    for (int16_t k : outside_) {
+      if (test(static_cast<int>(k))) return true;
+    }
+    const CellSpan s = cellsMet(box);
+    for (int row = s.r0; row <= s.r1; ++row) {
+      for (int column = s.c0; column <= s.c1; ++column) {
+        for (int16_t k : cells_[static_cast<size_t>(row * Columns + column)]) {
+          if (test(static_cast<int>(k))) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The blocks near box, each once, in table order.
+  const std::vector<int>& near(const Box& box) const;
+
+  // The blocks with a touch flag, in table order.
+  const std::vector<int16_t>& touchable() const { return touchable_; }
+
+ private:
+  // Cells of 32 pixels over the play area and a margin of two cells around
+  // it; a block reaching beyond that is tried by every query.
+  static constexpr int CellShift = 5;
+  static constexpr int Origin = -64;
+  static constexpr int Columns = (PlayWidth + 128) >> CellShift;
+  static constexpr int Rows = (PlayHeight + 128) >> CellShift;
+
+  struct CellSpan {
+    int16_t c0 = 0;
+    int16_t r0 = 0;
+    int16_t c1 = -1;
+    int16_t r1 = -1;
+    bool outside = false;
+  };
+
+  // The cells box meets, clipped to the grid.
+  static CellSpan cellsMet(const Box& box);
+  // Where block lies, as cells; outside when it reaches beyond the grid.
+  static CellSpan cellsHeld(const Block& block);
+  void enter(int k, const CellSpan& span);
+  void leave(int k, const CellSpan& span);
+
+  int count_ = 0;
+  std::array<std::vector<int16_t>, static_cast<size_t>(Columns * Rows)> cells_;
+  std::vector<int16_t> outside_;
+  std::array<CellSpan, MaxBlocks> spans_{};
+  std::vector<int16_t> touchable_;
+  mutable std::vector<int> near_;
+};
+
+// The index of world's blocks: the one the running tick keeps up to date, or,
+// outside a tick, one built for this call.
+const BlockIndex& blockIndex(const World& world);
+// Block k of world has moved by a step of the tick.
+void blockMoved(const World& world, int k);
+// Blocks of world were removed or the tables changed in some other way.
+void blocksChanged(const World& world);
+
+// Keeps the index of world for the steps of one tick. Nested scopes leave the
+// outer one in charge.
+class BlockIndexScope {
+ public:
+  explicit BlockIndexScope(const World& world);
+  ~BlockIndexScope();
+  BlockIndexScope(const BlockIndexScope&) = delete;
+  BlockIndexScope& operator=(const BlockIndexScope&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
+}  // namespace zandrix
