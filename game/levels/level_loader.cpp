@@ -8,8 +8,8 @@
 #include "game/levels/level_format.h"
 #include "game/levels/levels.h"
 #include "game/levels/save_slot.h"
-#include "platform/files.h"
-#include "platform/platform.h"
+#include "game/world/rules_host.h"
+#include "platform/posix/files.h"
 
 namespace zandrix {
 
@@ -216,7 +216,7 @@ void failLoad(World& world) {
   world.releaseRecords();
   resetForLoad(world);
   world.setUpEmptyWorld();
-  platform::current().messageBox("Game over !", "Zandrix...", platform::BoxButtons::Ok);
+  rulesHost().reportLevelUnloadable();
 }
 
 }  // namespace

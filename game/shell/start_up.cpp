@@ -5,7 +5,7 @@
 #include "game/levels/levels.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
 #include "platform/platform.h"
 
 namespace zandrix {
@@ -58,6 +58,7 @@ LastMessage& lastMessage() {
 
 int runGame(std::optional<uint32_t> seed) {
   platform::Platform& layer = platform::current();
+  installShellHost();
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, windowProcedure)) {
     return 0;
   }

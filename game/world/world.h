@@ -298,4 +298,10 @@ struct World {
   void resetForStart();
 };
 
+// Removing a record moves the later ones down by one and keeps their order,
+// since every scan's first match decides. An index outside the records in
+// play removes nothing.
+void removeBlock(World& world, int i);
+void removeActor(World& world, int i);
+
 }  // namespace zandrix

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_file.h"
 
 namespace platform::headless {
 
@@ -157,7 +157,7 @@ Surface HeadlessPlatform::windowPicture() const {
 }
 
 bool HeadlessPlatform::writeScreenshot(const std::string& file) const {
-  return writePng(windowPicture(), file);
+  return png::write(file, windowPicture());
 }
 
 void HeadlessPlatform::runPeriod() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/headless/script.h"
-#include "platform/modal.h"
+#include "platform/gui/modal.h"
 #include "platform/platform.h"
 
 namespace platform::headless {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/modal.h"
+#include "platform/gui/modal.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
