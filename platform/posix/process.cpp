@@ -113,7 +113,9 @@ bool startProcess(std::string_view commandLine, std::string_view workingDirector
   program = absoluteFromHere(program);
   if (program.empty()) return false;
   std::string directory = withSlashes(workingDirectory);
-  if (directory.empty()) directory = ".";
+  // push_back, not = ".": GCC 12 at -O3 warns falsely (-Wrestrict) on
+  // assigning a short literal.
+  if (directory.empty()) directory.push_back('.');
 
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
