@@ -1,0 +1,155 @@
+// The menu's commands, chosen with the mouse, and its keys.
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "game/grid/grid.h"
+#include "game/levels/levels.h"
+#include "game/shell/shell.h"
+#include "platform/platform.h"
+
+namespace zandrix {
+
+namespace {
+
+constexpr uint32_t MenuLeft = 330;
+constexpr uint32_t MenuRight = 630;
+constexpr int32_t LastSubLevel = GridPackLevels - 1;
+constexpr const char* MenuCaption = "Zandrix";
+
+// The vertical bands of the menu's boxes, bounds included.
+enum class MenuItem { None, Quality, ControlsHelp, CheatCodes, RestartOrNext, Open, Save, NewGame, Continue };
+
+struct Band {
+  uint32_t top;
+  uint32_t bottom;
+  MenuItem item;
+};
+
+constexpr Band menuBands[] = {
+    {30, 50, MenuItem::Quality},         {55, 75, MenuItem::ControlsHelp},
+    {80, 100, MenuItem::CheatCodes},     {105, 125, MenuItem::RestartOrNext},
+    {130, 150, MenuItem::Open},          {155, 175, MenuItem::Save},
+    {180, 200, MenuItem::NewGame},       {205, 225, MenuItem::Continue},
+};
+
+MenuItem itemAt(uint32_t x, uint32_t y) {
+  if (x < MenuLeft || x > MenuRight) return MenuItem::None;
+  for (const Band& band : menuBands) {
+    if (y >= band.top && y <= band.bottom) return band.item;
+  }
+  return MenuItem::None;
+}
+
+bool askYesNo(std::string_view question) {
+  return platform::current().messageBox(question, MenuCaption, platform::BoxButtons::YesNo) ==
+         platform::BoxAnswer::Yes;
+}
+
+void loadAndLeave(World& world, int32_t level) {
+  loadLevel(world, level);
+  leaveMenu(world);
+}
+
+// There is no level after the largest number; its load fails as any other
+// missing level does instead of overflowing the number.
+int32_t followingLevel(int32_t level) {
+  return level == std::numeric_limits<int32_t>::max() ? level : level + 1;
+}
+
+void nextLevel(World& world) {
+  if (world.gridMode && world.subLevel < LastSubLevel) {
+    ++world.subLevel;
+    gridRestart(world);
+  } else {
+    world.levelNumber = followingLevel(world.levelNumber);
+    loadLevel(world, world.levelNumber);
+  }
+  leaveMenu(world);
+}
+
+void restartLevel(World& world) {
+  if (world.gridMode) {
+    gridRestart(world);
+  } else {
+    loadLevel(world, world.levelNumber);
+  }
+  leaveMenu(world);
+}
+
+void openSaveSlot(World& world) {
+  if (!world.saveSlotExists) return;
+  if (askYesNo("Open user level ?")) {
+    loadAndLeave(world, SaveSlotLevel);
+  } else {
+    drawMenu(world);
+  }
+}
+
+void saveToSlot(World& world) {
+  if (world.playerDead) return;
+  if (!askYesNo("Save user level ?")) {
+    drawMenu(world);
+    return;
+  }
+  saveLevel(world, SaveSlotPath);
+  platform::current().messageBox("Ok !", "Saving...", platform::BoxButtons::Ok);
+  leaveMenu(world);
+}
+
+void newGame(World& world) {
+  if (!askYesNo("Start new game ?")) {
+    drawMenu(world);
+    return;
+  }
+  world.levelNumber = 1;
+  loadAndLeave(world, 1);
+}
+
+void continueGame(World& world) {
+  if (world.playerDead || world.levelPassed) return;
+  leaveMenu(world);
+}
+
+// The quality shown, 16 - frameSkip, rises by one per click and wraps to 0.
+void nextQuality(World& world) {
+  if (world.frameSkip <= 0) {
+    world.frameSkip = 16;
+  } else {
+    --world.frameSkip;
+  }
+  drawMenu(world);
+}
+
+void runMenuItem(World& world, MenuItem item) {
+  switch (item) {
+    case MenuItem::None: break;
+    case MenuItem::Quality: nextQuality(world); break;
+    case MenuItem::ControlsHelp: showControls(world); break;
+    case MenuItem::CheatCodes: openCheatDialog(world); break;
+    case MenuItem::RestartOrNext:
+      if (world.levelPassed) {
+        nextLevel(world);
+      } else {
+        restartLevel(world);
+      }
+      break;
+    case MenuItem::Open: openSaveSlot(world); break;
+    case MenuItem::Save: saveToSlot(world); break;
+    case MenuItem::NewGame: newGame(world); break;
+    case MenuItem::Continue: continueGame(world); break;
+  }
+}
+
+}  // namespace
+
+void menuInput(World& world, InputKind kind) {
+  const LastMessage& message = lastMessage();
+  if (kind == InputKind::KeyDown && message.wParam == platform::vk::F1) {
+    showControls(world);
+  } else if (kind == InputKind::LeftButton) {
+    runMenuItem(world, itemAt(message.lParam & 0xFFFFu, message.lParam >> 16));
+  }
+}
+
+}  // namespace zandrix
