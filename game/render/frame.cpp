@@ -1,12 +1,10 @@
 // The frame renderer: the play view (world, status line, dead banner) and the
 // menu preview, composed into the back buffer.
 //
-// Sprites are composed through the FrameBuffer, a record of what the current
-// frame has drawn, so that a sprite's transparent pixels show the sprites
-// drawn before it. Everything here is static: a frame allocates nothing.
+// A sprite's transparent pixels show the sprites drawn before it. Everything
+// here is static: a frame allocates nothing.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "game/render/render.h"
 #include "platform/platform.h"
@@ -18,49 +16,73 @@ namespace {
 constexpr uint32_t BackgroundGrey = 0x00BEBEBEu;
 constexpr int Grey = 190;
 
-// 640 x 480 pixels, column by column: pixel (x, y) is element x * 480 + y.
-// A pixel whose top byte is nonzero has not been drawn in this frame.
-uint32_t frameBuffer[PlayWidth * PlayHeight];
-
-// The 32 x 32 transfer picture, bottom-up: the first 32 pixels are the bottom row.
-uint32_t blitTile[32 * 32];
-
 char statusText[1024];
 
 platform::Surface& backBuffer() { return platform::current().backBuffer(); }
 
-bool insidePlayArea(int x, int y) { return x >= 0 && x < PlayWidth && y >= 0 && y < PlayHeight; }
+// Sprites are drawn over the grey that fills the play area first, so there
+// the back buffer itself records what this frame has drawn so far, and a
+// transparent pixel leaves it as it stands. Beyond the play area nothing is
+// recorded and a transparent pixel shows the grey.
+bool wholeInPlayArea(const platform::Surface& surface, int x, int y) {
+  return x >= 0 && y >= 0 && x + 32 <= std::min(PlayWidth, surface.width()) &&
+         y + 32 <= std::min(PlayHeight, surface.height());
+}
 
-uint32_t& frameBufferPixel(int x, int y) { return frameBuffer[x * PlayHeight + y]; }
+// One row of 32 pixels over the frame: the opaque ones replace what lies
+// there. Written without branches and with rows that never overlap, so that
+// the compiler can treat several pixels at once.
+void sendOpaqueRow(const uint32_t* __restrict drawn, platform::Colour* __restrict row) {
+  for (int c = 0; c < 32; ++c) {
+    const uint32_t p = drawn[c];
+    const uint32_t keep = (p & Picture::TransparentDrawn) != 0 ? 0xFFFFFFFFu : 0u;
+    row[c] = (p & ~keep) | (row[c] & keep);
+  }
+}
 
-uint32_t& blitTilePixel(int column, int row) { return blitTile[(31 - row) * 32 + column]; }
-
-// A Sprite32 pixel (red in the low byte) as a frame value (0x00RRGGBB).
-uint32_t frameValue(uint32_t p) { return colourFromReference(p); }
-
-void clearFrameBuffer() { std::memset(frameBuffer, 0xFF, sizeof frameBuffer); }
-
-// Fills the BlitTile from the picture at (x, y) against what the frame holds
-// so far, records its opaque pixels, and sends it to the back buffer.
-void sendSprite(const Picture& image, int x, int y) {
-  for (int r = 0; r < 32; ++r) {
-    for (int c = 0; c < 32; ++c) {
-      int screenX = x + c;
-      int screenY = y + r;
-      uint32_t p = image.pixel(c, r);
-      if (isOpaque(p)) {
-        uint32_t value = frameValue(p);
-        blitTilePixel(c, r) = value;
-        if (insidePlayArea(screenX, screenY)) frameBufferPixel(screenX, screenY) = value;
-      } else if (insidePlayArea(screenX, screenY)) {
-        uint32_t earlier = frameBufferPixel(screenX, screenY);
-        blitTilePixel(c, r) = (earlier & 0xFF000000u) == 0 ? earlier : BackgroundGrey;
-      } else {
-        blitTilePixel(c, r) = BackgroundGrey;
+void sendClippedSprite(platform::Surface& surface, const Picture& image, int x, int y) {
+  const int width = surface.width();
+  const int firstColumn = std::max(0, -x);
+  const int endColumn = std::min(32, width - x);
+  const int firstRow = std::max(0, -y);
+  const int endRow = std::min(32, surface.height() - y);
+  if (firstColumn >= endColumn || firstRow >= endRow) return;
+  const Sprite32* drawn = image.drawRows();
+  // Columns left of this stay in the play area while the row does.
+  const int playColumns = std::clamp(PlayWidth - x, firstColumn, endColumn);
+  platform::Colour* out = surface.pixels().data();
+  for (int r = firstRow; r < endRow; ++r) {
+    const int screenY = y + r;
+    platform::Colour* row = out + static_cast<size_t>(screenY) * static_cast<size_t>(width) + x;
+    const int recorded = screenY < PlayHeight ? playColumns : firstColumn;
+    for (int c = firstColumn; c < endColumn; ++c) {
+      const uint32_t p = drawn ? (*drawn)[static_cast<size_t>(r * 32 + c)] : Picture::TransparentDrawn;
+      if (p != Picture::TransparentDrawn) {
+        row[c] = p;
+      } else if (c >= recorded) {
+        row[c] = BackgroundGrey;
       }
     }
   }
-  backBuffer().blitBottomUp32(blitTile, x, y);
+}
+
+void sendWholeSprite(const Picture& image, platform::Colour* topLeft, size_t width) {
+  const Sprite32* drawn = image.drawRows();
+  for (int r = 0; r < 32; ++r) {
+    if (image.opaqueColumns(r) == 0) continue;
+    sendOpaqueRow(drawn->data() + r * 32, topLeft + static_cast<size_t>(r) * width);
+  }
+}
+
+void sendSprite(const Picture& image, int x, int y) {
+  platform::Surface& surface = backBuffer();
+  if (!wholeInPlayArea(surface, x, y)) {
+    sendClippedSprite(surface, image, x, y);
+    return;
+  }
+  if (image.empty()) return;
+  const size_t width = static_cast<size_t>(surface.width());
+  sendWholeSprite(image, surface.pixels().data() + static_cast<size_t>(y) * width + x, width);
 }
 
 // The picture an actor shows: animation 0 while idle or falling, the
@@ -306,7 +328,6 @@ void drawMenuPreview(const World& world) {
 }  // namespace
 
 void composeFrame(World& world) {
-  clearFrameBuffer();
   if (world.menuShown != 0 || world.paused != 0) {
     drawMenuPreview(world);
     return;

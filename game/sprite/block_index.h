@@ -92,7 +92,8 @@ class BlockIndex {
 const BlockIndex& blockIndex(const World& world);
 // Block k of world has moved by a step of the tick.
 void blockMoved(const World& world, int k);
-// Blocks of world were removed or the tables changed in some other way.
+// The tables of world may have changed in any way. Removals need no call:
+// blocks are never added during a tick, so a changed count is noticed alone.
 void blocksChanged(const World& world);
 
 // Keeps the index of world for the steps of one tick. Nested scopes leave the

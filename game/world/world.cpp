@@ -4,12 +4,22 @@
 
 namespace zandrix {
 
+namespace {
+
+// Red from the low byte to bits 16-23 and blue the other way.
+uint32_t drawnForm(uint32_t pixel) {
+  if (!isOpaque(pixel)) return Picture::TransparentDrawn;
+  return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+}
+
+}  // namespace
+
 Picture::Picture(const Picture& other)
-    : data_(other.data_ ? std::make_unique<Sprite32>(*other.data_) : nullptr) {}
+    : data_(other.data_ ? std::make_unique<Storage>(*other.data_) : nullptr) {}
 
 Picture& Picture::operator=(const Picture& other) {
   if (this != &other) {
-    data_ = other.data_ ? std::make_unique<Sprite32>(*other.data_) : nullptr;
+    data_ = other.data_ ? std::make_unique<Storage>(*other.data_) : nullptr;
   }
   return *this;
 }
@@ -17,10 +27,16 @@ Picture& Picture::operator=(const Picture& other) {
 void Picture::setPixel(int column, int row, uint32_t value) {
   if (!data_) {
     if (value == 0) return;
-    data_ = std::make_unique<Sprite32>();
-    data_->fill(0);
+    data_ = std::make_unique<Storage>();
+    data_->columns.fill(0);
+    data_->rows.fill(TransparentDrawn);
+    data_->opaque.fill(0);
   }
-  (*data_)[static_cast<size_t>(column * 32 + row)] = value;
+  data_->columns[static_cast<size_t>(column * 32 + row)] = value;
+  data_->rows[static_cast<size_t>(row * 32 + column)] = drawnForm(value);
+  const uint32_t bit = 1u << column;
+  uint32_t& mask = data_->opaque[static_cast<size_t>(row)];
+  mask = isOpaque(value) ? mask | bit : mask & ~bit;
 }
 
 void Picture::assign(const Sprite32& pixels) {
@@ -29,8 +45,16 @@ void Picture::assign(const Sprite32& pixels) {
     data_.reset();
     return;
   }
-  if (!data_) data_ = std::make_unique<Sprite32>();
-  *data_ = pixels;
+  if (!data_) data_ = std::make_unique<Storage>();
+  data_->columns = pixels;
+  data_->opaque.fill(0);
+  for (size_t c = 0; c < 32; ++c) {
+    for (size_t r = 0; r < 32; ++r) {
+      const uint32_t p = pixels[c * 32 + r];
+      data_->rows[r * 32 + c] = drawnForm(p);
+      if (isOpaque(p)) data_->opaque[r] |= 1u << c;
+    }
+  }
 }
 
 const Picture& Animation::picture(int index) const {

@@ -43,6 +43,8 @@ inline bool isOpaque(uint32_t pixel) { return (pixel & 0xFF000000u) != 0; }
 
 // A Sprite32 that owns storage only while it holds a nonzero pixel. An empty
 // Picture reads as fully transparent. Copies are deep; moves are cheap.
+// Beside the columns it keeps the pixels in the form frames draw them: row by
+// row, as 0x00RRGGBB colours, with a mask of the opaque columns of each row.
 class Picture {
  public:
   Picture() = default;
@@ -52,11 +54,17 @@ class Picture {
   Picture& operator=(Picture&&) noexcept = default;
 
   uint32_t pixel(int column, int row) const {
-    return data_ ? (*data_)[column * 32 + row] : 0u;
+    return data_ ? data_->columns[column * 32 + row] : 0u;
   }
-  uint32_t at(int index) const { return data_ ? (*data_)[index] : 0u; }
+  uint32_t at(int index) const { return data_ ? data_->columns[index] : 0u; }
   bool empty() const { return !data_; }
-  const Sprite32* data() const { return data_.get(); }
+  const Sprite32* data() const { return data_ ? &data_->columns : nullptr; }
+  // Element r * 32 + c is column c, row r: 0x00RRGGBB when opaque,
+  // TransparentDrawn when not; null when empty.
+  const Sprite32* drawRows() const { return data_ ? &data_->rows : nullptr; }
+  static constexpr uint32_t TransparentDrawn = 0xFF000000u;
+  // Bit c of row r is set when pixel (c, r) is opaque; 0 when empty.
+  uint32_t opaqueColumns(int row) const { return data_ ? data_->opaque[row] : 0u; }
 
   void setPixel(int column, int row, uint32_t value);
   // Stores the picture; an all-zero picture stores nothing.
@@ -64,7 +72,12 @@ class Picture {
   void clear() { data_.reset(); }
 
  private:
-  std::unique_ptr<Sprite32> data_;
+  struct Storage {
+    Sprite32 columns;
+    Sprite32 rows;
+    std::array<uint32_t, 32> opaque;
+  };
+  std::unique_ptr<Storage> data_;
 };
 
 enum BlockFlags : uint32_t {
