@@ -1,10 +1,17 @@
-// How long a composed frame and a simulated tick take on a full sprite world,
-// and a grid frame and step on a busy board.
+// How long a composed frame and a simulated tick take, on level files: the
+// level maker's dense, live and smaller sprite worlds and busy grid board,
+// and every shipped level.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bench/level_maker.h"
 #include "game/grid/grid.h"
+#include "game/levels/levels.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
 #include "game/world/world.h"
@@ -13,94 +20,142 @@
 namespace zandrix {
 namespace {
 
-void fillPicture(Picture& picture, uint32_t colour) {
-  Sprite32 pixels{};
-  for (int c = 4; c < 28; ++c) {
-    for (int r = 2; r < 32; ++r) pixels[static_cast<size_t>(c * 32 + r)] = colour;
-  }
-  picture.assign(pixels);
+namespace fs = std::filesystem;
+
+// The level maker's files, written once per run into a fresh folder.
+const std::string& madeLevels() {
+  static const std::string folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "zandrix-bench-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    std::string path = made ? made : "";
+    if (path.empty() || !bench::writeBenchLevels(path)) path.clear();
+    return path;
+  }();
+  return folder;
 }
 
-// 1024 blocks in a grid over the play area and 128 actors walking on them.
-std::unique_ptr<World> fullSpriteWorld() {
+struct Removal {
+  ~Removal() {
+    if (madeLevels().empty()) return;
+    std::error_code ignored;
+    fs::remove_all(madeLevels(), ignored);
+  }
+};
+const Removal removeMadeLevels;
+
+// A level file read as the game loads it; null when it cannot be read.
+std::unique_ptr<World> loadFile(const std::string& path) {
   auto world = std::make_unique<World>();
-  world->blockCount = MaxBlocks;
-  for (int i = 0; i < MaxBlocks; ++i) {
-    auto block = std::make_unique<Block>();
-    block->x = static_cast<int16_t>((i % 32) * 20);
-    block->y = static_cast<int16_t>(96 + (i / 32) * 12);
-    fillPicture(block->image, 0xFF2080C0u + static_cast<uint32_t>(i));
-    block->right = 27;
-    block->bottom = 31;
-    block->left = 4;
-    block->top = 2;
-    world->blocks[static_cast<size_t>(i)] = std::move(block);
-  }
-  world->actorCount = MaxActors;
-  for (int i = 0; i < MaxActors; ++i) {
-    auto actor = std::make_unique<Actor>();
-    actor->kind = i < 2 ? Player : Monster;
-    actor->health = 100;
-    actor->x = static_cast<int16_t>((i % 16) * 40);
-    actor->y = static_cast<int16_t>((i / 16) * 8);
-    actor->exitsSeen = -1;
-    for (Animation& animation : actor->animations) {
-      fillPicture(animation.frames[0], 0xFF30C040u);
-      animation.left = 4;
-      animation.top = 2;
-      animation.right = 27;
-      animation.bottom = 31;
-    }
-    world->actors[static_cast<size_t>(i)] = std::move(actor);
-  }
+  world->setUpEmptyWorld();
+  world->releaseRecords();
+  if (!readLevelFile(*world, path)) return nullptr;
+  computeOpaqueBounds(*world);
   return world;
+}
+
+std::unique_ptr<World> loadMade(benchmark::State& state, const std::string& name) {
+  auto world = madeLevels().empty() ? nullptr : loadFile(madeLevels() + "/" + name + ".bin");
+  if (!world) state.SkipWithError(("cannot read the made level " + name).c_str());
+  return world;
+}
+
+// The simulation alone: no frame is composed.
+void simulationOnly(World& world) {
+  world.frameSkip = 1000;
+  world.renderCountdown = 1000;
+}
+
+// The player holds the right arrow and nobody's death stops the monsters.
+void keepWalking(World& world) {
+  world.keys[keyRight] = 1;
+  world.cheats.playerNoDead = 1;
+}
+
+void runTicks(benchmark::State& state, World& world) {
+  for (auto _ : state) {
+    tick(world);
+    world.renderCountdown = 1000;
+  }
 }
 
 void BM_ComposeSpriteFrame(benchmark::State& state) {
   testing::FakePlatform fake;
   loadIconBitmaps();
-  auto world = fullSpriteWorld();
+  auto world = loadMade(state, "dense");
+  if (!world) return;
   for (auto _ : state) {
     composeFrame(*world);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ComposeSpriteFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeSpriteFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeLiveFrame(benchmark::State& state) {
+  testing::FakePlatform fake;
+  loadIconBitmaps();
+  auto world = loadMade(state, "live");
+  if (!world) return;
+  for (auto _ : state) {
+    composeFrame(*world);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeLiveFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SpriteTick(benchmark::State& state) {
   testing::FakePlatform fake;
   loadIconBitmaps();
-  auto world = fullSpriteWorld();
-  world->frameSkip = 1000;  // the simulation alone
-  world->renderCountdown = 1000;
-  for (auto _ : state) {
-    tick(*world);
-    world->renderCountdown = 1000;
-  }
+  auto world = loadMade(state, "dense");
+  if (!world) return;
+  simulationOnly(*world);
+  runTicks(state, *world);
 }
-BENCHMARK(BM_SpriteTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteTick)->Unit(benchmark::kMicrosecond);
 
-std::unique_ptr<World> busyGridWorld() {
-  auto world = std::make_unique<World>();
-  world->gridMode = 1;
-  world->setUpEmptyWorld();
-  Random rng;
-  rng.seed(7);
-  for (int i = 0; i < GridCells; ++i) world->board[static_cast<size_t>(i)] = static_cast<uint8_t>(rng.draw() % 26);
-  return world;
+void BM_SpriteTickLive(benchmark::State& state) {
+  testing::FakePlatform fake;
+  loadIconBitmaps();
+  auto world = loadMade(state, "live");
+  if (!world) return;
+  simulationOnly(*world);
+  keepWalking(*world);
+  runTicks(state, *world);
 }
+BENCHMARK(BM_SpriteTickLive)->Unit(benchmark::kMicrosecond);
+
+// Blocks and actors of the live world's first records: state.range(0) blocks,
+// state.range(1) actors.
+void BM_SpriteTickSized(benchmark::State& state) {
+  testing::FakePlatform fake;
+  loadIconBitmaps();
+  auto world = loadMade(state, "live-" + std::to_string(state.range(0)) + "-" +
+                                   std::to_string(state.range(1)));
+  if (!world) return;
+  simulationOnly(*world);
+  keepWalking(*world);
+  runTicks(state, *world);
+}
+BENCHMARK(BM_SpriteTickSized)
+    ->ArgsProduct({{10, 100, 300}, {1, 20, 128}})
+    ->ArgNames({"blocks", "actors"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeGridFrame(benchmark::State& state) {
   testing::FakePlatform fake;
   loadIconBitmaps();
-  auto world = busyGridWorld();
-  for (auto _ : state) composeFrame(*world);
+  auto world = loadMade(state, "grid");
+  if (!world) return;
+  for (auto _ : state) {
+    composeFrame(*world);
+    benchmark::ClobberMemory();
+  }
 }
 BENCHMARK(BM_ComposeGridFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GridFullStep(benchmark::State& state) {
   testing::FakePlatform fake;
-  auto world = busyGridWorld();
+  auto world = loadMade(state, "grid");
+  if (!world) return;
   world->cheats.playerNoDead = 1;
   for (auto _ : state) {
     world->gridDivider = 0;
@@ -110,6 +165,42 @@ void BM_GridFullStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GridFullStep)->Unit(benchmark::kMicrosecond);
+
+// A shipped level as the game runs it: ticks at the default frame cadence.
+void shippedLevel(benchmark::State& state, const std::string& path) {
+  testing::FakePlatform fake;
+  loadIconBitmaps();
+  auto world = loadFile(path);
+  if (!world) {
+    state.SkipWithError(("cannot read " + path).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    tick(*world);
+    // A passed level stops the game's ticks; here the next one goes on.
+    world->paused = world->menuShown = world->levelPassed = 0;
+  }
+}
+
+// One benchmark per shipped level file, named COLLECTION/N.
+bool registerShippedLevels() {
+  std::error_code error;
+  std::vector<fs::path> files;
+  for (const auto& collection : fs::directory_iterator(ZANDRIX_LEVELS_DIR, error)) {
+    for (const auto& file : fs::directory_iterator(collection.path(), error)) {
+      if (file.path().extension() == ".bin") files.push_back(file.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const std::string name =
+        "BM_ShippedLevel/" + file.parent_path().filename().string() + "/" + file.stem().string();
+    benchmark::RegisterBenchmark(name.c_str(), shippedLevel, file.string())
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}
+const bool shippedLevelsRegistered = registerShippedLevels();
 
 }  // namespace
 }  // namespace zandrix

@@ -1,0 +1,180 @@
+#include "bench/level_maker.h"
+
+#include <fstream>
+
+#include "game/levels/levels.h"
+
+namespace zandrix::bench {
+namespace {
+
+// A picture opaque in columns c1..c2 and rows r1..r2, in one colour.
+Picture patch(int c1, int c2, int r1, int r2, uint32_t colour) {
+  Sprite32 pixels{};
+  for (int c = c1; c <= c2; ++c) {
+    for (int r = r1; r <= r2; ++r) pixels[static_cast<size_t>(c * 32 + r)] = colour;
+  }
+  Picture picture;
+  picture.assign(pixels);
+  return picture;
+}
+
+void addBlock(World& world, int x, int y, uint32_t flags, const Picture& image) {
+  auto block = std::make_unique<Block>();
+  block->x = static_cast<int16_t>(x);
+  block->y = static_cast<int16_t>(y);
+  block->flags = flags;
+  block->image = image;
+  world.blocks[static_cast<size_t>(world.blockCount++)] = std::move(block);
+}
+
+Actor& addActor(World& world, uint8_t kind, int x, int y, const Picture& look) {
+  auto actor = std::make_unique<Actor>();
+  actor->kind = kind;
+  actor->health = 100;
+  actor->x = static_cast<int16_t>(x);
+  actor->y = static_cast<int16_t>(y);
+  actor->exitsSeen = -1;
+  for (Animation& animation : actor->animations) animation.frames[0] = look;
+  Actor& added = *actor;
+  world.actors[static_cast<size_t>(world.actorCount++)] = std::move(actor);
+  return added;
+}
+
+// The corridors lie above the floors; floor k's top row is FloorTop(k).
+constexpr int Floors = 6;
+constexpr int Brick = 16;
+constexpr int Slots = PlayWidth / Brick;
+constexpr int FloorLayers = 3;
+int floorTop(int k) { return 32 + 80 * k; }
+
+bool ladderSlot(int s) { return s % 10 == 5; }
+bool crateSlot(int s) { return s % 10 == 8; }
+bool pileSlot(int s) { return s % 10 < 5; }
+// Monsters start in the free room between a ladder and a crate.
+int pocketX(int j) { return (10 * (j % 4) + 6) * Brick; }
+
+void addFloors(World& world) {
+  const Picture floor = patch(0, Brick - 1, 0, Brick - 1, 0xFF406080u);
+  const Picture ladder = patch(0, Brick - 1, 0, Brick - 1, 0xFF30A0A0u);
+  for (int k = 0; k < Floors; ++k) {
+    const bool crossing = k < Floors - 1;
+    for (int layer = 0; layer < FloorLayers; ++layer) {
+      for (int s = 0; s < Slots; ++s) {
+        const bool shaft = crossing && ladderSlot(s);
+        addBlock(world, s * Brick, floorTop(k) + layer * Brick, shaft ? Ladder : 0u,
+                 shaft ? ladder : floor);
+      }
+    }
+    if (!crossing) continue;
+    for (int s = 0; s < Slots; ++s) {
+      if (!ladderSlot(s)) continue;
+      for (int row = 1; row <= 2; ++row) addBlock(world, s * Brick, floorTop(k) - row * Brick, Ladder, ladder);
+    }
+  }
+}
+
+// Crates first, then loose bricks pile up on the floors in turn until the
+// table is full.
+void addFloorItems(World& world) {
+  const Picture crate = patch(0, Brick - 1, 0, Brick - 1, 0xFF2070D0u);
+  const Picture loose = patch(0, Brick - 1, 0, Brick - 1, 0xFF808020u);
+  for (int k = 0; k < Floors; ++k) {
+    for (int s = 0; s < Slots; ++s) {
+      if (crateSlot(s)) addBlock(world, s * Brick, floorTop(k) - Brick, Pushable, crate);
+    }
+  }
+  for (int row = 1; row <= 2; ++row) {
+    for (int s = 0; s < Slots; ++s) {
+      for (int k = 0; k < Floors && world.blockCount < MaxBlocks; ++k) {
+        if (pileSlot(s)) addBlock(world, s * Brick, floorTop(k) - row * Brick, Loose, loose);
+      }
+    }
+  }
+}
+
+void addWalkers(World& world) {
+  const Picture look = patch(8, 23, 0, 31, 0xFF3030C0u);
+  Actor& player = addActor(world, Player, pocketX(0), floorTop(0) - 32, patch(8, 23, 0, 31, 0xFF20C020u));
+  player.patrons = 5;
+  for (int j = 1; world.actorCount < MaxActors; ++j) {
+    const int corridor = j % Floors;
+    Actor& monster = addActor(world, Monster, pocketX(j / Floors) + (j % 3) * 4,
+                              floorTop(corridor) - 32, look);
+    monster.anim = static_cast<uint8_t>(j % 2 == 0 ? 1 : 2);
+    monster.patrons = 1;
+  }
+}
+
+// Keeps the first `blocks` blocks and `actors` actors.
+void truncate(World& world, int blocks, int actors) {
+  for (int k = blocks; k < world.blockCount; ++k) world.blocks[static_cast<size_t>(k)].reset();
+  for (int k = actors; k < world.actorCount; ++k) world.actors[static_cast<size_t>(k)].reset();
+  world.blockCount = std::min(world.blockCount, blocks);
+  world.actorCount = std::min(world.actorCount, actors);
+}
+
+}  // namespace
+
+std::unique_ptr<World> denseWorld() {
+  auto world = std::make_unique<World>();
+  for (int i = 0; i < MaxBlocks; ++i) {
+    addBlock(*world, (i % 32) * 20, 96 + (i / 32) * 12, 0,
+             patch(4, 27, 2, 31, 0xFF2080C0u + static_cast<uint32_t>(i)));
+  }
+  const Picture look = patch(4, 27, 2, 31, 0xFF30C040u);
+  for (int i = 0; i < MaxActors; ++i) addActor(*world, i < 2 ? Player : Monster, (i % 16) * 40, (i / 16) * 8, look);
+  return world;
+}
+
+std::unique_ptr<World> liveWorld(int blocks, int actors) {
+  auto world = std::make_unique<World>();
+  addFloors(*world);
+  addFloorItems(*world);
+  addWalkers(*world);
+  truncate(*world, blocks, actors);
+  return world;
+}
+
+std::unique_ptr<World> busyGridWorld() {
+  auto world = std::make_unique<World>();
+  world->gridMode = 1;
+  world->setUpEmptyWorld();
+  static constexpr uint8_t mix[] = {Empty,     Empty,   Empty,    Empty, Ball,     Ball,
+                                    Infotron,  Infotron, Soil,    Soil,  StarEnemy, OrbEnemy,
+                                    Blast,     Smoke,   Wall,     Empty};
+  Random rng;
+  rng.seed(7);
+  for (int r = 0; r < GridRows; ++r) {
+    for (int c = 0; c < GridColumns; ++c) {
+      const bool edge = r == 0 || c == 0 || r == GridRows - 1 || c == GridColumns - 1;
+      world->cell(r, c) = edge ? static_cast<uint8_t>(BorderWall) : mix[rng.draw() % static_cast<int>(sizeof mix)];
+    }
+  }
+  world->cell(1, 1) = PlayerTile;
+  return world;
+}
+
+std::vector<LevelFile> benchLevels() {
+  std::vector<LevelFile> levels;
+  levels.push_back({"dense", denseWorld()});
+  levels.push_back({"live", liveWorld()});
+  for (int blocks : {10, 100, 300}) {
+    for (int actors : {1, 20, 128}) {
+      levels.push_back({"live-" + std::to_string(blocks) + "-" + std::to_string(actors),
+                        liveWorld(blocks, actors)});
+    }
+  }
+  levels.push_back({"grid", busyGridWorld()});
+  return levels;
+}
+
+bool writeBenchLevels(const std::string& folder) {
+  for (LevelFile& level : benchLevels()) {
+    const std::string path = folder + "/" + level.name + ".bin";
+    if (!writeLevelFile(*level.world, path)) return false;
+    if (level.world->gridMode && !std::ofstream(markerPath(path))) return false;
+  }
+  return true;
+}
+
+}  // namespace zandrix::bench

@@ -1,0 +1,41 @@
+// The level files the benchmarks run on, made in code so that every figure can
+// be made again from the repository alone.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/world/world.h"
+
+namespace zandrix::bench {
+
+// 1024 blocks in a grid of 32 x 32 overlapping cells and 128 actors dropped
+// on them: the densest world a level file holds.
+std::unique_ptr<World> denseWorld();
+
+// Six corridors over floors three bricks thick, with ladders between them,
+// loose bricks (some stacked) and crates on the floors, monsters walking and
+// firing in every corridor and the first player at the top left. The whole
+// world holds 1024 blocks and 128 actors; smaller ones keep the first blocks
+// and actors of it.
+std::unique_ptr<World> liveWorld(int blocks = MaxBlocks, int actors = MaxActors);
+
+// A grid board of falling balls and infotrons, bugs and orbs, blasts and
+// smoke between soil and walls.
+std::unique_ptr<World> busyGridWorld();
+
+struct LevelFile {
+  std::string name;  // the file's name within the folder, without ".bin"
+  std::unique_ptr<World> world;
+};
+
+// Every world above under the name the benchmarks and the figures use:
+// "dense", "live", "live-B-A" for B blocks and A actors, and "grid".
+std::vector<LevelFile> benchLevels();
+
+// Writes "NAME.bin" for every level into folder (and the grid's marker);
+// false when a file could not be written.
+bool writeBenchLevels(const std::string& folder);
+
+}  // namespace zandrix::bench
