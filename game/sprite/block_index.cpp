@@ -3,27 +3,10 @@
 #include <algorithm>
 
 namespace zandrix {
-namespace {
-
-int32_t cellOf(int32_t pixel, int shift, int32_t origin) { return (pixel - origin) >> shift; }
-
-}  // namespace
-
-BlockIndex::CellSpan BlockIndex::cellsMet(const Box& box) {
-  constexpr int32_t Right = Origin + (Columns << CellShift) - 1;
-  constexpr int32_t Bottom = Origin + (Rows << CellShift) - 1;
-  CellSpan span;
-  if (box.r < Origin || box.b < Origin || box.l > Right || box.t > Bottom) return span;
-  span.c0 = static_cast<int16_t>(cellOf(std::max(box.l, Origin), CellShift, Origin));
-  span.r0 = static_cast<int16_t>(cellOf(std::max(box.t, Origin), CellShift, Origin));
-  span.c1 = static_cast<int16_t>(cellOf(std::min(box.r, Right), CellShift, Origin));
-  span.r1 = static_cast<int16_t>(cellOf(std::min(box.b, Bottom), CellShift, Origin));
-  return span;
-}
 
 // The pixels any rule may look for the block in: its solid rectangle in
-// either order of its edges, a ladder's two middle columns, and one pixel
-// around them for the rules that grow a rectangle by one.
+// either order of its edges and a ladder's two middle columns. The rules that
+// grow a rectangle by one are served by queries that look a pixel further.
 BlockIndex::CellSpan BlockIndex::cellsHeld(const Block& block) {
   const int32_t x1 = block.x + block.left;
   const int32_t x2 = block.x + block.right;
@@ -34,10 +17,7 @@ BlockIndex::CellSpan BlockIndex::cellsHeld(const Block& block) {
     box.l = std::min(box.l, block.x + 15);
     box.r = std::max(box.r, block.x + 16);
   }
-  box = {box.l - 1, box.t - 1, box.r + 1, box.b + 1};
-  constexpr int32_t Right = Origin + (Columns << CellShift) - 1;
-  constexpr int32_t Bottom = Origin + (Rows << CellShift) - 1;
-  if (box.l < Origin || box.t < Origin || box.r > Right || box.b > Bottom) {
+  if (box.l < Origin || box.t < Origin || box.r > GridRight || box.b > GridBottom) {
     CellSpan outside;
     outside.outside = true;
     return outside;

@@ -5,6 +5,7 @@
 // take their candidates in table order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -32,14 +33,14 @@ class BlockIndex {
   void moved(const World& world, int k);
   int count() const { return count_; }
 
-  // Calls test(k) for the blocks near box until one returns true; a block may
-  // be tried more than once. True when a test did.
+  // Calls test(k) for the blocks within a pixel of box until one returns
+  // true; a block may be tried more than once. True when a test did.
   template <typename Test>
   bool anyNear(const Box& box, Test&& test) const {
     for (int16_t k : outside_) {
       if (test(static_cast<int>(k))) return true;
     }
-    const CellSpan s = cellsMet(box);
+    const CellSpan s = cellsMet({box.l - 1, box.t - 1, box.r + 1, box.b + 1});
     for (int row = s.r0; row <= s.r1; ++row) {
       for (int column = s.c0; column <= s.c1; ++column) {
         for (int16_t k : cells_[static_cast<size_t>(row * Columns + column)]) {
@@ -50,7 +51,7 @@ class BlockIndex {
     return false;
   }
 
-  // The blocks near box, each once, in table order.
+  // The blocks within a pixel of box, each once, in table order.
   const std::vector<int>& near(const Box& box) const;
 
   // The blocks with a touch flag, in table order.
@@ -72,8 +73,19 @@ class BlockIndex {
     bool outside = false;
   };
 
+  static constexpr int32_t GridRight = Origin + (Columns << CellShift) - 1;
+  static constexpr int32_t GridBottom = Origin + (Rows << CellShift) - 1;
+
   // The cells box meets, clipped to the grid.
-  static CellSpan cellsMet(const Box& box);
+  static CellSpan cellsMet(const Box& box) {
+    CellSpan span;
+    if (box.r < Origin || box.b < Origin || box.l > GridRight || box.t > GridBottom) return span;
+    span.c0 = static_cast<int16_t>((std::max(box.l, Origin) - Origin) >> CellShift);
+    span.r0 = static_cast<int16_t>((std::max(box.t, Origin) - Origin) >> CellShift);
+    span.c1 = static_cast<int16_t>((std::min(box.r, GridRight) - Origin) >> CellShift);
+    span.r1 = static_cast<int16_t>((std::min(box.b, GridBottom) - Origin) >> CellShift);
+    return span;
+  }
   // Where block lies, as cells; outside when it reaches beyond the grid.
   static CellSpan cellsHeld(const Block& block);
   void enter(int k, const CellSpan& span);

@@ -65,23 +65,36 @@ std::array<std::array<int32_t, 2>, 4> probePoints(const Actor& monster, const Re
 
 // The first ladder in table order that decides; only ladders whose middle
 // columns reach the probe columns, the rows of the monster or the row beyond
-// it can decide.
+// it can decide, so the decision of the lowest-numbered one near is the answer.
 bool ladderPermitsMonster(const World& world, const Actor& monster, const Rect& m, bool up) {
   int32_t c1 = probe1(monster.x);
   int32_t c2 = probe2(monster.x);
-  for (int k : blockIndex(world).near(rowsOf(m, c1, c2, 1))) {
+  const bool inside = up ? m.t > 0 : m.b < PlayHeight - 1;
+  int first = MaxBlocks;
+  bool decision = false;
+  blockIndex(world).anyNear(rowsOf(m, c1, c2, 1), [&](int k) {
+    if (k >= first) return false;
     const Block& block = world.block(k);
-    if (!block.has(Ladder)) continue;
+    if (!block.has(Ladder)) return false;
     Rect r = solidRect(block);
     Rect middle{probe1(block.x), r.t, probe2(block.x), r.b};
     bool probeInColumns = (c1 >= middle.l && c1 <= middle.r) || (c2 >= middle.l && c2 <= middle.r);
     bool endsBeside = up ? m.t == r.b + 1 : r.t == m.b + 1;
-    if (probeInColumns && endsBeside) return true;
-    for (const auto& point : probePoints(monster, m, 0)) {
-      if (containsPoint(middle, point[0], point[1])) return up ? m.t > 0 : m.b < PlayHeight - 1;
+    if (probeInColumns && endsBeside) {
+      first = k;
+      decision = true;
+      return false;
     }
-  }
-  return false;
+    for (const auto& point : probePoints(monster, m, 0)) {
+      if (containsPoint(middle, point[0], point[1])) {
+        first = k;
+        decision = inside;
+        return false;
+      }
+    }
+    return false;
+  });
+  return decision;
 }
 
 bool verticalFree(const World& world, const Actor& monster, const Rect& m, bool up) {

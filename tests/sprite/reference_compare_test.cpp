@@ -124,27 +124,35 @@ void addRandomActor(World& world, Dice& dice) {
   world.actors[static_cast<size_t>(world.actorCount++)] = std::move(actor);
 }
 
-// Crates in a row beside the first player, and monsters that walk into the
-// gaps the crates leave as they are pushed along.
+// Crates in a row on a floor beside the first player, pushed to the right,
+// and monsters waiting beside the last crate and further on, so that a crate
+// crossing into a new part of the play area meets them within the same tick.
 void addPushLane(World& world, Dice& dice) {
-  const Actor& player = world.actor(0);
-  const int x = player.x + player.animations[0].right + 1;
-  const int count = dice.between(1, 4);
-  for (int k = 0; k < count && world.blockCount < MaxBlocks; ++k) {
+  Actor& player = world.actor(0);
+  const int crateX = dice.between(2, 14) * 32;
+  const int top = dice.between(2, 12) * 32;
+  player.x = static_cast<int16_t>(crateX - 1 - player.animations[0].right);
+  player.y = static_cast<int16_t>(top - player.animations[0].top);
+  const int count = dice.between(1, 3);
+  auto add = [&](int x, int y, uint32_t flags) {
+    if (world.blockCount >= MaxBlocks) return;
     auto block = std::make_unique<Block>();
-    block->x = static_cast<int16_t>(x + 32 * k);
-    block->y = static_cast<int16_t>(player.y + player.animations[0].top);
-    block->flags = Pushable | (dice.chance(30) ? Ladder : 0u);
+    block->x = static_cast<int16_t>(x);
+    block->y = static_cast<int16_t>(y);
+    block->flags = flags;
     block->right = 31;
     block->bottom = 31;
     world.blocks[static_cast<size_t>(world.blockCount++)] = std::move(block);
-  }
+  };
+  for (int k = 0; k < count; ++k) add(crateX + 32 * k, top, Pushable | (dice.chance(30) ? Ladder : 0u));
+  for (int x = crateX - 64; x < crateX + 32 * count + 96; x += 32) add(x, top + 32, 0);
   for (int k = 0; k < 3 && world.actorCount < MaxActors; ++k) {
     auto monster = std::make_unique<Actor>();
     monster->kind = Monster;
     monster->health = 100;
-    monster->x = static_cast<int16_t>(x + 32 * count + dice.between(0, 40));
-    monster->y = static_cast<int16_t>(player.y + dice.between(-34, 34));
+    monster->x = static_cast<int16_t>(crateX + 32 * count + (k == 0 ? 1 : dice.between(0, 40)));
+    monster->y = static_cast<int16_t>(top + (k == 0 ? 0 : dice.between(-34, 34)));
+    monster->anim = 1;
     monster->exitsSeen = -1;
     for (Animation& animation : monster->animations) animation.right = animation.bottom = 31;
     world.actors[static_cast<size_t>(world.actorCount++)] = std::move(monster);
