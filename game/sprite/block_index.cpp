@@ -18,16 +18,14 @@ BlockIndex::CellSpan BlockIndex::cellsHeld(const Block& block) {
     box.r = std::max(box.r, block.x + 16);
   }
   if (box.l < Origin || box.t < Origin || box.r > GridRight || box.b > GridBottom) {
-    CellSpan outside;
-    outside.outside = true;
-    return outside;
+    return {OutsideGrid, 0, OutsideGrid, 0};
   }
   return cellsMet(box);
 }
 
 void BlockIndex::enter(int k, const CellSpan& span) {
   const auto id = static_cast<int16_t>(k);
-  if (span.outside) {
+  if (span.outside()) {
     outside_.push_back(id);
     return;
   }
@@ -47,7 +45,7 @@ void BlockIndex::leave(int k, const CellSpan& span) {
       list.pop_back();
     }
   };
-  if (span.outside) {
+  if (span.outside()) {
     drop(outside_);
     return;
   }
@@ -75,10 +73,7 @@ void BlockIndex::moved(const World& world, int k) {
   if (k < 0 || k >= count_) return;
   CellSpan& held = spans_[static_cast<size_t>(k)];
   const CellSpan now = cellsHeld(world.block(k));
-  if (now.outside == held.outside && now.c0 == held.c0 && now.r0 == held.r0 && now.c1 == held.c1 &&
-      now.r1 == held.r1) {
-    return;
-  }
+  if (now == held) return;
   leave(k, held);
   enter(k, now);
   held = now;

@@ -65,26 +65,28 @@ class BlockIndex {
   static constexpr int Columns = (PlayWidth + 128) >> CellShift;
   static constexpr int Rows = (PlayHeight + 128) >> CellShift;
 
+  // Eight bytes, so that it travels in a register. A span that starts at
+  // column OutsideGrid stands for the list of blocks beyond the grid.
   struct CellSpan {
     int16_t c0 = 0;
     int16_t r0 = 0;
     int16_t c1 = -1;
     int16_t r1 = -1;
-    bool outside = false;
+    bool outside() const { return c0 == OutsideGrid; }
+    bool operator==(const CellSpan&) const = default;
   };
+  static constexpr int16_t OutsideGrid = -2;
 
   static constexpr int32_t GridRight = Origin + (Columns << CellShift) - 1;
   static constexpr int32_t GridBottom = Origin + (Rows << CellShift) - 1;
 
   // The cells box meets, clipped to the grid.
   static CellSpan cellsMet(const Box& box) {
-    CellSpan span;
-    if (box.r < Origin || box.b < Origin || box.l > GridRight || box.t > GridBottom) return span;
-    span.c0 = static_cast<int16_t>((std::max(box.l, Origin) - Origin) >> CellShift);
-    span.r0 = static_cast<int16_t>((std::max(box.t, Origin) - Origin) >> CellShift);
-    span.c1 = static_cast<int16_t>((std::min(box.r, GridRight) - Origin) >> CellShift);
-    span.r1 = static_cast<int16_t>((std::min(box.b, GridBottom) - Origin) >> CellShift);
-    return span;
+    if (box.r < Origin || box.b < Origin || box.l > GridRight || box.t > GridBottom) return {};
+    return {static_cast<int16_t>((std::max(box.l, Origin) - Origin) >> CellShift),
+            static_cast<int16_t>((std::max(box.t, Origin) - Origin) >> CellShift),
+            static_cast<int16_t>((std::min(box.r, GridRight) - Origin) >> CellShift),
+            static_cast<int16_t>((std::min(box.b, GridBottom) - Origin) >> CellShift)};
   }
   // Where block lies, as cells; outside when it reaches beyond the grid.
   static CellSpan cellsHeld(const Block& block);
