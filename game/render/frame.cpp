@@ -5,6 +5,7 @@
 // here is static: a frame allocates nothing.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "game/render/render.h"
 #include "platform/platform.h"
@@ -161,10 +162,32 @@ int previewIcon(int code) {
   return 4;
 }
 
+constexpr int IconSize = 10;
+
+bool wholeIconFits(const platform::Surface& surface, const platform::Bitmap& icon, int x, int y) {
+  return icon.width >= IconSize && icon.height >= IconSize &&
+         icon.pixels.size() >= static_cast<size_t>(icon.width) * IconSize && x >= 0 && y >= 0 &&
+         x + IconSize <= surface.width() && y + IconSize <= surface.height();
+}
+
+// A board is 1440 icons: a whole one is copied by rows of a known length,
+// which the compiler does without calling the library.
 void copyIcon(int entry, int x, int y) {
   if (entry < 0 || entry >= static_cast<int>(iconBitmaps.size())) return;
   const platform::Bitmap* icon = iconBitmaps[static_cast<size_t>(entry)];
-  if (icon) backBuffer().copyBitmap(*icon, x, y, 10, 10);
+  if (!icon) return;
+  platform::Surface& surface = backBuffer();
+  if (!wholeIconFits(surface, *icon, x, y)) {
+    surface.copyBitmap(*icon, x, y, IconSize, IconSize);
+    return;
+  }
+  const size_t width = static_cast<size_t>(surface.width());
+  platform::Colour* to = surface.pixels().data() + static_cast<size_t>(y) * width + x;
+  const platform::Colour* from = icon->pixels.data();
+  for (int r = 0; r < IconSize; ++r) {
+    std::memcpy(to + static_cast<size_t>(r) * width, from + static_cast<size_t>(r) * icon->width,
+                IconSize * sizeof(platform::Colour));
+  }
 }
 
 void drawEditorAids(const World& world) {

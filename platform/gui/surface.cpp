@@ -65,9 +65,14 @@ void Surface::fillRect(int x1, int y1, int x2, int y2, Colour colour) {
   Span area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
   area = intersect(area, {0, 0, width_, height_});
   if (area.empty()) return;
-  for (int64_t y = area.top; y < area.bottom; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(0, y, width_));
-    std::fill(row + area.left, row + area.right, colour);
+  // The first row is filled pixel by pixel and copied into the others, which
+  // the library's block copy does many pixels at a time.
+  const auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(area.left, area.top, width_));
+  const auto span = static_cast<std::ptrdiff_t>(area.right - area.left);
+  std::fill(first, first + span, colour);
+  for (int64_t y = area.top + 1; y < area.bottom; ++y) {
+    std::copy(first, first + span,
+              pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(area.left, y, width_)));
   }
 }
 
