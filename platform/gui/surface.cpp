@@ -105,9 +105,15 @@ void Surface::drawLine(int x1, int y1, int x2, int y2, Colour colour) {
     first = std::max<int64_t>(first, majorStart - (majorLimit - 1));
     last = std::min<int64_t>(last, majorStart);
   }
+  // Lines within a billion pixels, which are all the ones drawn on a window,
+  // round in 64 bits; only longer ones need the wide numbers.
+  const bool narrow = length < (int64_t{1} << 30) && minorMagnitude < (int64_t{1} << 30);
   for (int64_t i = first; i <= last; ++i) {
-    const Wide numerator = static_cast<Wide>(2) * i * minorMagnitude + length - 1;
-    const int64_t offset = static_cast<int64_t>(numerator / (static_cast<Wide>(2) * length));
+    const int64_t offset =
+        minorMagnitude == 0 ? 0
+        : narrow ? (2 * i * minorMagnitude + length - 1) / (2 * length)
+                 : static_cast<int64_t>((static_cast<Wide>(2) * i * minorMagnitude + length - 1) /
+                                        (static_cast<Wide>(2) * length));
     const int64_t major = majorStart + majorStep * i;
     const int64_t minor = minorStart + minorSign * offset;
     const int64_t x = xMajor ? major : minor;
