@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -80,6 +81,10 @@ SdlPlatform::SdlPlatform()
   // program instead of arriving as a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer draws into the window system's own framebuffer;
+  // otherwise SDL would load a graphics stack to find out whether it is any
+  // faster, and to draw through it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "zandrix: cannot use the display: " << SDL_GetError() << '\n';
     return;
@@ -121,8 +126,11 @@ bool SdlPlatform::openWindow(Window& window, const char* title, int width, int h
                                    height * window.scale, flags | SDL_WINDOW_HIDDEN);
   if (!window.window) return false;
   window.id = SDL_GetWindowID(window.window);
-  window.renderer = SDL_CreateRenderer(window.window, -1, 0);
-  if (!window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
+  // The game draws every pixel itself and the renderer only copies the
+  // picture, scaled by a whole number: the software renderer does that at a
+  // fraction of the memory and start-up of a graphics stack, GPU or none.
+  window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!window.renderer) window.renderer = SDL_CreateRenderer(window.window, -1, 0);
   if (window.renderer) {
     window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_RGB888,
                                        SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -205,9 +213,32 @@ void SdlPlatform::destroyMainWindow() {
   detachWindow();
 }
 
+namespace {
+
+// Copies the back buffer's rows that differ into the picture; true when any did.
+bool takeChangedRows(const Surface& from, Surface& to) {
+  const int width = std::min(from.width(), to.width());
+  const int height = std::min(from.height(), to.height());
+  const size_t bytes = static_cast<size_t>(width) * sizeof(Colour);
+  bool changed = false;
+  for (int y = 0; y < height; ++y) {
+    const Colour* source = from.pixels().data() + static_cast<size_t>(y) * from.width();
+    Colour* target = to.pixels().data() + static_cast<size_t>(y) * to.width();
+    if (std::memcmp(source, target, bytes) == 0) continue;
+    std::memcpy(target, source, bytes);
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+// The game composes a frame every few ticks whether or not anything moved; a
+// frame like the one shown is not sent to the window again.
 void SdlPlatform::paint() {
-  picture_.copyFrom(backBuffer_, 0, 0, picture_.width(), picture_.height(), 0, 0);
-  presentMain();
+  const bool changed = takeChangedRows(backBuffer_, picture_);
+  if (changed || exposed_ || !views().empty()) presentMain();
+  exposed_ = false;
 }
 
 void SdlPlatform::startTimer(uint32_t periodMs) {
@@ -263,7 +294,10 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   if (event.type == SDL_WINDOWEVENT) {
     const auto& window = event.window;
     if (main_.window && window.windowID == main_.id) {
-      if (window.event == SDL_WINDOWEVENT_EXPOSED) invalidate();
+      if (window.event == SDL_WINDOWEVENT_EXPOSED) {
+        exposed_ = true;
+        invalidate();
+      }
       // While a box or dialog is open the main window is disabled and its
       // close box does nothing.
       if (window.event == SDL_WINDOWEVENT_CLOSE && !modal) {

@@ -71,6 +71,9 @@ class SdlPlatform : public LoopBackend {
   int scaleFor(int width, int height) const;
 
   bool ready_ = false;
+  // The window lost what it showed: the next paint sends the picture again
+  // even when the game drew nothing new.
+  bool exposed_ = true;
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   Surface backBuffer_;
