@@ -61,6 +61,7 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
 export ZANDRIX_SCALE=1
+export XDG_CONFIG_HOME=$work/config
 
 start_launcher() {
   (cd "$dist" && exec ./start) &
