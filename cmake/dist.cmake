@@ -92,7 +92,8 @@ file(RELATIVE_PATH ZANDRIX_TREE_FROM_BIN
 file(RELATIVE_PATH ZANDRIX_PROGRAMS_FROM_BIN
   /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${zandrix_program_dir})
 configure_file(${PROJECT_SOURCE_DIR}/dist/zandrix-start.in
-  ${PROJECT_BINARY_DIR}/zandrix-start @ONLY)
+  ${PROJECT_BINARY_DIR}/zandrix-start @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The desktop entry names the starter by its absolute path, which only the

@@ -40,10 +40,12 @@ constexpr const char* Usage =
     "Script commands, one a line; '#' starts a comment:\n"
     "  tick N                  let periods pass until N have passed since the start\n"
     "  wait N                  let N more periods pass\n"
-    "  down KEY, up KEY        press or release KEY\n"
+    "  down KEY                press KEY and hold it\n"
+    "  up KEY                  release KEY\n"
     "  press KEY               press and release KEY\n"
     "  move X Y                move the mouse to X Y of the window (0..643, 0..504)\n"
-    "  click X Y, rclick X Y   click the left or right button at X Y\n"
+    "  click X Y               click the left button at X Y\n"
+    "  rclick X Y              click the right button at X Y\n"
     "  close                   the window's close box\n"
     "  answer Yes|No|OK        answer the open message box\n"
     "  dialog check ID         toggle the check box ID of the open dialog\n"
@@ -82,10 +84,34 @@ bool isValueOption(std::string_view name) {
          name == "--screenshot";
 }
 
+// --help or --version anywhere among known options answers at once; an
+// unknown option is left to parseOptions() to refuse.
+std::optional<int> answerHelpOrVersion(int argc, char** argv) {
+  std::optional<std::string_view> asked;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (zandrix::command_line::isHelp(word) || zandrix::command_line::isVersion(word)) {
+      if (!asked) asked = word;
+    } else if (isValueOption(word)) {
+      ++i;  // a value may be any word, "--help" too
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!asked) return std::nullopt;
+  if (zandrix::command_line::isHelp(*asked)) {
+    std::cout << Usage;
+  } else {
+    zandrix::command_line::printVersion("zandrix-headless");
+  }
+  return 0;
+}
+
 Options parseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view name = argv[i];
+    if (zandrix::command_line::isHelp(name) || zandrix::command_line::isVersion(name)) continue;
     if (!isValueOption(name)) throw BadOption{"unknown option '" + std::string(name) + "'"};
     if (i + 1 >= argc) throw BadOption{"missing value for '" + std::string(name) + "'"};
     std::string value = argv[++i];
@@ -133,18 +159,7 @@ bool writeState(const std::string& file) {
 
 int main(int argc, char** argv) {
   using platform::headless::ScriptError;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (zandrix::command_line::isHelp(word)) {
-      std::cout << Usage;
-      return 0;
-    }
-    if (zandrix::command_line::isVersion(word)) {
-      zandrix::command_line::printVersion("zandrix-headless");
-      return 0;
-    }
-    if (isValueOption(word)) ++i;  // a value may be any word, "--help" too
-  }
+  if (std::optional<int> status = answerHelpOrVersion(argc, argv)) return *status;
   Options options;
   std::vector<platform::headless::Command> script;
   try {
