@@ -50,7 +50,7 @@ set(ZANDRIX_PACKAGE_MAINTAINER "The Zandrix developers <zandrix@example.org>"
   CACHE STRING "Name and address of the Debian package's maintainer")
 set(zandrix_docs ${PROJECT_BINARY_DIR}/desktop)
 set(zandrix_compressed)
-foreach(page zandrix.6 zandrix-level.1 debian/changelog)
+foreach(page zandrix.6 zandrix-start.6 zandrix-level.1 debian/changelog)
   get_filename_component(name ${page} NAME)
   configure_file(${PROJECT_SOURCE_DIR}/dist/${page} ${zandrix_docs}/${name} @ONLY)
   add_custom_command(OUTPUT ${zandrix_docs}/${name}.gz
@@ -69,6 +69,9 @@ option(ZANDRIX_STRIP_INSTALL "Strip the installed programs" ON)
 if(ZANDRIX_STRIP_INSTALL)
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 endif()
+# Games start from games/, as Debian has them; the desktop entry names the
+# starter by its full path, so it needs no such folder on the PATH.
+set(ZANDRIX_INSTALL_GAMESDIR games CACHE STRING "Where the starter zandrix-start is installed")
 set(zandrix_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/zandrix)
 set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/zandrix)
 install(TARGETS start zandrix RUNTIME DESTINATION ${zandrix_program_dir})
@@ -88,19 +91,19 @@ endforeach()
 string(REPLACE ";" " " ZANDRIX_COLLECTION_WORDS "${ZANDRIX_COLLECTIONS}")
 string(REPLACE ";" " | " ZANDRIX_SAVE_SLOT_PATTERN "${ZANDRIX_SAVE_SLOT_FILES}")
 file(RELATIVE_PATH ZANDRIX_TREE_FROM_BIN
-  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${zandrix_install_tree})
+  /prefix/${ZANDRIX_INSTALL_GAMESDIR} /prefix/${zandrix_install_tree})
 file(RELATIVE_PATH ZANDRIX_PROGRAMS_FROM_BIN
-  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${zandrix_program_dir})
+  /prefix/${ZANDRIX_INSTALL_GAMESDIR} /prefix/${zandrix_program_dir})
 configure_file(${PROJECT_SOURCE_DIR}/dist/zandrix-start.in
   ${PROJECT_BINARY_DIR}/zandrix-start @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
 
 # The desktop entry names the starter by its absolute path, which only the
 # install knows: `cmake --install --prefix` may choose another prefix than
 # the configured one.
 install(CODE "
-  set(zandrix_start_command \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zandrix-start\")
+  set(zandrix_start_command \"\${CMAKE_INSTALL_PREFIX}/${ZANDRIX_INSTALL_GAMESDIR}/zandrix-start\")
   file(READ \"${PROJECT_SOURCE_DIR}/dist/zandrix.desktop.in\" zandrix_desktop)
   string(REPLACE \"@ZANDRIX_START_COMMAND@\" \"\${zandrix_start_command}\" zandrix_desktop \"\${zandrix_desktop}\")
   file(WRITE \"${zandrix_docs}/install/zandrix.desktop\" \"\${zandrix_desktop}\")
@@ -114,12 +117,12 @@ foreach(size IN LISTS zandrix_icon_sizes)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME zandrix.png)
 endforeach()
-install(FILES ${zandrix_docs}/zandrix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${zandrix_docs}/zandrix.6.gz ${zandrix_docs}/zandrix-start.6.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${zandrix_docs}/zandrix-level.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
-install(FILES ${zandrix_docs}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix RENAME changelog.Debian.gz)
+install(FILES ${zandrix_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
 
 # The Debian package: `cpack -G DEB` in a release build.
 set(CPACK_PACKAGE_NAME zandrix)

@@ -42,15 +42,15 @@ START
 run_starter() {  # data home, or empty to leave XDG_DATA_HOME unset
   rm -f "$work/started"
   if [ -n "$1" ]; then
-    env HOME="$work/home" XDG_DATA_HOME="$1" ZANDRIX_TEST_LOG="$work/started" "$prefix/bin/zandrix-start"
+    env HOME="$work/home" XDG_DATA_HOME="$1" ZANDRIX_TEST_LOG="$work/started" "$prefix/games/zandrix-start"
   else
-    env -u XDG_DATA_HOME HOME="$work/home" ZANDRIX_TEST_LOG="$work/started" "$prefix/bin/zandrix-start"
+    env -u XDG_DATA_HOME HOME="$work/home" ZANDRIX_TEST_LOG="$work/started" "$prefix/games/zandrix-start"
   fi
 }
 
 install_tree
 install_tree
-[ -x "$prefix/bin/zandrix-start" ] || fail "zandrix-start is not installed"
+[ -x "$prefix/games/zandrix-start" ] || fail "zandrix-start is not installed"
 [ -x "$programs/zandrix" ] || fail "the game program is not installed"
 [ -x "$prefix/bin/zandrix-level" ] || fail "zandrix-level is not installed"
 for collection in $ZANDRIX_COLLECTIONS; do
@@ -64,8 +64,8 @@ for program in "$programs/zandrix" "$prefix/bin/zandrix-level"; do
   fi
 done
 desktop=$prefix/share/applications/zandrix.desktop
-grep -qx "Exec=$prefix/bin/zandrix-start" "$desktop" ||
-  fail "the desktop entry does not start $prefix/bin/zandrix-start: $(grep '^Exec' "$desktop")"
+grep -qx "Exec=$prefix/games/zandrix-start" "$desktop" ||
+  fail "the desktop entry does not start $prefix/games/zandrix-start: $(grep '^Exec' "$desktop")"
 grep -qx 'Icon=zandrix' "$desktop" || fail "the desktop entry names no icon"
 # PNG colour type 6: RGBA, the icons have transparency.
 for size in 16 32 48 64 128 256; do
@@ -79,8 +79,8 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1 ||
     fail "appstreamcli rejects the metadata: $(cat "$work/validate.log")"
 fi
-for page in man6/zandrix.6.gz man1/zandrix-level.1.gz; do
-  gzip -dc "$prefix/share/man/$page" | grep -q '^\.TH ' || fail "no manual page $page"
+for page in man6/zandrix.6.gz man6/zandrix-start.6.gz man1/zandrix-level.1.gz; do
+  gzip -dc "$prefix/share/man/$page" | grep -qE '^\.(TH|so) ' || fail "no manual page $page"
 done
 
 # First start: the tree is copied, `start` runs in the data directory.
