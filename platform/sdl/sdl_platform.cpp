@@ -224,6 +224,25 @@ void SdlPlatform::setFullScreen(bool fullScreen) {
   presentMain();
 }
 
+// The window system tells the frame's true size only once the window is on
+// the screen; a frame larger than the game's own may push a window of the
+// chosen scale off the desktop, and the window then shrinks by a scale.
+void SdlPlatform::fitFrameToDesktop() {
+  if (frameFitted_ || !main_.window || main_.fullScreen) return;
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(main_.window, &top, &left, &bottom, &right) != 0) return;
+  if (top + left + bottom + right == 0) return;  // not known yet
+  frameFitted_ = true;
+  const StartingScale fitted = startingScale(usableWidth_, usableHeight_, left + right, top + bottom,
+                                             main_.width, main_.height, main_.scale);
+  if (fitted.scale >= main_.scale) return;
+  main_.scale = fitted.scale;
+  SDL_SetWindowSize(main_.window, main_.width * main_.scale, main_.height * main_.scale);
+}
+
 void SdlPlatform::rememberDisplay() {
   settings_.scale = main_.scale;
   if (writeDisplaySettings(settingsPath_, settings_) || settingsUnwritable_) return;
@@ -364,6 +383,7 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   if (event.type == SDL_WINDOWEVENT) {
     const auto& window = event.window;
     if (main_.window && window.windowID == main_.id) {
+      fitFrameToDesktop();
       if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         invalidate();
         presentMain();

@@ -83,6 +83,7 @@ class SdlPlatform : public LoopBackend {
   bool isFullScreenKey(const SDL_Event& event);
   void setFullScreen(bool fullScreen);
   void rememberDisplay();
+  void fitFrameToDesktop();
   PicturePoint pictureAt(const Window& window, int x, int y) const;
 
   std::string program_;
@@ -96,6 +97,7 @@ class SdlPlatform : public LoopBackend {
   DisplaySettings settings_;
   bool settingsUnwritable_ = false;
   bool swallowReturnUp_ = false;
+  bool frameFitted_ = false;
   Surface backBuffer_;
   Surface picture_;
   Surface overlay_;
