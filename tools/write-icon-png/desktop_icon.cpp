@@ -29,7 +29,7 @@ uint32_t withAlpha(platform::Colour colour, double coverage) {
 platform::png::RgbaImage drawDesktopIcon(int size) {
   const platform::Bitmap picture = drawLauncherIcon(size);
   // The launcher's one-pixel black frame follows the rounded corners.
-  const double radius = std::max(2.0, size / 8.0);
+  const double radius = std::max(3.0, size / 8.0);
   platform::png::RgbaImage icon{size, size, {}};
   icon.pixels.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
   for (int y = 0; y < size; ++y) {
