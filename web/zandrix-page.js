@@ -105,6 +105,7 @@
         data[j + 3] = 0xFF;
       }
       context.putImageData(image, 0, 0);
+      if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
     },
 
     wait: function (milliseconds, resume) {
@@ -219,8 +220,9 @@
   window.addEventListener('hashchange', function () { location.reload(); });
 
   // For tests: the game's state in the JSON of zandrix-headless, periods of
-  // the stepped clock (address ?clock=stepped), the picture as the canvas
-  // holds it, and the moment the browser has stored the last save.
+  // the stepped clock (address ?clock=stepped), the moment the browser has
+  // stored the last save, and when the
+  // first picture was shown (milliseconds since the page was asked for).
   window.zandrixTest = {
     state: function () {
       return new Promise(function (resolve) {
@@ -233,12 +235,8 @@
       wake();
       return window.zandrixTest.state();
     },
-    picture: function () {
-      var data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      return { width: canvas.width, height: canvas.height, rgba: Array.from(data) };
-    },
     kept: afterKept,
-    started: performance.now(),
+    firstPicture: 0,
   };
 
   window.Module = {

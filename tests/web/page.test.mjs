@@ -194,6 +194,34 @@ test("each collection's first level plays with the keyboard", async (t) => {
   }
 });
 
+test('the canvas shows the picture at the largest integer scale that fits, also in full screen', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  const scaleOf = () => page.$eval('#screen', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    return { x: rect.width / canvas.width, y: rect.height / canvas.height,
+             fits: rect.right <= window.innerWidth && rect.bottom <= window.innerHeight };
+  });
+  for (const [width, height, scale] of [[1400, 1200, 2], [800, 700, 1], [2100, 1750, 3]]) {
+    await page.setViewport({ width, height });
+    // The page refits on its resize event, which follows the new size.
+    await page.waitForFunction((k) => {
+      const canvas = document.getElementById('screen');
+      return canvas.getBoundingClientRect().width === canvas.width * k;
+    }, { timeout: 5000 }, scale).catch(() => {});
+    const shown = await scaleOf();
+    assert.deepEqual(shown, { x: scale, y: scale, fits: true }, `${width} x ${height}`);
+  }
+  await page.setViewport({ width: 1400, height: 1200 });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+  const full = await scaleOf();
+  assert.ok(Number.isInteger(full.x) && full.x === full.y && full.x >= 1 && full.fits);
+  await page.keyboard.press('Escape');  // the browser's, leaving full screen
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The headless program's state and picture after `periods` timer periods.
 function headlessRun(collection, seed, periods) {
   const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-headless-'));
