@@ -23,6 +23,10 @@ const LauncherButtons = { lands: [95, 114], sokoban: [95, 131], supaplex: [95, 1
 // The menu's "Open" and "Save" boxes, in client coordinates.
 const ClickOpen = [400, 140];
 const ClickSave = [400, 165];
+const ClickCheats = [400, 90];
+// In the cheat dialog over the menu: the "Level :" field and "Start...".
+const LevelField = [461, 196];
+const StartButton = [457, 295];
 
 let chromium;
 let server;
@@ -166,6 +170,39 @@ test('"Save", a reload and "Open" restore the level from the browser', async () 
   assert.equal(player(opened).x, player(saved).x);
   assert.equal(player(opened).y, player(saved).y);
   assert.deepEqual(opened.blocks, saved.blocks);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the cheat dialog drawn in the canvas takes clicks and typing and starts a level', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  await clickPicture(page, ...ClickCheats);
+  await clickPicture(page, ...LevelField);
+  await page.keyboard.type('3');
+  await clickPicture(page, ...StartButton);
+  const started = await waitForState(page, (s) => s.levelNumber === 3, 'level 3');
+  assert.equal(started.menuShown, 0);
+  assert.equal(started.paused, 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('"Collections" goes back from a game to the launcher', async () => {
+  const { page, errors, context } = await openPage('#sokoban');
+  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  assert.equal(await page.title(), 'Zandrix: Sokoban');
+  await Promise.all([page.waitForNavigation(), page.click('#collections')]);
+  await waitForProgram(page);
+  assert.doesNotMatch(page.url(), /#/);
+  assert.equal(await page.$eval('#collections', (button) => button.hidden), true);
+  await waitForState(page, (s) => s.started === 0, 'the launcher');
+  await clickLauncherButton(page, 'lands');
+  const state = await waitForState(page, (s) => s.actorCount > 0, 'a level');
+  assert.equal(state.levelNumber, 1);
+  assert.match(page.url(), /#lands$/);
   assert.deepEqual(errors, []);
   await context.close();
 });
