@@ -16,8 +16,9 @@ function chromiumOnPath() {
   throw new Error('no chromium on PATH (scripts/install-deps test installs it)');
 }
 
-export async function startBrowser() {
-  const profile = mkdtempSync(path.join(os.tmpdir(), 'zandrix-chromium-'));
+// A fresh profile, or the given one (then it stays for the caller to remove).
+export async function startBrowser(keptProfile = null) {
+  const profile = keptProfile || mkdtempSync(path.join(os.tmpdir(), 'zandrix-chromium-'));
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -33,7 +34,7 @@ export async function startBrowser() {
     browser,
     async close() {
       await browser.close();
-      rmSync(profile, { recursive: true, force: true });
+      if (!keptProfile) rmSync(profile, { recursive: true, force: true });
     },
   };
 }

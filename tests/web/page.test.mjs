@@ -174,6 +174,46 @@ test('"Save", a reload and "Open" restore the level from the browser', async () 
   await context.close();
 });
 
+test('a save outlives the browser: closed, started again on the same profile, "Open" finds it', async () => {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'zandrix-profile-'));
+  try {
+    const first = await startBrowser(profile);
+    let saved;
+    try {
+      const page = await first.browser.newPage();
+      await page.goto(server.url + '#supaplex');
+      await waitForProgram(page);
+      await waitForState(page, (s) => s.gridMode === 1 && s.tickCount > 0, 'play');
+      await page.keyboard.press('Escape');
+      await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+      await clickPicture(page, ...ClickSave);
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Enter');
+      saved = await waitForState(page, (s) => s.saveSlotExists === 1 && s.menuShown === 0, 'the save');
+      await page.evaluate(() => window.zandrixTest.kept());
+    } finally {
+      await first.close();
+    }
+    const second = await startBrowser(profile);
+    try {
+      const page = await second.browser.newPage();
+      await page.goto(server.url + '#supaplex');
+      await waitForProgram(page);
+      const menu = await waitForState(page, (s) => s.menuShown === 1, 'the menu of a saved game');
+      assert.equal(menu.saveSlotExists, 1);
+      await clickPicture(page, ...ClickOpen);
+      await page.keyboard.press('Enter');
+      const opened = await waitForState(page, (s) => s.menuShown === 0, 'play');
+      assert.equal(opened.gridMode, 1);
+      assert.equal(opened.subLevel, saved.subLevel);
+    } finally {
+      await second.close();
+    }
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
 test('the cheat dialog drawn in the canvas takes clicks and typing and starts a level', async () => {
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (s) => s.actorCount > 0, 'a player');
