@@ -299,13 +299,15 @@ test('the canvas shows the picture at the largest integer scale that fits, also 
   await context.close();
 });
 
-// The headless program's state and picture after `periods` timer periods.
-function headlessRun(collection, seed, periods) {
+// The headless program's state and picture after `periods` timer periods
+// and then the input, given as lines of its script.
+function headlessRun(collection, seed, periods, input) {
   const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-headless-'));
   try {
     cpSync(path.join(levelsFolder, collection), path.join(folder, 'levels'), { recursive: true });
-    execFileSync(headlessProgram, ['--seed', String(seed), '--ticks', String(periods),
-      '--state', 'state.json', '--screenshot', 'picture.png'], { cwd: folder });
+    const script = [`tick ${periods}`, ...input.map((step) => step.script)].join('\n') + '\n';
+    execFileSync(headlessProgram, ['--seed', String(seed), '--script', '-',
+      '--state', 'state.json', '--screenshot', 'picture.png'], { cwd: folder, input: script });
     return {
       state: JSON.parse(readFileSync(path.join(folder, 'state.json'), 'utf8')),
       png: readFileSync(path.join(folder, 'picture.png')).toString('base64'),
@@ -340,16 +342,23 @@ function comparePicture(page, png) {
 }
 
 test("the play view matches the headless program's picture of the same state", async (t) => {
+  const escape = { script: 'press Esc', act: (page) => page.keyboard.press('Escape') };
+  const click = (x, y) => ({ script: `click ${x} ${y}`, act: (page) => clickPicture(page, x, y) });
   const cases = [
-    { collection: 'lands', seed: 7, periods: 40 },
-    { collection: 'supaplex', seed: 11, periods: 75 },
+    { name: 'lands', collection: 'lands', seed: 7, periods: 40, input: [] },
+    { name: 'sokoban', collection: 'sokoban', seed: 3, periods: 50, input: [] },
+    { name: 'supaplex', collection: 'supaplex', seed: 11, periods: 75, input: [] },
+    { name: 'lands, the menu and the box of "Save"', collection: 'lands', seed: 5, periods: 30,
+      input: [escape, click(...ClickSave)] },
   ];
-  for (const { collection, seed, periods } of cases) {
-    await t.test(collection, async () => {
-      const reference = headlessRun(collection, seed, periods);
+  for (const { name, collection, seed, periods, input } of cases) {
+    await t.test(name, async () => {
+      const reference = headlessRun(collection, seed, periods, input);
       const { page, errors, context } = await openPage(`?clock=stepped&seed=${seed}#${collection}`);
       await waitForState(page, (s) => s.blockCount > 0 || s.gridMode === 1, 'the level');
-      const state = await page.evaluate((n) => window.zandrixTest.step(n), periods);
+      await page.evaluate((n) => window.zandrixTest.step(n), periods);
+      for (const step of input) await step.act(page);
+      const state = await stateOf(page);
       assert.deepEqual(state, reference.state);
       const result = await comparePicture(page, reference.png);
       assert.deepEqual(result.size, result.want);
