@@ -1,7 +1,7 @@
 // Figures of the built page, not a test: its size on disk, and the time from
 // asking for the page (served from 127.0.0.1) to the first picture in the
 // canvas (the launcher's) or to the first tick of play (a collection's), as
-// medians of fresh loads.
+// medians of fresh loads, and the time per tick of play.
 //   ZANDRIX_PAGE=build-web/page node startup-figures.mjs [loads]
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -51,6 +51,25 @@ try {
     console.log(`${what.padEnd(30)} median ${median(times).toFixed(0)} ms ` +
                 `(${loads} loads, ${Math.min(...times).toFixed(0)}..${Math.max(...times).toFixed(0)} ms)`);
   }
+  // The timer in a foreground tab: periods between ticks over two seconds of
+  // play, each round a fresh page.
+  const periods = [];
+  for (let i = 0; i < Math.min(loads, 5); ++i) {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url + '#lands');
+    await page.waitForFunction(() => window.zandrixTest && window.zandrixTest.running);
+    periods.push(await page.evaluate(async () => {
+      const first = await window.zandrixTest.state();
+      const start = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const last = await window.zandrixTest.state();
+      return (performance.now() - start) / (last.tickCount - first.tickCount);
+    }));
+    await context.close();
+  }
+  console.log(`${'time per tick'.padEnd(30)} median ${median(periods).toFixed(2)} ms ` +
+              `(${periods.length} runs of 2 s)`);
 } finally {
   await chromium.close();
   await server.close();
