@@ -8,6 +8,15 @@ if(NOT IS_DIRECTORY "${ZANDRIX_WEB_LEVELS}")
   message(FATAL_ERROR "ZANDRIX_WEB_LEVELS must name a native build's levels folder")
 endif()
 
+# Emscripten's optimiser runs on Node and finds Debian's packaged modules
+# (acorn) only when NODE_PATH names their folder; every link gets it.
+find_path(ZANDRIX_NODE_MODULES acorn/package.json
+  PATHS /usr/share/nodejs /usr/lib/nodejs NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ZANDRIX_NODE_MODULES)
+  message(FATAL_ERROR "Node's acorn module not found (Debian: node-acorn, with emscripten)")
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ZANDRIX_NODE_MODULES})
+
 # The state JSON is nlohmann_json's, header only: the build machine's header
 # is seen on its own, not with the rest of its include folder.
 find_path(ZANDRIX_JSON_HEADERS nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)

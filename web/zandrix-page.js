@@ -43,7 +43,7 @@
     return 0;
   }
 
-  var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6 };
+  var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7 };
 
   function queue(kind, key, x, y, right) {
     events.push([kind, key, x, y, right ? 1 : 0]);
@@ -212,10 +212,11 @@
     }
     canvas.focus();
   });
+  // As the window's close box: the game asks "Exit ?" and, on Yes, the
+  // launcher's choice comes back.
   document.getElementById('collections').addEventListener('click', function () {
-    afterKept().then(function () {
-      location.replace(location.pathname + location.search);
-    });
+    queue(Kind.Close, 0, 0, 0, false);
+    canvas.focus();
   });
   window.addEventListener('hashchange', function () { location.reload(); });
 

@@ -208,6 +208,9 @@ void WebPlatform::handleForWindow(const PageEvent& event) {
       deliver({event.rightButton ? MessageType::RightButtonDown : MessageType::LeftButtonDown, 0,
                point});
       return;
+    case PageEvent::Kind::Close:
+      if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
+      return;
     default:
       return;  // typed characters and button releases are the boxes' alone
   }
@@ -239,7 +242,7 @@ void WebPlatform::handleForView(const PageEvent& event, const Modal& modal) {
       input.rightButton = event.rightButton;
       break;
     default:
-      return;
+      return;  // while a box or dialog is open the close box does nothing
   }
   modal.view->handle(input);
   viewChanged_ = true;

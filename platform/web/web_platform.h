@@ -14,7 +14,8 @@ namespace platform::web {
 
 // One input event as the page queues it.
 struct PageEvent {
-  enum class Kind { None = 0, KeyDown, KeyUp, Character, MouseMove, MouseDown, MouseUp };
+  // Close: the page's way back to the collections, the main window's close box.
+  enum class Kind { None = 0, KeyDown, KeyUp, Character, MouseMove, MouseDown, MouseUp, Close };
   Kind kind = Kind::None;
   uint32_t key = 0;  // KeyDown, KeyUp: virtual-key code; Character: the ASCII code
   int x = 0;         // mouse events: picture coordinates

@@ -230,19 +230,33 @@ test('the cheat dialog drawn in the canvas takes clicks and typing and starts a 
   await context.close();
 });
 
-test('"Collections" goes back from a game to the launcher', async () => {
+test('"Collections" asks "Exit ?" as the close box does, and Yes brings the launcher back', async () => {
   const { page, errors, context } = await openPage('#sokoban');
-  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  await waitForState(page, (s) => s.actorCount > 0 && s.tickCount > 0, 'play');
   assert.equal(await page.title(), 'Zandrix: Sokoban');
-  await Promise.all([page.waitForNavigation(), page.click('#collections')]);
-  await waitForProgram(page);
+  const canvasSize = () => page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
+
+  await page.click('#collections');
+  await waitForState(page, (s) => s.paused === 1, 'the question');
+  await page.keyboard.press('Escape');  // No: the game goes on
+  const goingOn = await waitForState(page, (s) => s.paused === 0, 'play again');
+  assert.equal(goingOn.levelNumber, 1);
+  assert.deepEqual(await canvasSize(), [644, 505]);
+
+  await page.click('#collections');
+  await waitForState(page, (s) => s.paused === 1, 'the question');
+  await page.keyboard.press('Enter');  // Yes
+  await page.waitForFunction(() => document.getElementById('screen').width !== 644);
   assert.doesNotMatch(page.url(), /#/);
   assert.equal(await page.$eval('#collections', (button) => button.hidden), true);
-  await waitForState(page, (s) => s.started === 0, 'the launcher');
+  assert.equal(await page.title(), 'Zandrix');
+
   await clickLauncherButton(page, 'lands');
-  const state = await waitForState(page, (s) => s.actorCount > 0, 'a level');
-  assert.equal(state.levelNumber, 1);
+  const state = await waitForState(page, (s) => s.levelNumber === 1 && s.gridMode === 0 &&
+                                                s.actorCount > 0 && s.tickCount > 0, 'a level');
+  assert.equal(state.goalMode, 0, 'Lands, not Sokoban');
   assert.match(page.url(), /#lands$/);
+  assert.deepEqual(await canvasSize(), [644, 505]);
   assert.deepEqual(errors, []);
   await context.close();
 });

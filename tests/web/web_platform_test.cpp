@@ -72,7 +72,8 @@ void zandrix_web_state_ready(const char* json) { page.stateAnswer = json; }
 namespace platform::web {
 namespace {
 
-constexpr int32_t KeyDown = 1, KeyUp = 2, Character = 3, MouseMove = 4, MouseDown = 5, MouseUp = 6;
+constexpr int32_t KeyDown = 1, KeyUp = 2, Character = 3, MouseMove = 4, MouseDown = 5, MouseUp = 6,
+                  Close = 7;
 
 struct Delivered {
   MessageType type;
@@ -147,6 +148,32 @@ TEST_F(WebPlatformTest, InputReachesTheWindowAsTheGameKnowsIt) {
       {MessageType::RightButtonDown, 0, makePoint(643, 504), 0},
   };
   EXPECT_EQ(delivered, want);
+}
+
+TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    delivered.clear();
+    WebPlatform layer(false);
+    bool answer = yes;
+    ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [&](const Message& m) {
+      delivered.push_back({m.type, m.wParam, m.lParam, 0});
+      if (m.type == MessageType::Destroy) layer.postQuit(0);
+      return m.type == MessageType::SysCommand && answer;
+    }));
+    page.events = {{Close, 0, 0, 0, 0}};
+    page.onWait = [&](int) {
+      if (page.events.empty()) layer.postQuit(0);
+    };
+    layer.runMessageLoop();
+    std::vector<Delivered> want = {{MessageType::SysCommand, ScClose, 0, 0}};
+    if (yes) want.push_back({MessageType::Destroy, 0, 0, 0});
+    EXPECT_EQ(delivered, want);
+    page.events = {{KeyDown, 0x25, 0, 0, 0}};
+    delivered.clear();
+    layer.runMessageLoop();
+    EXPECT_EQ(delivered.size(), yes ? 0u : 1u) << "a destroyed window gets nothing more";
+  }
 }
 
 TEST_F(WebPlatformTest, ABoxTakesTheKeysKeepsTheTimerAndLeavesLaterInputBelow) {
