@@ -232,7 +232,8 @@
       });
     },
     step: function (count) {
-      periods += Math.max(0, count | 0);
+      // Only the stepped clock takes periods; others would wait for ever.
+      if (page.stepped()) periods += Math.max(0, count | 0);
       wake();
       return window.zandrixTest.state();
     },
