@@ -29,6 +29,11 @@ file(CREATE_LINK ${ZANDRIX_JSON_HEADERS}/nlohmann ${zandrix_json_root}/nlohmann 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${zandrix_json_root})
 
+# The loaders answer exhausted memory by catching std::bad_alloc; without
+# this a failed allocation would end the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 set(ZANDRIX_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 
 # zandrix_web_page(): the program's link into the page folder with the
