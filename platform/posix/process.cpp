@@ -90,9 +90,14 @@ bool writeAll(int fd, const void* data, size_t size) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   // Descriptors of ours (the window system's connection, lock files) are not
   // the started program's business.
+  // A C library without close_range's flag (the page's) marks them one by one.
+#ifdef CLOSE_RANGE_CLOEXEC
   if (close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
     for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
+#else
+  for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+#endif
   int error = 0;
   if (chdir(directory) != 0) {
     error = errno;
