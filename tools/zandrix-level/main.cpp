@@ -2,6 +2,7 @@
 // level files and grid packs, and prints any level file in readable form.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -36,7 +37,21 @@ int build(const std::string& input, const std::string& output) {
   return 0;
 }
 
+// A pack is a pack only with its marker beside it; an output whose marker
+// is the output itself (out.sup) would be cut to nothing by the marker.
+bool markerIsTheOutput(const std::string& output) {
+  const std::string marker = platform::nativePath(zandrix::markerPath(output));
+  if (marker == platform::nativePath(output)) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(platform::nativePath(output), marker, error) && !error;
+}
+
 int pack(const std::string& input, const std::string& output) {
+  if (markerIsTheOutput(output)) {
+    std::cerr << "zandrix-level: " << output << ": the pack's marker " << zandrix::markerPath(output)
+              << " would be the pack itself; name the pack otherwise (for example 7.bin)\n";
+    return 2;
+  }
   auto world = std::make_unique<World>();
   source::compilePack(input, world->pack);
   world->gridMode = 1;
@@ -156,6 +171,16 @@ int dump(const std::string& file, bool json) {
   return 0;
 }
 
+// A dump cut short (a full disk, a closed pipe) is no dump.
+int printedWhole(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "zandrix-level: the output cannot be written\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,7 +194,7 @@ int main(int argc, char** argv) {
     if (args[0] == "build" && args.size() == 3) return build(args[1], args[2]);
     if (args[0] == "pack" && args.size() == 3) return pack(args[1], args[2]);
     if (args[0] == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
-      return dump(args[1], args.size() == 3);
+      return printedWhole(dump(args[1], args.size() == 3));
     }
     std::cerr << usage;
     return 2;
