@@ -4,11 +4,12 @@
 # entry and icons.
 include(GNUInstallDirs)
 
-set(ZANDRIX_COLLECTIONS lands sokoban supaplex)
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
-include(${CMAKE_CURRENT_LIST_DIR}/levels.cmake)
 set(zandrix_levels_source ${ZANDRIX_LEVELS_DIR})
-set(zandrix_save_slot_names 999999.bin 999999.sup user.bin user_sup.bin)
+set(zandrix_save_slot_names ${ZANDRIX_SAVE_SLOT_FILES})
+# Lists travel to the copy step with commas.
+string(REPLACE ";" "," zandrix_collections_arg "${ZANDRIX_COLLECTIONS}")
+string(REPLACE ";" "," zandrix_save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
 
 # Run on every build: the copy step compares each file and writes only what
 # changed, skipping the player's save slot files.
@@ -18,6 +19,8 @@ add_custom_target(dist ALL
     -DLAUNCHER=$<TARGET_FILE:start>
     -DGAME=$<TARGET_FILE:zandrix>
     -DLEVELS_DIR=${zandrix_levels_source}
+    -DCOLLECTIONS=${zandrix_collections_arg}
+    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
     -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
@@ -53,6 +56,8 @@ foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
 endforeach()
 
 # The starter finds the tree relative to itself, so a moved prefix still works.
+string(REPLACE ";" " " ZANDRIX_COLLECTION_WORDS "${ZANDRIX_COLLECTIONS}")
+string(REPLACE ";" " | " ZANDRIX_SAVE_SLOT_PATTERN "${ZANDRIX_SAVE_SLOT_FILES}")
 file(RELATIVE_PATH ZANDRIX_TREE_FROM_BIN
   /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${zandrix_install_tree})
 configure_file(${PROJECT_SOURCE_DIR}/dist/zandrix-start.in

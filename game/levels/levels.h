@@ -1,6 +1,7 @@
 // Level storage: native level files, grid packs, opaque bounds, the save slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ constexpr const char* SaveSlotPath = "levels\\999999.bin";
 constexpr const char* SaveSlotMarkerPath = "levels\\999999.sup";
 constexpr const char* UserLevelPath = "levels\\user.bin";
 constexpr const char* UserSubLevelPath = "levels\\user_sup.bin";
+// The save slot's files: the distribution and the installer never write
+// them, so a player's save survives a rebuild; the build reads this list.
+constexpr std::array<const char*, 4> SaveSlotFiles = {SaveSlotPath, SaveSlotMarkerPath,
+                                                      UserLevelPath, UserSubLevelPath};
 // Names the slot's new files while they replace the old ones, so that a save
 // stopped part-way is finished at the next start.
 constexpr const char* SaveSlotJournalPath = "levels\\999999.journal";

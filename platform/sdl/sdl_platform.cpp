@@ -153,14 +153,14 @@ void SdlPlatform::show(Window& window, const Surface& picture) {
 
 void SdlPlatform::presentMain() {
   if (!main_.window) return;
-  if (mainViews_.empty()) {
+  if (views().empty()) {
     show(main_, picture_);
     return;
   }
   // The views are drawn onto a copy: the picture itself stays what the game
   // painted, so that closing a box shows the game again at once.
   overlay_ = picture_;
-  for (const ModalView* view : mainViews_) view->draw(overlay_);
+  drawViews(overlay_);
   show(main_, overlay_);
 }
 
@@ -184,7 +184,7 @@ bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int o
   if (!openWindow(main_, name.c_str(), width, height, 0)) return false;
   picture_ = Surface(width, height, LightGrey);
   overlay_ = picture_;
-  procedure_ = std::move(procedure);
+  attachWindow(std::move(procedure));
   // The game reads keys, not typed text; text input is on only while a box
   // or dialog with edit fields may want it.
   SDL_StopTextInput();
@@ -202,7 +202,7 @@ void SdlPlatform::destroyMainWindow() {
   if (!main_.window) return;
   deliver({MessageType::Destroy, 0, 0});
   closeWindow(main_);
-  timerRunning_ = false;
+  detachWindow();
 }
 
 void SdlPlatform::paint() {
@@ -213,12 +213,7 @@ void SdlPlatform::paint() {
 void SdlPlatform::startTimer(uint32_t periodMs) {
   periodMs_ = std::max<uint32_t>(periodMs, 1);
   nextTimer_ = SDL_GetTicks64() + periodMs_;
-  timerRunning_ = true;
-}
-
-void SdlPlatform::postQuit(int code) {
-  quitPosted_ = true;
-  quitCode_ = code;
+  startTimerState();
 }
 
 uint32_t SdlPlatform::tickCount() { return SDL_GetTicks(); }
@@ -226,26 +221,15 @@ uint32_t SdlPlatform::tickCount() { return SDL_GetTicks(); }
 int64_t SdlPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 int SdlPlatform::runMessageLoop() {
-  while (!quitPosted_) pump(nullptr);
-  quitPosted_ = false;
-  return quitCode_;
-}
-
-bool SdlPlatform::deliver(const Message& message) {
-  if (!procedure_ || !main_.window) return true;
-  return procedure_(message);
-}
-
-void SdlPlatform::paintIfInvalidated() {
-  if (!invalidated_ || !main_.window) return;
-  invalidated_ = false;
-  deliver({MessageType::Paint, 0, 0});
+  int code = 0;
+  while (!takeQuit(code)) pump(nullptr);
+  return code;
 }
 
 void SdlPlatform::pump(const Modal* modal) {
   paintIfInvalidated();
   int timeout = -1;
-  if (timerRunning_) {
+  if (timerRunning()) {
     const uint64_t now = SDL_GetTicks64();
     timeout = now >= nextTimer_ ? 0 : static_cast<int>(nextTimer_ - now);
   }
@@ -264,7 +248,7 @@ void SdlPlatform::pump(const Modal* modal) {
   paintIfInvalidated();
   // One period, one message: a late period is not made up by a burst, and
   // the next one is counted from now when more than a period was missed.
-  if (timerRunning_) {
+  if (timerRunning()) {
     const uint64_t now = SDL_GetTicks64();
     if (now >= nextTimer_) {
       nextTimer_ += periodMs_;
@@ -279,7 +263,7 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   if (event.type == SDL_WINDOWEVENT) {
     const auto& window = event.window;
     if (main_.window && window.windowID == main_.id) {
-      if (window.event == SDL_WINDOWEVENT_EXPOSED) invalidated_ = true;
+      if (window.event == SDL_WINDOWEVENT_EXPOSED) invalidate();
       // While a box or dialog is open the main window is disabled and its
       // close box does nothing.
       if (window.event == SDL_WINDOWEVENT_CLOSE && !modal) {
@@ -384,7 +368,7 @@ void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
 
 void SdlPlatform::runModal(const Modal& modal) {
   const bool overMain = modal.window == &main_;
-  if (overMain) mainViews_.push_back(modal.view);
+  if (overMain) pushView(modal.view);
   const bool typing = SDL_IsTextInputActive();
   SDL_StartTextInput();
   struct Restore {
@@ -392,7 +376,7 @@ void SdlPlatform::runModal(const Modal& modal) {
     bool overMain;
     bool typing;
     ~Restore() {
-      if (overMain) layer.mainViews_.pop_back();
+      if (overMain) layer.popView();
       if (!typing) SDL_StopTextInput();
       layer.presentMain();
     }

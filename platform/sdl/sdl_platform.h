@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/modal.h"
-#include "platform/platform.h"
+#include "platform/gui/modal.h"
+#include "platform/loop_backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,7 +15,7 @@ union SDL_Event;
 
 namespace platform::sdl {
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public LoopBackend {
  public:
   SdlPlatform();
   ~SdlPlatform() override;
@@ -27,12 +27,9 @@ class SdlPlatform : public Platform {
   void showMainWindow() override;
   void destroyMainWindow() override;
   Surface& backBuffer() override { return backBuffer_; }
-  void invalidate() override { invalidated_ = true; }
   void paint() override;
   void startTimer(uint32_t periodMs) override;
-  void stopTimer() override { timerRunning_ = false; }
   int runMessageLoop() override;
-  void postQuit(int code) override;
   uint32_t tickCount() override;
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
@@ -70,8 +67,6 @@ class SdlPlatform : public Platform {
   void handle(const SDL_Event& event, const Modal* modal);
   void handleForWindow(const SDL_Event& event);
   void handleForView(const SDL_Event& event, const Modal& modal);
-  bool deliver(const Message& message);
-  void paintIfInvalidated();
   void runModal(const Modal& modal);
   int scaleFor(int width, int height) const;
 
@@ -82,15 +77,9 @@ class SdlPlatform : public Platform {
   Surface picture_;
   Surface overlay_;
   Window main_;
-  WindowProcedure procedure_;
-  bool invalidated_ = false;
-  bool timerRunning_ = false;
   uint32_t periodMs_ = 30;
   uint64_t nextTimer_ = 0;
-  bool quitPosted_ = false;
-  int quitCode_ = 0;
   bool viewChanged_ = false;
-  std::vector<ModalView*> mainViews_;
 };
 
 }  // namespace platform::sdl

@@ -2,7 +2,7 @@
 # Installing twice into one prefix gives the same tree, and the starter copies
 # it into the player's data directory, starts `start` there, updates programs
 # and levels on later starts and never touches a save.
-#   install_test.sh BINARY_DIR
+#   install_test.sh BINARY_DIR, with the build's collections in ZANDRIX_COLLECTIONS
 set -euo pipefail
 binary_dir=$1
 work=$(mktemp -d)
@@ -47,7 +47,7 @@ run_starter() {  # data home, or empty to leave XDG_DATA_HOME unset
 install_tree
 install_tree
 [ -x "$prefix/bin/zandrix-start" ] || fail "zandrix-start is not installed"
-for collection in lands sokoban supaplex; do
+for collection in $ZANDRIX_COLLECTIONS; do
   [ -x "$tree/$collection/zandrix" ] || fail "$collection/zandrix is not installed"
   [ -d "$tree/$collection/levels" ] || fail "$collection/levels is not installed"
 done

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/modal.h"
+#include "platform/gui/modal.h"
 #include "platform/platform.h"
-#include "platform/text.h"
+#include "platform/gui/text.h"
 #include "tests/platform/picture.h"
 
 namespace {

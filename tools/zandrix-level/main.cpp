@@ -11,7 +11,7 @@
 
 #include "game/levels/levels.h"
 #include "game/world/world.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
 #include "tools/zandrix-level/level_source.h"
 
 namespace {

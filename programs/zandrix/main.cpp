@@ -1,0 +1,16 @@
+// The game program on a real window.
+#include "game/shell/shell.h"
+#include "platform/posix/process.h"
+#include "platform/sdl/sdl_platform.h"
+
+int main() {
+  // Only one copy of the game runs: a second one ends at once, telling the
+  // first nothing.
+  std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire("Zandrix_Param");
+  if (!lock) return 0;
+  platform::sdl::SdlPlatform layer;
+  platform::setCurrent(&layer);
+  int code = zandrix::runGame();
+  platform::setCurrent(nullptr);
+  return code;
+}
