@@ -212,12 +212,18 @@ TEST_F(SaveAndOpen, AFirstGridSaveKilledAtAnyMomentNeverStartsOnGameOver) {
     kill(pid, SIGKILL);
     finish(pid);
 
+    // The start finishes a save whose journal was in place, so whether a
+    // slot exists is known only once it has run.
+    const Outcome after = play("");
     const bool slot = fs::exists(level("999999.bin"));
     saved += slot ? 1 : 0;
-    const Outcome after = play("");
     EXPECT_EQ(after.out, "");
     EXPECT_EQ(after.state["gridMode"], 1);
     EXPECT_EQ(after.state["menuShown"], slot ? 1 : 0);
+    for (const char* name : {"999999.sup", "user.bin", "user_sup.bin"}) {
+      EXPECT_EQ(fs::exists(level(name)), slot) << name;
+    }
+    EXPECT_FALSE(fs::exists(level("999999.journal")));
     // The start removed what the killed save left behind.
     for (const auto& entry : fs::directory_iterator(folder_ / "levels")) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
