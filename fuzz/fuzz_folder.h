@@ -1,7 +1,7 @@
 // What every fuzz target of Zandrix shares: a working folder of its own
 // holding "levels" (in memory where the system has /dev/shm, so that the
 // saver's syncs cost nothing), a layer that answers every box, and a few
-// helpers for the files the loaders read.
+// functions for the files the loaders read.
 #pragma once
 
 #include <unistd.h>
