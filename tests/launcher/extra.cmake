@@ -20,3 +20,5 @@ add_test(NAME launcher_window
     $<TARGET_FILE:launcher_layout>)
 set_tests_properties(launcher_window PROPERTIES
   RESOURCE_LOCK zandrix_dist TIMEOUT 120 SKIP_RETURN_CODE 77)
+# The tree test rebuilds the distribution: it takes its turn with the other builds.
+set_tests_properties(launcher_dist_tree PROPERTIES RESOURCE_LOCK "zandrix_dist;zandrix_build_tree")
