@@ -334,11 +334,15 @@ void changeKeys(Dice& dice, World& fast, World& plain) {
   }
 }
 
-TEST(SpriteStepsAgainstPlainScans, RandomWorldsStayEqualAfterEveryTick) {
+// The worlds are dealt out in shards that the test runner can run side by side.
+constexpr int Shards = 6;
+class SpriteStepsAgainstPlainScans : public ::testing::TestWithParam<int> {};
+
+TEST_P(SpriteStepsAgainstPlainScans, RandomWorldsStayEqualAfterEveryTick) {
   ScratchFolder folder;
   FakePlatform layer;
   platform::setCurrent(&layer);
-  for (uint32_t seed = 1; seed <= WorldCount; ++seed) {
+  for (uint32_t seed = 1 + static_cast<uint32_t>(GetParam()); seed <= WorldCount; seed += Shards) {
     auto fast = randomWorld(seed);
     auto plain = randomWorld(seed);
     Dice keys(seed + 1000003u);
@@ -353,6 +357,8 @@ TEST(SpriteStepsAgainstPlainScans, RandomWorldsStayEqualAfterEveryTick) {
   }
   platform::setCurrent(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, SpriteStepsAgainstPlainScans, ::testing::Range(0, Shards));
 
 }  // namespace
 }  // namespace zandrix::testing
