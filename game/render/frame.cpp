@@ -31,11 +31,11 @@ bool wholeInPlayArea(const platform::Surface& surface, int x, int y) {
          y + 32 <= std::min(PlayHeight, surface.height());
 }
 
-// One row of 32 pixels over the frame: the opaque ones replace what lies
+// Half a row, 16 pixels, over the frame: the opaque ones replace what lies
 // there. Written without branches and with rows that never overlap, so that
 // the compiler can treat several pixels at once.
-void sendOpaqueRow(const uint32_t* __restrict drawn, platform::Colour* __restrict row) {
-  for (int c = 0; c < 32; ++c) {
+void sendOpaqueHalfRow(const uint32_t* __restrict drawn, platform::Colour* __restrict row) {
+  for (int c = 0; c < 16; ++c) {
     const uint32_t p = drawn[c];
     const uint32_t keep = (p & Picture::TransparentDrawn) != 0 ? 0xFFFFFFFFu : 0u;
     row[c] = (p & ~keep) | (row[c] & keep);
@@ -71,8 +71,11 @@ void sendClippedSprite(platform::Surface& surface, const Picture& image, int x, 
 void sendWholeSprite(const Picture& image, platform::Colour* topLeft, size_t width) {
   const Sprite32* drawn = image.drawRows();
   for (int r = 0; r < 32; ++r) {
-    if (image.opaqueColumns(r) == 0) continue;
-    sendOpaqueRow(drawn->data() + r * 32, topLeft + static_cast<size_t>(r) * width);
+    const uint32_t opaque = image.opaqueColumns(r);
+    const uint32_t* pixels = drawn->data() + r * 32;
+    platform::Colour* row = topLeft + static_cast<size_t>(r) * width;
+    if (opaque & 0x0000FFFFu) sendOpaqueHalfRow(pixels, row);
+    if (opaque & 0xFFFF0000u) sendOpaqueHalfRow(pixels + 16, row + 16);
   }
 }
 
