@@ -42,6 +42,24 @@ void sendOpaqueHalfRow(const uint32_t* __restrict drawn, platform::Colour* __res
   }
 }
 
+// Where the play area ends: opaque pixels are drawn, transparent ones show the grey.
+void sendUnrecordedPixels(const uint32_t* drawn, platform::Colour* row, int first, int end) {
+  for (int c = first; c < end; ++c) {
+    const uint32_t p = drawn ? drawn[c] : Picture::TransparentDrawn;
+    row[c] = (p & Picture::TransparentDrawn) != 0 ? BackgroundGrey : p;
+  }
+}
+
+// Inside the play area: opaque pixels are drawn over what lies there.
+void sendRecordedPixels(const uint32_t* drawn, platform::Colour* row, int first, int end) {
+  if (!drawn) return;
+  for (int c = first; c < end; ++c) {
+    const uint32_t p = drawn[c];
+    const uint32_t keep = (p & Picture::TransparentDrawn) != 0 ? 0xFFFFFFFFu : 0u;
+    row[c] = (p & ~keep) | (row[c] & keep);
+  }
+}
+
 void sendClippedSprite(platform::Surface& surface, const Picture& image, int x, int y) {
   const int width = surface.width();
   const int firstColumn = std::max(0, -x);
@@ -56,15 +74,10 @@ void sendClippedSprite(platform::Surface& surface, const Picture& image, int x, 
   for (int r = firstRow; r < endRow; ++r) {
     const int screenY = y + r;
     platform::Colour* row = out + static_cast<size_t>(screenY) * static_cast<size_t>(width) + x;
+    const uint32_t* pixels = drawn ? drawn->data() + r * 32 : nullptr;
     const int recorded = screenY < PlayHeight ? playColumns : firstColumn;
-    for (int c = firstColumn; c < endColumn; ++c) {
-      const uint32_t p = drawn ? (*drawn)[static_cast<size_t>(r * 32 + c)] : Picture::TransparentDrawn;
-      if (p != Picture::TransparentDrawn) {
-        row[c] = p;
-      } else if (c >= recorded) {
-        row[c] = BackgroundGrey;
-      }
-    }
+    sendRecordedPixels(pixels, row, firstColumn, recorded);
+    sendUnrecordedPixels(pixels, row, recorded, endColumn);
   }
 }
 
