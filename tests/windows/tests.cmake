@@ -47,3 +47,16 @@ if(ZANDRIX_LINUX_BUILD)
 else()
   message(STATUS "ZANDRIX_LINUX_BUILD not set: the Windows programs are not compared with the Linux ones")
 endif()
+
+# The game and the launcher in real windows under wine, on a private X server.
+if(ZANDRIX_WITH_WIN32)
+  zandrix_program(window-probe SOURCES ${windows_tests_dir}/window_probe.cpp
+    LINKS zandrix_resources zandrix_launcher zandrix_platform_win32 zandrix_posix user32)
+endif()
+if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
+  add_test(NAME windows.real_window
+    COMMAND bash ${windows_tests_dir}/real_window_test.sh ${wine_run} $<TARGET_FILE:window-probe>
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels})
+  set_tests_properties(windows.real_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK zandrix_wine_display)
+endif()
