@@ -1,7 +1,7 @@
 // PNG files without libpng, for systems that lack it (the Windows build):
 // written with stored deflate blocks, which every reader accepts, and read
-// back when they are 8-bit RGB or RGBA pictures with stored blocks, as ours
-// are. Anything else reads as unreadable rather than wrongly.
+// back when they are 8-bit RGB or RGBA pictures without interlace, as ours
+// and libpng's are. Anything else reads as unreadable rather than wrongly.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/png/png_file.h"
 
@@ -131,31 +132,189 @@ std::optional<Bytes> slurp(const std::string& name) {
   return bytes;
 }
 
-// The stored blocks of a zlib stream, joined; nothing for any other coding.
-std::optional<Bytes> unstore(const Bytes& stream) {
+// Reads a deflate stream (RFC 1951) bit by bit, least significant first.
+class BitReader {
+ public:
+  BitReader(const Bytes& bytes, size_t start) : bytes_(bytes), at_(start) {}
+  // False once the stream has run out; the bits read then are zero.
+  bool ok() const { return ok_; }
+  uint32_t bits(int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value |= static_cast<uint32_t>(bit()) << i;
+    return value;
+  }
+  int bit() {
+    if (at_ >= bytes_.size()) {
+      ok_ = false;
+      return 0;
+    }
+    const int value = (bytes_[at_] >> bitAt_) & 1;
+    if (++bitAt_ == 8) {
+      bitAt_ = 0;
+      ++at_;
+    }
+    return value;
+  }
+  void toByte() {
+    if (bitAt_ != 0) {
+      bitAt_ = 0;
+      ++at_;
+    }
+  }
+  size_t position() const { return at_; }
+  void skipBytes(size_t count) { at_ += count; }
+
+ private:
+  const Bytes& bytes_;
+  size_t at_;
+  int bitAt_ = 0;
+  bool ok_ = true;
+};
+
+// A canonical Huffman code given by its code lengths.
+class Huffman {
+ public:
+  explicit Huffman(const std::vector<uint8_t>& lengths) : symbols_(lengths.size()) {
+    for (uint8_t length : lengths) ++counts_[length];
+    counts_[0] = 0;
+    std::array<uint16_t, 16> offsets{};
+    for (int length = 1; length < 16; ++length) offsets[length] = static_cast<uint16_t>(offsets[length - 1] + counts_[length - 1]);
+    for (size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+      if (lengths[symbol] != 0) symbols_[offsets[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+    }
+  }
+  // The next symbol, or -1 for a code the table does not hold.
+  int decode(BitReader& in) const {
+    int code = 0, first = 0, index = 0;
+    for (int length = 1; length < 16; ++length) {
+      code |= in.bit();
+      const int count = counts_[length];
+      if (code - first < count) return symbols_[static_cast<size_t>(index + code - first)];
+      index += count;
+      first = (first + count) << 1;
+      code <<= 1;
+    }
+    return -1;
+  }
+
+ private:
+  std::array<uint16_t, 16> counts_{};
+  std::vector<uint16_t> symbols_;
+};
+
+constexpr std::array<uint16_t, 29> LengthBase = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint8_t, 29> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<uint16_t, 30> DistanceBase = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
+                                                   193, 257, 385, 513, 769, 1025, 1537, 2049, 3073,
+                                                   4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint8_t, 30> DistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+bool inflateCodes(BitReader& in, const Huffman& literals, const Huffman& distances, Bytes& out,
+                  size_t limit) {
+  for (;;) {
+    const int symbol = literals.decode(in);
+    if (symbol < 0 || !in.ok()) return false;
+    if (symbol < 256) {
+      out.push_back(static_cast<uint8_t>(symbol));
+    } else if (symbol == 256) {
+      return true;
+    } else {
+      const size_t lengthIndex = static_cast<size_t>(symbol - 257);
+      if (lengthIndex >= LengthBase.size()) return false;
+      const size_t length = LengthBase[lengthIndex] + in.bits(LengthExtra[lengthIndex]);
+      const int distanceSymbol = distances.decode(in);
+      if (distanceSymbol < 0 || static_cast<size_t>(distanceSymbol) >= DistanceBase.size()) return false;
+      const size_t distance = DistanceBase[static_cast<size_t>(distanceSymbol)] +
+                              in.bits(DistanceExtra[static_cast<size_t>(distanceSymbol)]);
+      if (distance > out.size() || !in.ok()) return false;
+      for (size_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
+    }
+    if (out.size() > limit) return false;
+  }
+}
+
+std::pair<Huffman, Huffman> fixedCodes() {
+  std::vector<uint8_t> lengths(288, 8);
+  std::fill(lengths.begin() + 144, lengths.begin() + 256, 9);
+  std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
+  return {Huffman(lengths), Huffman(std::vector<uint8_t>(30, 5))};
+}
+
+std::optional<std::pair<Huffman, Huffman>> dynamicCodes(BitReader& in) {
+  const size_t literalCount = in.bits(5) + 257;
+  const size_t distanceCount = in.bits(5) + 1;
+  const size_t lengthCount = in.bits(4) + 4;
+  static constexpr std::array<uint8_t, 19> Order = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  std::vector<uint8_t> codeLengths(19, 0);
+  for (size_t i = 0; i < lengthCount; ++i) codeLengths[Order[i]] = static_cast<uint8_t>(in.bits(3));
+  const Huffman lengthCode(codeLengths);
+  std::vector<uint8_t> lengths;
+  while (lengths.size() < literalCount + distanceCount) {
+    const int symbol = lengthCode.decode(in);
+    if (symbol < 0 || !in.ok()) return std::nullopt;
+    if (symbol < 16) {
+      lengths.push_back(static_cast<uint8_t>(symbol));
+      continue;
+    }
+    size_t repeat = 0;
+    uint8_t value = 0;
+    if (symbol == 16) {
+      if (lengths.empty()) return std::nullopt;
+      value = lengths.back();
+      repeat = 3 + in.bits(2);
+    } else if (symbol == 17) {
+      repeat = 3 + in.bits(3);
+    } else {
+      repeat = 11 + in.bits(7);
+    }
+    lengths.insert(lengths.end(), repeat, value);
+  }
+  if (lengths.size() != literalCount + distanceCount) return std::nullopt;
+  return std::pair{Huffman({lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(literalCount)}),
+                   Huffman({lengths.begin() + static_cast<std::ptrdiff_t>(literalCount), lengths.end()})};
+}
+
+// The data of a zlib stream, at most `limit` bytes; nothing when it is damaged.
+std::optional<Bytes> inflateZlib(const Bytes& stream, size_t limit) {
   if (stream.size() < 6 || (stream[0] & 0x0F) != 8 || ((stream[0] << 8) | stream[1]) % 31 != 0 ||
       (stream[1] & 0x20) != 0) {
     return std::nullopt;
   }
-  Bytes raw;
-  size_t at = 2;
+  BitReader in(stream, 2);
+  Bytes out;
   bool last = false;
   while (!last) {
-    if (at + 5 > stream.size()) return std::nullopt;
-    const uint8_t flags = stream[at];
-    if ((flags & 0x06) != 0) return std::nullopt;  // a compressed block
-    last = (flags & 1) != 0;
-    const size_t size = stream[at + 1] | (size_t{stream[at + 2]} << 8);
-    const size_t check = stream[at + 3] | (size_t{stream[at + 4]} << 8);
-    if ((size ^ 0xFFFF) != check) return std::nullopt;
-    at += 5;
-    if (size > stream.size() - at) return std::nullopt;
-    raw.insert(raw.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
-               stream.begin() + static_cast<std::ptrdiff_t>(at + size));
-    at += size;
+    last = in.bit() != 0;
+    const uint32_t type = in.bits(2);
+    if (!in.ok()) return std::nullopt;
+    if (type == 0) {
+      in.toByte();
+      const size_t at = in.position();
+      if (at + 4 > stream.size()) return std::nullopt;
+      const size_t size = stream[at] | (size_t{stream[at + 1]} << 8);
+      const size_t check = stream[at + 2] | (size_t{stream[at + 3]} << 8);
+      if ((size ^ 0xFFFF) != check || size > stream.size() - at - 4) return std::nullopt;
+      out.insert(out.end(), stream.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                 stream.begin() + static_cast<std::ptrdiff_t>(at + 4 + size));
+      in.skipBytes(4 + size);
+    } else if (type == 1) {
+      const auto codes = fixedCodes();
+      if (!inflateCodes(in, codes.first, codes.second, out, limit)) return std::nullopt;
+    } else if (type == 2) {
+      const auto codes = dynamicCodes(in);
+      if (!codes || !inflateCodes(in, codes->first, codes->second, out, limit)) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+    if (out.size() > limit) return std::nullopt;
   }
-  if (at + 4 > stream.size() || bigEndianAt(stream.data() + at) != adler32Of(raw)) return std::nullopt;
-  return raw;
+  in.toByte();
+  const size_t at = in.position();
+  if (at + 4 > stream.size() || bigEndianAt(stream.data() + at) != adler32Of(out)) return std::nullopt;
+  return out;
 }
 
 uint8_t paeth(int a, int b, int c) {
@@ -248,9 +407,9 @@ std::optional<Image> read(const std::string& file) {
     at += 12 + length;
   }
   if (!headerSeen || width == 0 || height == 0 || width > SideLimit || height > SideLimit) return std::nullopt;
-  std::optional<Bytes> raw = unstore(stream);
   const size_t pixelBytes = colourType == 6 ? 4 : 3;
   const size_t stride = pixelBytes * width;
+  std::optional<Bytes> raw = inflateZlib(stream, height * (stride + 1));
   if (!raw || raw->size() != height * (stride + 1)) return std::nullopt;
   Bytes samples;
   if (!unfilter(*raw, height, stride, pixelBytes, samples)) return std::nullopt;
