@@ -7,6 +7,23 @@ set(windows_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 set(wine_run ${PROJECT_SOURCE_DIR}/scripts/wine-run)
 set(ZANDRIX_LINUX_BUILD "" CACHE PATH "A Linux build tree to compare the Windows programs with")
 
+# The game's unit tests, as on Linux one program per folder, for the folders
+# that need nothing of a POSIX system; each test runs under wine.
+file(GLOB support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+add_library(zandrix_test_support STATIC ${support_sources})
+target_include_directories(zandrix_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zandrix_test_support PUBLIC zandrix_game GTest::gtest PRIVATE zandrix_warnings)
+foreach(area world grid sprite render shell platform)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp)
+  add_executable(test_${area} ${area_sources})
+  target_link_libraries(test_${area} PRIVATE zandrix_warnings zandrix_test_support
+    zandrix_platform_headless zandrix_png zandrix_posix GTest::gtest_main)
+  target_compile_definitions(test_${area} PRIVATE
+    ZANDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZANDRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.
+    PROPERTIES ENVIRONMENT "ZANDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endforeach()
+
 if(ZANDRIX_LINUX_BUILD)
   set(linux_headless ${ZANDRIX_LINUX_BUILD}/programs/zandrix-headless)
   set(linux_levels ${ZANDRIX_LINUX_BUILD}/levels)
