@@ -83,7 +83,6 @@ class SystemDialog : public DialogHandle {
   INT_PTR handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  bool hasControl(int id) const;
   void start();
   void centreOverOwner();
   void drawPicture(const DRAWITEMSTRUCT& item) const;
@@ -94,11 +93,6 @@ class SystemDialog : public DialogHandle {
   bool ended_ = false;
   HWND window_ = nullptr;
 };
-
-bool SystemDialog::hasControl(int id) const {
-  return std::any_of(template_.controls.begin(), template_.controls.end(),
-                     [id](const ControlTemplate& control) { return control.id == id; });
-}
 
 void SystemDialog::centreOverOwner() {
   HWND owner = GetWindow(window_, GW_OWNER);
@@ -150,9 +144,9 @@ INT_PTR SystemDialog::handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
       const int id = LOWORD(wParam);
       const int notification = HIWORD(wParam);
       if (notification != BN_CLICKED || ended_) return FALSE;
-      // Esc and the close box arrive as IDCANCEL; Enter with no default
-      // button as IDOK, which only a dialog with such a control hears.
-      if (id == IdCancel || hasControl(id)) procedure_.onCommand(*this, id);
+      // Esc and the close box arrive as IDCANCEL, Enter with no push button
+      // focused and none the default as IDOK; the procedure decides.
+      procedure_.onCommand(*this, id);
       return TRUE;
     }
     case WM_DRAWITEM:

@@ -6,6 +6,7 @@
 #   - F1 shows the system's message box with the four control lines;
 #   - Esc shows the menu; "Cheat codes..." opens the system's dialog with
 #     every control of the template in place; Esc closes it;
+#   - Esc leaves a Yes/No box open;
 #   - the launcher's dialog with its controls in place, and each of its
 #     buttons starting its collection's game in the collection's folder,
 #     showing what the Linux game shows on that collection's level 1.
@@ -126,6 +127,17 @@ echo "ok: the system's dialog 'Cheat codes...' with every control in place ($(gr
 xdotool windowfocus --sync "$dialog" key Escape
 wait_until_gone "Cheat codes\.\.\." || fail "Esc left the dialog open"
 echo "ok: Esc closes the dialog"
+
+# A Yes/No box has no Cancel: the system's box ignores Esc, as our layer's does.
+xdotool mousemove --sync $((left + 400)) $((top + 190)) click 1
+question=$(wait_for_window Zandrix) || fail "'New Game' asked nothing"
+xdotool windowfocus --sync "$question" key Escape
+sleep 0.5
+[ -n "$(xdotool search --onlyvisible --name '^Zandrix$' 2>/dev/null)" ] || fail "Esc answered the Yes/No box"
+xdotool windowfocus --sync "$question" key n
+wait_until_gone Zandrix || fail "N left the Yes/No box open"
+echo "ok: Esc leaves the system's Yes/No box open, N answers it"
+
 probe end "$title" || fail "the game could not be ended"
 wait "$game_pid" 2>/dev/null
 game_pid=""
