@@ -73,10 +73,12 @@ ControlClass classOf(const ControlTemplate& control) {
   return {StaticClass, SS_LEFT};
 }
 
+// Both of the game's dialogs are centred on the screen, as their resources
+// were; only the launcher's is visible from the start and has a taskbar button.
 DWORD dialogStyle(const DialogTemplate& dialog, bool ownWindow) {
-  DWORD style = WS_POPUP | DS_MODALFRAME | DS_SETFONT;
+  DWORD style = WS_POPUP | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
   if (dialog.hasCaption) style |= WS_CAPTION | WS_SYSMENU;
-  if (ownWindow) style |= DS_CENTER | WS_VISIBLE;
+  if (ownWindow) style |= WS_VISIBLE;
   return style;
 }
 

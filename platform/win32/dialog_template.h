@@ -17,8 +17,9 @@ int systemControlId(const ControlTemplate& control, size_t index);
 constexpr int FirstPictureId = 0x7000;
 
 // The template's bytes, DWORD-aligned as DialogBoxIndirect requires.
-// `ownWindow`: a dialog with no owner, centred on the screen with a taskbar
-// button (the launcher); otherwise a modal dialog over its owner.
+// `ownWindow`: a dialog with no owner, shown at once with a taskbar button
+// (the launcher); otherwise a modal dialog of its owner. Both are centred on
+// the screen.
 std::vector<uint32_t> buildDialogTemplate(const DialogTemplate& dialog, bool ownWindow);
 
 }  // namespace platform::win32

@@ -57,8 +57,8 @@ void copyTopRows(HDC context, const std::vector<Colour>& pixels, int sourceWidth
 
 class SystemDialog : public DialogHandle {
  public:
-  SystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure, bool ownWindow)
-      : template_(dialog), procedure_(procedure), ownWindow_(ownWindow) {}
+  SystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure)
+      : template_(dialog), procedure_(procedure) {}
 
   bool isChecked(int id) const override { return IsDlgButtonChecked(window_, id) == BST_CHECKED; }
   void setChecked(int id, bool checked) override {
@@ -84,30 +84,13 @@ class SystemDialog : public DialogHandle {
 
  private:
   void start();
-  void centreOverOwner();
   void drawPicture(const DRAWITEMSTRUCT& item) const;
 
   const DialogTemplate& template_;
   DialogProcedure& procedure_;
-  bool ownWindow_;
   bool ended_ = false;
   HWND window_ = nullptr;
 };
-
-void SystemDialog::centreOverOwner() {
-  HWND owner = GetWindow(window_, GW_OWNER);
-  if (!owner) return;
-  RECT client{};
-  GetClientRect(owner, &client);
-  MapWindowPoints(owner, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, client.left + (client.right - client.left - width) / 2,
-               client.top + (client.bottom - client.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 void SystemDialog::start() {
   for (const ControlTemplate& control : template_.controls) {
@@ -115,7 +98,6 @@ void SystemDialog::start() {
       SendDlgItemMessageW(window_, control.id, EM_LIMITTEXT, EditFieldLimit, 0);
     }
   }
-  if (!ownWindow_) centreOverOwner();
   procedure_.onInit(*this);
 }
 
@@ -167,7 +149,7 @@ INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 int runSystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure, HWND owner,
                     bool ownWindow) {
   const std::vector<uint32_t> bytes = buildDialogTemplate(dialog, ownWindow);
-  SystemDialog handle(dialog, procedure, ownWindow);
+  SystemDialog handle(dialog, procedure);
   const INT_PTR result = DialogBoxIndirectParamW(
       instance(), reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), owner, dialogProcedure,
       reinterpret_cast<LPARAM>(&handle));
