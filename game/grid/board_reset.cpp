@@ -7,9 +7,8 @@ namespace zandrix {
 
 void gridRestart(World& world) {
   world.clearCellMarks();
-  world.levelPassed = 0;
-  world.started = 0;
-  world.playerDead = 0;
+  world.attempt() = {};
+  // The sub-level and the loaded pack stay: the restart copies from them.
   world.infotrons = 0;
   world.gridBombs = 0;
   // subLevel is kept within the pack by every writer; a stray value must

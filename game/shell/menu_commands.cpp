@@ -6,37 +6,32 @@
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
 #include "game/shell/shell.h"
+#include "game/world/layout.h"
 #include "platform/platform.h"
 
 namespace zandrix {
 
 namespace {
 
-constexpr uint32_t MenuLeft = 330;
-constexpr uint32_t MenuRight = 630;
 constexpr int32_t LastSubLevel = GridPackLevels - 1;
 constexpr const char* MenuCaption = "Zandrix";
 
 // The vertical bands of the menu's boxes, bounds included.
 enum class MenuItem { None, Quality, ControlsHelp, CheatCodes, RestartOrNext, Open, Save, NewGame, Continue };
 
-struct Band {
-  uint32_t top;
-  uint32_t bottom;
-  MenuItem item;
+// In row order, as the menu draws them.
+constexpr MenuItem rowItems[layout::MenuRows] = {
+    MenuItem::Quality, MenuItem::ControlsHelp, MenuItem::CheatCodes, MenuItem::RestartOrNext,
+    MenuItem::Open,    MenuItem::Save,         MenuItem::NewGame,    MenuItem::Continue,
 };
 
-constexpr Band menuBands[] = {
-    {30, 50, MenuItem::Quality},         {55, 75, MenuItem::ControlsHelp},
-    {80, 100, MenuItem::CheatCodes},     {105, 125, MenuItem::RestartOrNext},
-    {130, 150, MenuItem::Open},          {155, 175, MenuItem::Save},
-    {180, 200, MenuItem::NewGame},       {205, 225, MenuItem::Continue},
-};
-
+// A box's band is its rectangle, bounds included; x and y are unsigned, so a
+// click left of or above the client area is far outside.
 MenuItem itemAt(uint32_t x, uint32_t y) {
-  if (x < MenuLeft || x > MenuRight) return MenuItem::None;
-  for (const Band& band : menuBands) {
-    if (y >= band.top && y <= band.bottom) return band.item;
+  for (int row = 0; row < layout::MenuRows; ++row) {
+    const layout::Rect box = layout::menuBox(row);
+    const bool across = x >= uint32_t(box.left) && x <= uint32_t(box.right);
+    if (across && y >= uint32_t(box.top) && y <= uint32_t(box.bottom)) return rowItems[row];
   }
   return MenuItem::None;
 }

@@ -65,7 +65,6 @@ int runGame(std::optional<uint32_t> seed) {
   World& world = theWorld();
   // The world begins as at program start even when a run has gone before in
   // this process, so that every run starts alike.
-  world = World{};
   world.resetForStart();
   seedRandom(world, seed);
   loadIconBitmaps();
