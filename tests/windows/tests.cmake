@@ -24,6 +24,11 @@ foreach(area world grid sprite render shell platform)
     PROPERTIES ENVIRONMENT "ZANDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
+# The Windows files and processes themselves.
+add_executable(test_windows_files ${windows_tests_dir}/files_test.cpp)
+target_link_libraries(test_windows_files PRIVATE zandrix_warnings zandrix_posix GTest::gtest_main)
+gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.)
+
 if(ZANDRIX_LINUX_BUILD)
   set(linux_headless ${ZANDRIX_LINUX_BUILD}/programs/zandrix-headless)
   set(linux_levels ${ZANDRIX_LINUX_BUILD}/levels)
