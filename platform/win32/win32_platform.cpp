@@ -57,8 +57,8 @@ void copyTopRows(HDC context, const std::vector<Colour>& pixels, int sourceWidth
 
 class SystemDialog : public DialogHandle {
  public:
-  SystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure)
-      : template_(dialog), procedure_(procedure) {}
+  SystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure, HICON icon)
+      : template_(dialog), procedure_(procedure), icon_(icon) {}
 
   bool isChecked(int id) const override { return IsDlgButtonChecked(window_, id) == BST_CHECKED; }
   void setChecked(int id, bool checked) override {
@@ -88,6 +88,7 @@ class SystemDialog : public DialogHandle {
 
   const DialogTemplate& template_;
   DialogProcedure& procedure_;
+  HICON icon_;
   bool ended_ = false;
   HWND window_ = nullptr;
 };
@@ -97,6 +98,10 @@ void SystemDialog::start() {
     if (control.kind == ControlKind::EditField) {
       SendDlgItemMessageW(window_, control.id, EM_LIMITTEXT, EditFieldLimit, 0);
     }
+  }
+  if (icon_) {
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   }
   procedure_.onInit(*this);
 }
@@ -147,9 +152,9 @@ INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 int runSystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure, HWND owner,
-                    bool ownWindow) {
+                    bool ownWindow, HICON icon) {
   const std::vector<uint32_t> bytes = buildDialogTemplate(dialog, ownWindow);
-  SystemDialog handle(dialog, procedure);
+  SystemDialog handle(dialog, procedure, icon);
   const INT_PTR result = DialogBoxIndirectParamW(
       instance(), reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), owner, dialogProcedure,
       reinterpret_cast<LPARAM>(&handle));
@@ -166,7 +171,11 @@ HICON iconFrom(const Bitmap& picture) {
                                picture.pixels.begin() + picture.width * picture.height);
   for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
   HBITMAP colour = CreateBitmap(picture.width, picture.height, 1, 32, opaque.data());
-  HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, nullptr);
+  // An all-zero mask: every pixel of the colour bitmap shows.
+  const std::vector<uint8_t> maskBits(static_cast<size_t>((picture.width + 15) / 16 * 2) *
+                                          static_cast<size_t>(picture.height),
+                                      0);
+  HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, maskBits.data());
   ICONINFO info{};
   info.fIcon = TRUE;
   info.hbmColor = colour;
@@ -175,26 +184,6 @@ HICON iconFrom(const Bitmap& picture) {
   if (colour) DeleteObject(colour);
   if (mask) DeleteObject(mask);
   return icon;
-}
-
-// The launcher's window gets its icon once the dialog manager has made it.
-struct IconHook {
-  HICON icon = nullptr;
-  HHOOK hook = nullptr;
-};
-IconHook* pendingIcon = nullptr;
-
-LRESULT CALLBACK iconHookProcedure(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && pendingIcon && pendingIcon->icon) {
-    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
-    if (!(create->lpcs->style & WS_CHILD)) {
-      HWND window = reinterpret_cast<HWND>(wParam);
-      // Set after creation: the window's own WM_SETICON handling needs it to exist.
-      PostMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(pendingIcon->icon));
-      PostMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(pendingIcon->icon));
-    }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
@@ -305,21 +294,14 @@ BoxAnswer Win32Platform::messageBox(std::string_view text, std::string_view capt
 }
 
 int Win32Platform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-  return runSystemDialog(dialog, procedure, windowOf(window_), window_ == nullptr);
+  return runSystemDialog(dialog, procedure, windowOf(window_), window_ == nullptr, nullptr);
 }
 
 int Win32Platform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                                    const Bitmap* icon) {
-  IconHook hook;
-  if (icon) hook.icon = iconFrom(*icon);
-  if (hook.icon) {
-    pendingIcon = &hook;
-    hook.hook = SetWindowsHookExW(WH_CBT, iconHookProcedure, nullptr, GetCurrentThreadId());
-  }
-  const int result = runSystemDialog(dialog, procedure, nullptr, true);
-  if (hook.hook) UnhookWindowsHookEx(hook.hook);
-  pendingIcon = nullptr;
-  if (hook.icon) DestroyIcon(hook.icon);
+  HICON windowIcon = icon ? iconFrom(*icon) : nullptr;
+  const int result = runSystemDialog(dialog, procedure, nullptr, true, windowIcon);
+  if (windowIcon) DestroyIcon(windowIcon);
   return result;
 }
 
