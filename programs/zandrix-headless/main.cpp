@@ -13,13 +13,50 @@
 #include "game/shell/shell.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
+#include "programs/command_line.h"
 #include "programs/zandrix-headless/state_json.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE] "
-    "[--screenshot FILE]\n";
+    "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
+    "                        [--screenshot FILE]\n"
+    "       zandrix-headless --help | --version\n"
+    "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
+    "a script, the levels of the folder 'levels' below the working directory. The\n"
+    "run ends when the script and the periods of --ticks have run out.\n"
+    "\n"
+    "Options:\n"
+    "  --seed N           start the random numbers from N (0..4294967295) instead of\n"
+    "                     the clock\n"
+    "  --script FILE      read the input script from FILE, or from stdin for '-'\n"
+    "  --ticks N          once the script has run out, let periods pass until N have\n"
+    "                     passed since the start\n"
+    "  --state FILE       write the game's state as JSON to FILE at the end\n"
+    "  --screenshot FILE  write the window's last picture as PNG to FILE at the end\n"
+    "  --help             show this text and end\n"
+    "  --version          show the version and end\n"
+    "\n"
+    "Script commands, one a line; '#' starts a comment:\n"
+    "  tick N                  let periods pass until N have passed since the start\n"
+    "  wait N                  let N more periods pass\n"
+    "  down KEY                press KEY and hold it\n"
+    "  up KEY                  release KEY\n"
+    "  press KEY               press and release KEY\n"
+    "  move X Y                move the mouse to X Y of the window (0..643, 0..504)\n"
+    "  click X Y               click the left button at X Y\n"
+    "  rclick X Y              click the right button at X Y\n"
+    "  close                   the window's close box\n"
+    "  answer Yes|No|OK        answer the open message box\n"
+    "  dialog check ID         toggle the check box ID of the open dialog\n"
+    "  dialog type ID TEXT     type TEXT (in double quotes for spaces) into edit field ID\n"
+    "  dialog press ID         press button ID of the open dialog\n"
+    "  dialog cancel           close the open dialog with Esc\n"
+    "  screenshot FILE         write the picture now, as PNG\n"
+    "  state FILE              write the state now, as JSON\n"
+    "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, Tab, Backspace, Delete,\n"
+    "Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
+    "Boxes and answers are reported on stdout.\n";
 
 struct Options {
   std::optional<uint32_t> seed;
@@ -42,10 +79,40 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
   return value;
 }
 
+bool isValueOption(std::string_view name) {
+  return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
+         name == "--screenshot";
+}
+
+// --help or --version anywhere among known options answers at once; an
+// unknown option is left to parseOptions() to refuse.
+std::optional<int> answerHelpOrVersion(int argc, char** argv) {
+  std::optional<std::string_view> asked;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (zandrix::command_line::isHelp(word) || zandrix::command_line::isVersion(word)) {
+      if (!asked) asked = word;
+    } else if (isValueOption(word)) {
+      ++i;  // a value may be any word, "--help" too
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!asked) return std::nullopt;
+  if (zandrix::command_line::isHelp(*asked)) {
+    std::cout << Usage;
+  } else {
+    zandrix::command_line::printVersion("zandrix-headless");
+  }
+  return 0;
+}
+
 Options parseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view name = argv[i];
+    if (zandrix::command_line::isHelp(name) || zandrix::command_line::isVersion(name)) continue;
+    if (!isValueOption(name)) throw BadOption{"unknown option '" + std::string(name) + "'"};
     if (i + 1 >= argc) throw BadOption{"missing value for '" + std::string(name) + "'"};
     std::string value = argv[++i];
     if (name == "--seed") {
@@ -92,10 +159,7 @@ bool writeState(const std::string& file) {
 
 int main(int argc, char** argv) {
   using platform::headless::ScriptError;
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::cout << Usage;
-    return 0;
-  }
+  if (std::optional<int> status = answerHelpOrVersion(argc, argv)) return *status;
   Options options;
   std::vector<platform::headless::Command> script;
   try {
@@ -106,8 +170,9 @@ int main(int argc, char** argv) {
       script = platform::headless::parseScript(*text);
     }
   } catch (const BadOption& bad) {
-    std::cerr << "zandrix-headless: " << bad.message << '\n' << Usage;
-    return 2;
+    std::cerr << "zandrix-headless: " << bad.message << '\n'
+              << "Try 'zandrix-headless --help' for more information.\n";
+    return zandrix::command_line::UsageError;
   } catch (const ScriptError& error) {
     std::cerr << "zandrix-headless: " << *options.script << ": " << error.what() << '\n';
     return 2;

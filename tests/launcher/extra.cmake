@@ -1,3 +1,6 @@
+# The desktop's icon is drawn by the icon tool's own code.
+target_sources(test_launcher PRIVATE ${PROJECT_SOURCE_DIR}/tools/write-icon-png/desktop_icon.cpp)
+
 # The distribution tree and the installer keep a player's saves.
 add_test(NAME launcher_dist_tree
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dist_tree_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
@@ -17,3 +20,5 @@ add_test(NAME launcher_window
     $<TARGET_FILE:launcher_layout>)
 set_tests_properties(launcher_window PROPERTIES
   RESOURCE_LOCK zandrix_dist TIMEOUT 120 SKIP_RETURN_CODE 77)
+# The tree test rebuilds the distribution: it takes its turn with the other builds.
+set_tests_properties(launcher_dist_tree PROPERTIES RESOURCE_LOCK "zandrix_dist;zandrix_build_tree")

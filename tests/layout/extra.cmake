@@ -32,6 +32,8 @@ foreach(probe IN LISTS layer_probes)
   target_link_libraries(layer_probe_${probe_name} PRIVATE ${probe_layer})
   add_test(NAME layout.${probe_name}_${probe_outcome}
     COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target layer_probe_${probe_name})
+  set_tests_properties(layout.${probe_name}_${probe_outcome} PROPERTIES
+    RESOURCE_LOCK zandrix_build_tree)
   get_filename_component(header_name ${probe_header} NAME)
   if(probe_outcome STREQUAL "fails")
     string(REPLACE "." "\\." header_pattern "${header_name}")

@@ -1,9 +1,8 @@
-// Writes the launcher's icon as a PNG for the desktop: write-icon-png SIZE FILE
+// Writes the desktop's icon as a PNG with transparency: write-icon-png SIZE FILE
 #include <cstdio>
 #include <cstdlib>
 
-#include "launcher/pictures.h"
-#include "platform/png/png_file.h"
+#include "tools/write-icon-png/desktop_icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -11,11 +10,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int size = std::atoi(argv[1]);
-  if (size < 16 || size > 256) {
-    std::fprintf(stderr, "write-icon-png: SIZE must be 16..256\n");
+  if (size < zandrix::SmallestDesktopIcon || size > zandrix::LargestDesktopIcon) {
+    std::fprintf(stderr, "write-icon-png: SIZE must be %d..%d\n", zandrix::SmallestDesktopIcon,
+                 zandrix::LargestDesktopIcon);
     return 2;
   }
-  if (!platform::png::write(argv[2], zandrix::drawLauncherIcon(size))) {
+  if (!platform::png::writeRgba(argv[2], zandrix::drawDesktopIcon(size))) {
     std::fprintf(stderr, "write-icon-png: cannot write %s\n", argv[2]);
     return 1;
   }
