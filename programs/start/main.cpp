@@ -1,18 +1,5 @@
 // The program `start`: the launcher on a real window. It takes no arguments
 // and always ends with 0, whatever way its dialog was closed.
-<<<<<<< HEAD
-#include "launcher/launcher.h"
-#ifdef _WIN32
-#include "platform/win32/win32_platform.h"
-using WindowLayer = platform::win32::Win32Platform;
-#else
-#include "platform/sdl/sdl_platform.h"
-using WindowLayer = platform::sdl::SdlPlatform;
-#endif
-
-int main() {
-  WindowLayer layer;
-=======
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,7 +60,6 @@ int main(int argc, char** argv) {
   }
   platform::sdl::SdlPlatform layer("start");
   if (!layer.hasDisplay()) return 1;
->>>>>>> main
   platform::setCurrent(&layer);
   const int code = zandrix::runLauncher(layer, startAndReport);
   platform::setCurrent(nullptr);

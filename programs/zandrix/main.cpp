@@ -9,17 +9,8 @@
 
 #include "game/shell/shell.h"
 #include "platform/posix/process.h"
-#ifdef _WIN32
-#include "platform/win32/win32_platform.h"
-using WindowLayer = platform::win32::Win32Platform;
-#else
 #include "platform/sdl/sdl_platform.h"
-<<<<<<< HEAD
-using WindowLayer = platform::sdl::SdlPlatform;
-#endif
-=======
 #include "programs/command_line.h"
->>>>>>> main
 
 namespace {
 
@@ -68,10 +59,6 @@ int main(int argc, char** argv) {
   // Only one copy of the game runs: a second one ends at once, telling the
   // first nothing.
   std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire("Zandrix_Param");
-<<<<<<< HEAD
-  if (!lock) return 0;
-  WindowLayer layer;
-=======
   if (!lock) {
     std::cerr << "zandrix: another copy of Zandrix is running; this one ends\n";
     return 0;
@@ -79,7 +66,6 @@ int main(int argc, char** argv) {
   reportUnreadableLevelFolder();
   platform::sdl::SdlPlatform layer("zandrix");
   if (!layer.hasDisplay()) return 1;
->>>>>>> main
   platform::setCurrent(&layer);
   int code = zandrix::runGame();
   platform::setCurrent(nullptr);
