@@ -100,6 +100,12 @@ TEST(PortablePng, ReadsLibpngsCompressedPicturesWithAndWithoutAlpha) {
     const std::optional<Image> back = platform::png::read(file.string());
     ASSERT_TRUE(back) << "alpha " << alpha;
     EXPECT_EQ(back->pixels, image.pixels) << "alpha " << alpha;
+    const std::optional<platform::png::RgbaImage> withAlpha = platform::png::readRgba(file.string());
+    ASSERT_TRUE(withAlpha) << "alpha " << alpha;
+    ASSERT_EQ(withAlpha->pixels.size(), image.pixels.size());
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      ASSERT_EQ(withAlpha->pixels[i], (alpha ? 0x80000000u : 0xFF000000u) | image.pixels[i]) << i;
+    }
     fs::remove(file);
   }
 }
@@ -116,6 +122,28 @@ TEST(PortablePng, ReadsTheGoldenPicturesAsLibpngDoes) {
     ++read;
   }
   EXPECT_GT(read, 0);
+}
+
+TEST(PortablePng, LibpngReadsItsTransparentPicturesWithTheirAlpha) {
+  platform::png::RgbaImage image{3, 2, {0x00FF0000u, 0x80123456u, 0xFFFFFFFFu, 0x01000000u, 0x7F7F7F7Fu, 0xFE010203u}};
+  const fs::path file = scratch("rgba.png");
+  ASSERT_TRUE(platform::png::writeRgba(file.string(), image));
+  png_image header;
+  std::memset(&header, 0, sizeof header);
+  header.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&header, file.string().c_str()));
+  header.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(header));
+  ASSERT_TRUE(png_image_finish_read(&header, nullptr, bytes.data(), 0, nullptr));
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    const uint32_t read = (uint32_t{bytes[4 * i + 3]} << 24) | (uint32_t{bytes[4 * i]} << 16) |
+                          (uint32_t{bytes[4 * i + 1]} << 8) | bytes[4 * i + 2];
+    EXPECT_EQ(read, image.pixels[i]) << i;
+  }
+  const std::optional<platform::png::RgbaImage> back = platform::png::readRgba(file.string());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels, image.pixels);
+  fs::remove(file);
 }
 
 TEST(PortablePng, DamagedFilesReadAsNothing) {

@@ -69,17 +69,25 @@ void putChunk(Bytes& out, const char (&type)[5], const Bytes& data) {
   putBigEndian(out, crcOf(out.data() + typeAt, out.size() - typeAt));
 }
 
-// Each row starts with filter type 0 (none).
-Bytes scanlines(const Image& image) {
+bool fitsItsSize(int width, int height, size_t pixelCount) {
+  return width > 0 && height > 0 &&
+         pixelCount == static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+// Each row starts with filter type 0 (none); pixels are 0xAARRGGBB, the
+// alpha byte written only when `alpha`.
+Bytes scanlines(int width, int height, const std::vector<uint32_t>& pixels, bool alpha) {
+  const size_t pixelBytes = alpha ? 4 : 3;
   Bytes raw;
-  raw.reserve(static_cast<size_t>(image.height) * (1 + 3 * static_cast<size_t>(image.width)));
-  for (int y = 0; y < image.height; ++y) {
+  raw.reserve(static_cast<size_t>(height) * (1 + pixelBytes * static_cast<size_t>(width)));
+  for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    for (int x = 0; x < image.width; ++x) {
-      const Colour pixel = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)];
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
       raw.push_back(static_cast<uint8_t>(pixel >> 16));
       raw.push_back(static_cast<uint8_t>(pixel >> 8));
       raw.push_back(static_cast<uint8_t>(pixel));
+      if (alpha) raw.push_back(static_cast<uint8_t>(pixel >> 24));
     }
   }
   return raw;
@@ -104,14 +112,15 @@ Bytes storedZlib(const Bytes& raw) {
   return out;
 }
 
-Bytes encode(const Image& image) {
+Bytes encode(int width, int height, const std::vector<uint32_t>& pixels, bool alpha) {
   Bytes out(Signature.begin(), Signature.end());
   Bytes header;
-  putBigEndian(header, static_cast<uint32_t>(image.width));
-  putBigEndian(header, static_cast<uint32_t>(image.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no interlace
+  putBigEndian(header, static_cast<uint32_t>(width));
+  putBigEndian(header, static_cast<uint32_t>(height));
+  // 8 bits, RGB or RGBA, deflate, standard filters, no interlace.
+  header.insert(header.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
   putChunk(out, "IHDR", header);
-  putChunk(out, "IDAT", storedZlib(scanlines(image)));
+  putChunk(out, "IDAT", storedZlib(scanlines(width, height, pixels, alpha)));
   putChunk(out, "IEND", {});
   return out;
 }
@@ -351,35 +360,28 @@ bool unfilter(Bytes& raw, size_t rows, size_t stride, size_t pixelBytes, Bytes& 
   return true;
 }
 
-}  // namespace
-
-bool write(const std::string& file, const Image& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-    return false;
-  }
-  const Bytes bytes = encode(image);
+bool writeBytes(const std::string& file, const Bytes& bytes) {
   FileHandle out(std::fopen(file.c_str(), "wb"));
   if (!out) return false;
   const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
   return std::fclose(out.release()) == 0 && whole;
 }
 
-bool write(const std::string& file, const Surface& surface) {
-  return write(file, Image{surface.width(), surface.height(), surface.pixels()});
-}
+// The samples of a picture, row by row, three or four bytes a pixel.
+struct Samples {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  size_t pixelBytes = 3;
+  Bytes bytes;
+};
 
-bool write(const std::string& file, const Bitmap& bitmap) {
-  return write(file, Image{bitmap.width, bitmap.height, bitmap.pixels});
-}
-
-std::optional<Image> read(const std::string& file) {
+std::optional<Samples> decode(const std::string& file) {
   const std::optional<Bytes> bytes = slurp(file);
   if (!bytes || bytes->size() < Signature.size() ||
       !std::equal(Signature.begin(), Signature.end(), bytes->begin())) {
     return std::nullopt;
   }
-  uint32_t width = 0, height = 0;
+  Samples picture;
   uint8_t colourType = 0;
   Bytes stream;
   bool headerSeen = false;
@@ -390,8 +392,8 @@ std::optional<Image> read(const std::string& file) {
     const uint8_t* data = type + 4;
     if (bigEndianAt(data + length) != crcOf(type, length + 4)) return std::nullopt;
     if (std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
-      width = bigEndianAt(data);
-      height = bigEndianAt(data + 4);
+      picture.width = bigEndianAt(data);
+      picture.height = bigEndianAt(data + 4);
       colourType = data[9];
       // 8 bits, RGB or RGBA, deflate, standard filters, no interlace.
       if (data[8] != 8 || (colourType != 2 && colourType != 6) || data[10] != 0 || data[11] != 0 ||
@@ -406,19 +408,59 @@ std::optional<Image> read(const std::string& file) {
     }
     at += 12 + length;
   }
-  if (!headerSeen || width == 0 || height == 0 || width > SideLimit || height > SideLimit) return std::nullopt;
-  const size_t pixelBytes = colourType == 6 ? 4 : 3;
-  const size_t stride = pixelBytes * width;
-  std::optional<Bytes> raw = inflateZlib(stream, height * (stride + 1));
-  if (!raw || raw->size() != height * (stride + 1)) return std::nullopt;
-  Bytes samples;
-  if (!unfilter(*raw, height, stride, pixelBytes, samples)) return std::nullopt;
-  Image image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.pixels.reserve(static_cast<size_t>(width) * height);
-  for (size_t at = 0; at + pixelBytes <= samples.size(); at += pixelBytes) {
-    image.pixels.push_back(platform::rgb(samples[at], samples[at + 1], samples[at + 2]));
+  if (!headerSeen || picture.width == 0 || picture.height == 0 || picture.width > SideLimit ||
+      picture.height > SideLimit) {
+    return std::nullopt;
+  }
+  picture.pixelBytes = colourType == 6 ? 4 : 3;
+  const size_t stride = picture.pixelBytes * picture.width;
+  std::optional<Bytes> raw = inflateZlib(stream, picture.height * (stride + 1));
+  if (!raw || raw->size() != picture.height * (stride + 1)) return std::nullopt;
+  if (!unfilter(*raw, picture.height, stride, picture.pixelBytes, picture.bytes)) return std::nullopt;
+  return picture;
+}
+
+}  // namespace
+
+bool write(const std::string& file, const Image& image) {
+  if (!fitsItsSize(image.width, image.height, image.pixels.size())) return false;
+  return writeBytes(file, encode(image.width, image.height, image.pixels, false));
+}
+
+bool writeRgba(const std::string& file, const RgbaImage& image) {
+  if (!fitsItsSize(image.width, image.height, image.pixels.size())) return false;
+  return writeBytes(file, encode(image.width, image.height, image.pixels, true));
+}
+
+bool write(const std::string& file, const Surface& surface) {
+  return write(file, Image{surface.width(), surface.height(), surface.pixels()});
+}
+
+bool write(const std::string& file, const Bitmap& bitmap) {
+  return write(file, Image{bitmap.width, bitmap.height, bitmap.pixels});
+}
+
+std::optional<Image> read(const std::string& file) {
+  const std::optional<Samples> picture = decode(file);
+  if (!picture) return std::nullopt;
+  Image image{static_cast<int>(picture->width), static_cast<int>(picture->height), {}};
+  image.pixels.reserve(static_cast<size_t>(picture->width) * picture->height);
+  const Bytes& b = picture->bytes;
+  for (size_t at = 0; at + picture->pixelBytes <= b.size(); at += picture->pixelBytes) {
+    image.pixels.push_back(platform::rgb(b[at], b[at + 1], b[at + 2]));
+  }
+  return image;
+}
+
+std::optional<RgbaImage> readRgba(const std::string& file) {
+  const std::optional<Samples> picture = decode(file);
+  if (!picture) return std::nullopt;
+  RgbaImage image{static_cast<int>(picture->width), static_cast<int>(picture->height), {}};
+  image.pixels.reserve(static_cast<size_t>(picture->width) * picture->height);
+  const Bytes& b = picture->bytes;
+  for (size_t at = 0; at + picture->pixelBytes <= b.size(); at += picture->pixelBytes) {
+    const uint32_t alpha = picture->pixelBytes == 4 ? b[at + 3] : 0xFF;
+    image.pixels.push_back((alpha << 24) | platform::rgb(b[at], b[at + 1], b[at + 2]));
   }
   return image;
 }
