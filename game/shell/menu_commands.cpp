@@ -1,6 +1,7 @@
 // The menu's commands, chosen with the mouse, and its keys.
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "game/grid/grid.h"
@@ -87,7 +88,16 @@ void saveToSlot(World& world) {
     drawMenu(world);
     return;
   }
-  saveLevel(world, SaveSlotPath);
+  const SaveReport report = saveSlot(world, SaveSlotPath);
+  // "Ok !" only for a slot that is on the disk whole (a refused save touches
+  // nothing and the rules greet it alike); a failed one keeps the menu open
+  // so that the player can try again or play on unsaved.
+  if (report.outcome == SaveReport::Outcome::Failed) {
+    platform::current().messageBox("Could not save the game: " + report.reason + ".", "Saving...",
+                                   platform::BoxButtons::Ok);
+    drawMenu(world);
+    return;
+  }
   platform::current().messageBox("Ok !", "Saving...", platform::BoxButtons::Ok);
   leaveMenu(world);
 }

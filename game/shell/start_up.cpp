@@ -68,6 +68,7 @@ int runGame(std::optional<uint32_t> seed) {
   world.resetForStart();
   seedRandom(world, seed);
   loadIconBitmaps();
+  recoverSaveSlot();
   probeSaveSlot(world);
   layer.showMainWindow();
   // A "Game over !" box from this first load is shown before the timer runs.

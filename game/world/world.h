@@ -26,6 +26,9 @@ constexpr int GridCells = GridRows * GridColumns;  // 1440
 constexpr int GridLevelSize = 1536;
 constexpr int GridPackLevels = 111;
 constexpr int GridPackSize = GridPackLevels * GridLevelSize;  // 170496
+// The most bombs a grid player carries: a saved count beyond it is cut to it
+// and pickups add no more, so that the count can never overflow.
+constexpr int32_t MaxGridBombs = 999999;
 
 // Settings bytes of a GridLevel.
 constexpr int GravityOffset = 1444;

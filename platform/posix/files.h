@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -30,18 +32,23 @@ class File {
   bool isOpen() const { return handle_ != nullptr; }
   // Bytes actually read; fewer at the end of the file.
   size_t read(void* buffer, size_t size);
-  // Skips forward; returns the bytes skipped.
-  size_t skip(uint64_t size);
+  // Skips forward by seeking, without reading; returns the bytes skipped,
+  // fewer at the end of the file.
+  uint64_t skip(uint64_t size);
   size_t write(const void* buffer, size_t size);
   // Length of the file in bytes, -1 when unknown.
   int64_t length() const;
   // Flushes and closes; false when anything written did not reach the file.
   bool close();
+  // The errno of the first failed write or close, 0 when none failed.
+  int error() const { return error_; }
 
  private:
   friend class ReplacingFile;
+  void fail(int error);
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // Writes a file so that the old content stays whole until the new content is
@@ -49,6 +56,7 @@ class File {
 // renamed over it.
 class ReplacingFile {
  public:
+  friend class ReplacingGroup;
   ~ReplacingFile();  // abandons an uncommitted write
   ReplacingFile(ReplacingFile&& other) noexcept;
   ReplacingFile& operator=(ReplacingFile&&) = delete;
@@ -62,13 +70,78 @@ class ReplacingFile {
   // Flushes to the disk and renames over the target; false on failure, in
   // which case the target is unchanged.
   bool commit();
+  // The first half of commit: the new content is complete on the disk under
+  // the temporary name, the target untouched. False on failure; the
+  // temporary file is then gone.
+  bool finish();
+  // The second half: renames the finished temporary over the target.
+  bool replaceTarget();
+  // The errno of the first failure, 0 when none happened.
+  int error() const { return error_; }
+  const std::string& target() const { return target_; }
+  const std::string& temporary() const { return temporary_; }
 
  private:
   ReplacingFile() = default;
+  void fail(int error);
   File file_;
   std::string target_;
   std::string temporary_;
+  int error_ = 0;
+  bool finished_ = false;
 };
+
+// Files that replace their targets as one: either every target gets its new
+// content or none does, whatever instant the program stops at. The new
+// contents are first completed beside their targets; then a journal naming
+// them is put in place, the temporaries are renamed over the targets and the
+// journal is removed. A start that finds the journal finishes the renames
+// (recoverReplacements).
+class ReplacingGroup {
+ public:
+  explicit ReplacingGroup(std::string_view journalPath);
+  ~ReplacingGroup();  // abandons an uncommitted group
+  ReplacingGroup(const ReplacingGroup&) = delete;
+  ReplacingGroup& operator=(const ReplacingGroup&) = delete;
+
+  // A new content for path, to be written and then committed with the rest;
+  // null when its temporary file cannot be created (error() says why).
+  ReplacingFile* add(std::string_view path);
+  // True when every target holds its new content. On false every target is
+  // as it was, unless the disk failed part-way through the renames; the
+  // journal then stays and the next start finishes them.
+  bool commit();
+  // The errno of the first failure, 0 when none happened.
+  int error() const { return error_; }
+
+ private:
+  bool writeJournal();
+  bool renameAll();
+  void abandon();
+  std::string journal_;
+  std::vector<std::unique_ptr<ReplacingFile>> files_;
+  int error_ = 0;
+};
+
+// At start-up, for a group committed with the journal at journalPath over
+// the given targets: finishes the renames of a journal that was put in
+// place, forgets one that was not, and removes temporary files that a
+// stopped write left beside the targets. A journal that names anything but
+// the given targets and their temporaries is ignored and removed.
+void recoverReplacements(std::string_view journalPath, const std::vector<std::string>& targets);
+
+// A short reason for a failed file operation, as a player reads it
+// ("the disk is full").
+std::string failureReason(int error);
+
+// Operations the tests can make fail or stop at, to prove that a save
+// survives a failure or a kill at any of them.
+enum class FileOperation { Create, Write, Flush, Sync, Rename, Remove };
+// The hook is called before each operation of a ReplacingFile or a
+// ReplacingGroup; a non-zero result makes the operation fail with that
+// errno. Null (the default) lets every operation run.
+using FileOperationHook = int (*)(FileOperation operation, const std::string& path);
+void setFileOperationHook(FileOperationHook hook);
 
 bool fileExists(std::string_view path);
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -90,9 +91,14 @@ bool writeAll(int fd, const void* data, size_t size) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   // Descriptors of ours (the window system's connection, lock files) are not
   // the started program's business.
+  // A C library without close_range's flag (the page's) marks them one by one.
+#ifdef CLOSE_RANGE_CLOEXEC
   if (close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
     for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
+#else
+  for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
+#endif
   int error = 0;
   if (chdir(directory) != 0) {
     error = errno;
@@ -177,20 +183,30 @@ bool makePrivateDirectory(const std::string& path) {
 std::optional<std::string> runtimeDirectory() {
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
   if (xdg && xdg[0] == '/' && isPrivateDirectory(xdg, true)) return std::string(xdg);
-  std::string tmp = "/tmp/zandrix-" + std::to_string(me());
-  if (makePrivateDirectory(tmp)) return tmp;
-  // Someone else holds that name in /tmp: use the home directory instead.
+  return std::nullopt;
+}
+
+// The shared temporary folder ($TMPDIR, else /tmp) holds one directory per
+// user; another user may have taken the name first.
+std::optional<std::string> temporaryDirectory() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string shared = tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  std::string mine = shared + "/zandrix-" + std::to_string(me());
+  if (makePrivateDirectory(mine)) return mine;
+  return std::nullopt;
+}
+
+std::optional<std::string> cacheDirectory() {
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') {
-    std::string cache = std::string(home) + "/.cache";
-    if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-    struct stat info;
-    if (lstat(cache.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != me()) {
-      return std::nullopt;
-    }
-    std::string mine = cache + "/zandrix";
-    if (makePrivateDirectory(mine)) return mine;
+  if (!home || home[0] != '/') return std::nullopt;
+  std::string cache = std::string(home) + "/.cache";
+  if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  struct stat info;
+  if (lstat(cache.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != me()) {
+    return std::nullopt;
   }
+  std::string mine = cache + "/zandrix";
+  if (makePrivateDirectory(mine)) return mine;
   return std::nullopt;
 }
 
@@ -205,32 +221,61 @@ std::string lockFileName(std::string_view name) {
   return file + ".lock";
 }
 
+enum class LockResult { Taken, Held, Unusable };
+
+// The lock file in one place: a regular file of ours, opened without
+// following a link. Anything else there (a link, a folder, a pipe, someone
+// else's file) makes the place unusable, never the lock open.
+LockResult lockIn(const std::string& directory, std::string_view name, int& fd) {
+  std::string path = directory + "/" + lockFileName(name);
+  fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return LockResult::Unusable;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != me()) {
+    close(fd);
+    fd = -1;
+    return LockResult::Unusable;
+  }
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return LockResult::Taken;
+  bool held = errno == EWOULDBLOCK;
+  close(fd);
+  fd = -1;
+  return held ? LockResult::Held : LockResult::Unusable;
+}
+
 }  // namespace
 
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0) close(fd_);
 }
 
-// When no private place for the lock can be found or the file cannot be
-// opened, the program runs without the lock rather than not at all: the
-// lock only guards against a second window, never against lost data.
+// The places are tried in order, and the first usable one decides; only
+// when none can be used does the program run without the lock, rather than
+// not at all, and it says so: the lock only guards against a second window,
+// never against lost data.
 std::unique_ptr<InstanceLock> InstanceLock::acquire(std::string_view name) {
-  std::optional<std::string> directory = runtimeDirectory();
-  if (!directory) return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
-  std::string path = *directory + "/" + lockFileName(name);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
-  int result;
-  do {
-    result = flock(fd, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    bool held = errno == EWOULDBLOCK;
-    close(fd);
-    if (held) return nullptr;
-    return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
+  using Place = std::optional<std::string> (*)();
+  for (Place place : {runtimeDirectory, temporaryDirectory, cacheDirectory}) {
+    std::optional<std::string> directory = place();
+    if (!directory) continue;
+    int fd = -1;
+    switch (lockIn(*directory, name, fd)) {
+      case LockResult::Taken:
+        return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+      case LockResult::Held:
+        return nullptr;
+      case LockResult::Unusable:
+        break;
+    }
   }
-  return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+  std::fprintf(stderr,
+               "zandrix: no usable place for the single-instance lock ($XDG_RUNTIME_DIR, "
+               "$TMPDIR or /tmp, ~/.cache); running without it\n");
+  return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
 }
 
 }  // namespace platform

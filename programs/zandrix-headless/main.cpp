@@ -2,11 +2,10 @@
 // a script; the state and the picture are written at the end of the run.
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -135,16 +134,30 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-std::optional<std::string> readScript(const std::string& file) {
-  if (file == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+// Far more than any script of ours; a larger input is a mistake, not a run.
+constexpr size_t MaxScriptBytes = size_t{64} * 1024 * 1024;
+
+std::string readAtMost(std::istream& in, const std::string& name) {
+  std::string text(MaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw BadOption{"cannot read the script '" + name + "'"};
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > MaxScriptBytes) throw BadOption{"the script '" + name + "' is larger than 64 MiB"};
+  return text;
+}
+
+// A folder, a device or a pipe given as the script would read as an empty
+// script or never end; only standard input ("-") is read as a stream.
+std::string readScript(const std::string& file) {
+  if (file == "-") return readAtMost(std::cin, file);
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw BadOption{"the script '" + file + "' is not a regular file"};
   }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  if (!in) throw BadOption{"cannot read the script '" + file + "'"};
+  return readAtMost(in, file);
 }
 
 bool writeState(const std::string& file) {
@@ -165,9 +178,7 @@ int main(int argc, char** argv) {
   try {
     options = parseOptions(argc, argv);
     if (options.script) {
-      std::optional<std::string> text = readScript(*options.script);
-      if (!text) throw BadOption{"cannot read the script '" + *options.script + "'"};
-      script = platform::headless::parseScript(*text);
+      script = platform::headless::parseScript(readScript(*options.script));
     }
   } catch (const BadOption& bad) {
     std::cerr << "zandrix-headless: " << bad.message << '\n'

@@ -3,10 +3,12 @@
 // directories.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/posix/files.h"
 #include "platform/posix/process.h"
@@ -88,6 +90,54 @@ TEST_F(WindowsFiles, ReadsLengthsAndSkipsAsWritten) {
   EXPECT_EQ(std::string(tail), "end");
   EXPECT_EQ(file.skip(10), 0u);
   EXPECT_TRUE(file.close());
+}
+
+// The second rename fails once, as if the program stopped there: the journal
+// stays, and the next start's recovery gives both targets their new content.
+int failSecondRenameOnce(platform::FileOperation operation, const std::string& path) {
+  static bool failed = false;
+  if (operation != platform::FileOperation::Rename || failed || path.find("b.bin") == std::string::npos) return 0;
+  failed = true;
+  return EIO;
+}
+
+TEST_F(WindowsFiles, AGroupReplacesAllItsTargetsOrTheRecoveryDoes) {
+  const std::vector<std::string> targets = {"levels\\a.bin", "levels\\b.bin"};
+  write(targets[0], "old a");
+  write(targets[1], "old b");
+  auto commitGroup = [&](const std::string& a, const std::string& b) {
+    platform::ReplacingGroup group("levels\\journal");
+    platform::ReplacingFile* first = group.add(targets[0]);
+    platform::ReplacingFile* second = group.add(targets[1]);
+    EXPECT_TRUE(first && second);
+    if (!first || !second) return false;
+    first->write(a.data(), a.size());
+    second->write(b.data(), b.size());
+    return group.commit();
+  };
+  ASSERT_TRUE(commitGroup("new a", "new b"));
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "new a");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "new b");
+  EXPECT_EQ(filesInLevels(), 2u);
+
+  platform::setFileOperationHook(failSecondRenameOnce);
+  EXPECT_FALSE(commitGroup("third a", "third b"));
+  platform::setFileOperationHook(nullptr);
+  EXPECT_TRUE(platform::fileExists("levels\\journal"));
+  platform::recoverReplacements("levels\\journal", targets);
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "third a");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "third b");
+  EXPECT_EQ(filesInLevels(), 2u) << "no journal and no temporary left";
+}
+
+TEST_F(WindowsFiles, RecoveryRemovesTheTemporariesOfAStoppedWrite) {
+  write("levels\\a.bin", "kept");
+  std::ofstream(folder_ / "levels" / "a.bin.tmp-Ab3dE9", std::ios::binary) << "half";
+  std::ofstream(folder_ / "levels" / "other.tmp-Ab3dE9", std::ios::binary) << "not ours";
+  platform::recoverReplacements("levels\\journal", {"levels\\a.bin"});
+  EXPECT_FALSE(fs::exists(folder_ / "levels" / "a.bin.tmp-Ab3dE9"));
+  EXPECT_TRUE(fs::exists(folder_ / "levels" / "other.tmp-Ab3dE9"));
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "kept");
 }
 
 TEST_F(WindowsFiles, AMissingProgramIsNotStarted) {

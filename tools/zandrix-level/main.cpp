@@ -2,6 +2,7 @@
 // level files and grid packs, and prints any level file in readable form.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -42,7 +43,21 @@ int build(const std::string& input, const std::string& output) {
   return 0;
 }
 
+// A pack is a pack only with its marker beside it; an output whose marker
+// is the output itself (out.sup) would be cut to nothing by the marker.
+bool markerIsTheOutput(const std::string& output) {
+  const std::string marker = platform::nativePath(zandrix::markerPath(output));
+  if (marker == platform::nativePath(output)) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(platform::nativePath(output), marker, error) && !error;
+}
+
 int pack(const std::string& input, const std::string& output) {
+  if (markerIsTheOutput(output)) {
+    std::cerr << "zandrix-level: " << output << ": the pack's marker " << zandrix::markerPath(output)
+              << " would be the pack itself; name the pack otherwise (for example 7.bin)\n";
+    return 2;
+  }
   auto world = std::make_unique<World>();
   source::compilePack(input, world->pack);
   world->gridMode = 1;
@@ -162,6 +177,16 @@ int dump(const std::string& file, bool json) {
   return 0;
 }
 
+// A dump cut short (a full disk, a closed pipe) is no dump.
+int printedWhole(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "zandrix-level: the output cannot be written\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 // The words of a command line that are options, but none of ours.
 std::optional<std::string> unknownOption(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -214,7 +239,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = answerCommandLine(args)) return *status;
     if (args[0] == "build") return build(args[1], args[2]);
     if (args[0] == "pack") return pack(args[1], args[2]);
-    return dump(args[1], args.size() == 3);
+    return printedWhole(dump(args[1], args.size() == 3));
   } catch (const source::SourceError& error) {
     std::cerr << "zandrix-level: " << error.what() << "\n";
     return 1;
