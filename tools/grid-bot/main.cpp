@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -47,7 +48,7 @@ constexpr const char* KeyNames[ActionCount] = {"", "Left", "Right", "Up", "Down"
 // Everything gridStep reads or writes, kept compact so that many can be held.
 struct Snapshot {
   zandrix::GridLevel board{};
-  std::array<uint8_t, GridCells> marks{};
+  std::array<uint8_t, GridCells / 8> marks{};  // one bit a cell
   int32_t divider = 0;
   int32_t phase = 0;
   uint8_t toggle = 0;
@@ -62,7 +63,9 @@ struct Snapshot {
 
 void loadInto(World& world, const Snapshot& s) {
   world.board = s.board;
-  world.cellMarks = s.marks;
+  for (int i = 0; i < GridCells; ++i) {
+    world.cellMarks[static_cast<size_t>(i)] = (s.marks[static_cast<size_t>(i / 8)] >> (i % 8)) & 1;
+  }
   world.gridDivider = s.divider;
   world.gridPhase = s.phase;
   world.gridToggle = s.toggle;
@@ -84,7 +87,11 @@ void loadInto(World& world, const Snapshot& s) {
 Snapshot takeFrom(const World& world) {
   Snapshot s;
   s.board = world.board;
-  s.marks = world.cellMarks;
+  for (int i = 0; i < GridCells; ++i) {
+    if (world.cellMarks[static_cast<size_t>(i)]) {
+      s.marks[static_cast<size_t>(i / 8)] = static_cast<uint8_t>(s.marks[static_cast<size_t>(i / 8)] | (1u << (i % 8)));
+    }
+  }
   s.divider = world.gridDivider;
   s.phase = world.gridPhase;
   s.toggle = world.gridToggle;
@@ -123,16 +130,33 @@ int playerCell(const Snapshot& s) {
   return -1;
 }
 
+// Whether the board holds a way to blow walls away: bombs or charges.
+bool blastable = false;
+
 // Tiles the player can hope to cross, by what it costs to get through them.
 int crossingCost(uint8_t tile, bool exitOpen) {
   switch (tile) {
+    case 5: return blastable ? 12 : -1;
     case 0: case 2: case 25: case 4: case 20: case 3: return 1;
     case 1: case 8: case 18: return 4;
-    case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16:
-    case 21: case 22: case 23: return 1;
     case 7: return exitOpen ? 1 : -1;
     case 254: case 255: return 2;
     default: return -1;
+  }
+}
+
+// Whether a port tile lets the player through in direction j (0 up, 1 down,
+// 2 left, 3 right); false for every tile that is no port.
+bool portPasses(uint8_t tile, int j) {
+  switch (tile) {
+    case 9: case 13: return j == 3;
+    case 10: case 14: return j == 1;
+    case 11: case 15: return j == 2;
+    case 12: case 16: return j == 0;
+    case 21: return j <= 1;
+    case 22: return j >= 2;
+    case 23: return true;
+    default: return false;
   }
 }
 
@@ -159,8 +183,16 @@ int wayToTarget(const Snapshot& s, bool wantExit) {
       for (int j = 0; j < 4; ++j) {
         const int nr = r + dr[j], nc = c + dc[j];
         if (nr < 0 || nr >= GridRows || nc < 0 || nc >= GridColumns) continue;
-        const int next = nr * GridColumns + nc;
-        const int cost = crossingCost(s.board[static_cast<size_t>(next)], exitOpen || wantExit);
+        int next = nr * GridColumns + nc;
+        int cost = crossingCost(s.board[static_cast<size_t>(next)], exitOpen || wantExit);
+        if (portPasses(s.board[static_cast<size_t>(next)], j)) {
+          const int fr = nr + dr[j], fc = nc + dc[j];
+          if (fr < 0 || fr >= GridRows || fc < 0 || fc >= GridColumns) continue;
+          const uint8_t far = s.board[static_cast<size_t>(fr * GridColumns + fc)];
+          if (far != 0 && far != 2) continue;
+          next = fr * GridColumns + fc;
+          cost = 2;
+        }
         if (cost < 0) continue;
         const int nd = static_cast<int>(d) + cost;
         if (nd < dist[static_cast<size_t>(next)]) {
@@ -189,11 +221,10 @@ uint64_t fingerprint(const Snapshot& s) {
   for (int i = 0; i < GridCells; ++i) mix(s.board[static_cast<size_t>(i)]);
   mix(s.board[zandrix::InfotronsNeededOffset]);
   mix(s.board[zandrix::GravityOffset]);
-  for (int i = 0; i < GridCells; ++i) {
-    if (s.marks[static_cast<size_t>(i)]) mix(static_cast<uint64_t>(i) + 7000);
-  }
+  for (uint8_t bits : s.marks) mix(bits);
   mix(static_cast<uint64_t>(s.phase % 3));
   mix(s.toggle);
+  mix(static_cast<uint64_t>(s.passed));
   mix(static_cast<uint64_t>(s.bombColumn + 100 * s.bombRow + 10000 * s.bombs));
   mix(static_cast<uint64_t>(s.hitColumn + 100 * s.hitRow + 5000));
   return h;
@@ -225,13 +256,20 @@ std::vector<Action> pathTo(const std::vector<Node>& nodes, int index) {
   return path;
 }
 
-bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<Action>& plan) {
+int neededOf(const Snapshot& s) { return s.board[zandrix::InfotronsNeededOffset]; }
+
+// One leg of the way: the shortest found sequence from `from` to a state with
+// fewer infotrons needed, or to the passed level. States in `banned` are
+// dead ends found earlier and are not taken again.
+bool searchLeg(World& world, const Snapshot& from, size_t nodeLimit,
+               const std::unordered_set<uint64_t>& banned, std::vector<Action>& leg,
+               Snapshot& reached) {
+  const int neededBefore = neededOf(from);
   std::vector<Node> nodes;
-  nodes.reserve(std::min<size_t>(nodeLimit, 1u << 16));
-  nodes.push_back({start, -1, Idle, 0});
+  nodes.push_back({from, -1, Idle, 0});
   std::priority_queue<Candidate> open;
-  open.push({estimate(start) * 4, 0});
-  std::unordered_set<uint64_t> seen{fingerprint(start)};
+  open.push({estimate(from) * 2, 0});
+  std::unordered_set<uint64_t> seen{fingerprint(from)};
   while (!open.empty() && nodes.size() < nodeLimit) {
     const int index = open.top().node;
     open.pop();
@@ -241,18 +279,56 @@ bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<A
       if (action == Space && here.state.bombs == 0 && here.state.bombColumn < 0) continue;
       Snapshot next = advance(world, here.state, action);
       if (next.dead) continue;
+      const uint64_t print = fingerprint(next);
+      if (!seen.insert(print).second) continue;
       const int depth = here.depth + 1;
-      if (next.passed) {
+      const bool done = next.passed || neededOf(next) < neededBefore;
+      if (done && banned.count(print) == 0) {
         nodes.push_back({next, index, action, depth});
-        plan = pathTo(nodes, static_cast<int>(nodes.size()) - 1);
+        leg = pathTo(nodes, static_cast<int>(nodes.size()) - 1);
+        reached = std::move(next);
         return true;
       }
-      if (!seen.insert(fingerprint(next)).second) continue;
-      const int priority = estimate(next) * 4 + depth;
+      const int priority = estimate(next) * 2 + depth;
       nodes.push_back({std::move(next), index, action, depth});
       open.push({priority, static_cast<int>(nodes.size()) - 1});
     }
   }
+  return false;
+}
+
+// Leg after leg, each to the next infotron; a leg that finds no way on sends
+// the search back one leg, which then must end somewhere else.
+bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<Action>& plan) {
+  struct Leg {
+    Snapshot state;
+    std::vector<Action> actions;
+  };
+  std::vector<Leg> legs{{start, {}}};
+  std::unordered_set<uint64_t> banned;
+  int retreats = 0;
+  while (!legs.empty() && retreats < 40) {
+    std::vector<Action> actions;
+    Snapshot reached;
+    if (searchLeg(world, legs.back().state, nodeLimit, banned, actions, reached)) {
+      const bool passed = reached.passed != 0;
+      if (std::getenv("GRID_BOT_TRACE")) {
+        std::cerr << "leg " << legs.size() << ": " << actions.size() << " steps to cell "
+                  << playerCell(reached) << ", " << neededOf(reached) << " needed\n";
+      }
+      legs.push_back({std::move(reached), std::move(actions)});
+      if (passed) {
+        for (const Leg& leg : legs) plan.insert(plan.end(), leg.actions.begin(), leg.actions.end());
+        return true;
+      }
+    } else {
+      if (std::getenv("GRID_BOT_TRACE")) std::cerr << "retreat from leg " << legs.size() << '\n';
+      banned.insert(fingerprint(legs.back().state));
+      legs.pop_back();
+      ++retreats;
+    }
+  }
+  std::cerr << "no way on after " << retreats << " retreats\n";
   return false;
 }
 
@@ -312,7 +388,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: grid-bot START.json [--nodes N]\n";
     return 2;
   }
-  size_t nodeLimit = 150000;
+  size_t nodeLimit = 20000;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--nodes") == 0) nodeLimit = std::stoul(argv[i + 1]);
   }
@@ -321,6 +397,8 @@ int main(int argc, char** argv) {
     std::cerr << "grid-bot: cannot read the start state '" << argv[1] << "'\n";
     return 2;
   }
+  blastable = std::any_of(start.board.begin(), start.board.begin() + GridCells,
+                          [](uint8_t t) { return t == 8 || t == 18 || t == 20; });
   std::ostringstream quiet;
   platform::headless::HeadlessPlatform layer({}, std::nullopt, quiet);
   platform::setCurrent(&layer);

@@ -13,6 +13,7 @@ alive is written, as supaplex-K.txt. One line per record reports the result
 and the figures of the win.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import pathlib
@@ -80,7 +81,8 @@ def main():
     parser.add_argument("source")
     parser.add_argument("records", nargs="*", type=int)
     parser.add_argument("--solutions", default=str(ROOT / "tests" / "content" / "solutions"))
-    parser.add_argument("--nodes", type=int, default=150000)
+    parser.add_argument("--nodes", type=int, default=20000)
+    parser.add_argument("--jobs", type=int, default=6)
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
     solutions = pathlib.Path(args.solutions)
@@ -88,11 +90,13 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         pack = compile_pack(build, pathlib.Path(args.source).resolve(), pathlib.Path(tmp))
         records = args.records or range(1, 112)
-        for record in records:
-            keep = solutions / ("supaplex-%d.txt" % record)
-            script, note = prove(build, pack, record, args.nodes, keep)
-            print("record %d: %s %s" % (record, "won" if script else "FAILED", note), flush=True)
-            failed += script is None
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            results = pool.map(lambda record: (record, prove(
+                build, pack, record, args.nodes, solutions / ("supaplex-%d.txt" % record))), records)
+            for record, (script, note) in results:
+                print("record %d: %s %s" % (record, "won" if script else "FAILED",
+                                            note.replace("\n", "; ")), flush=True)
+                failed += script is None
     return 1 if failed else 0
 
 
