@@ -218,7 +218,12 @@ uint64_t fingerprint(const Snapshot& s) {
     h ^= v;
     h *= 1099511628211ull;
   };
-  for (int i = 0; i < GridCells; ++i) mix(s.board[static_cast<size_t>(i)]);
+  // Eaten and uneaten soil count as the same: the search then stays small in
+  // open soil, and the replay is checked in the program anyway.
+  for (int i = 0; i < GridCells; ++i) {
+    const uint8_t tile = s.board[static_cast<size_t>(i)];
+    mix(tile == 2 || tile == 25 ? 0 : tile);
+  }
   mix(s.board[zandrix::InfotronsNeededOffset]);
   mix(s.board[zandrix::GravityOffset]);
   for (uint8_t bits : s.marks) mix(bits);
@@ -258,13 +263,23 @@ std::vector<Action> pathTo(const std::vector<Node>& nodes, int index) {
 
 int neededOf(const Snapshot& s) { return s.board[zandrix::InfotronsNeededOffset]; }
 
+int wallsOf(const Snapshot& s) {
+  return static_cast<int>(std::count(s.board.begin(), s.board.begin() + GridCells, uint8_t{5}));
+}
+
+// A leg ends with a step forward: an infotron fewer needed, a bomb picked up
+// or a wall blown away (bombs and charges open the way to what is needed).
+bool madeProgress(const Snapshot& before, const Snapshot& after) {
+  return after.passed || neededOf(after) < neededOf(before) || after.bombs > before.bombs ||
+         (blastable && wallsOf(after) < wallsOf(before));
+}
+
 // One leg of the way: the shortest found sequence from `from` to a state with
 // fewer infotrons needed, or to the passed level. States in `banned` are
 // dead ends found earlier and are not taken again.
 bool searchLeg(World& world, const Snapshot& from, size_t nodeLimit,
                const std::unordered_set<uint64_t>& banned, std::vector<Action>& leg,
                Snapshot& reached) {
-  const int neededBefore = neededOf(from);
   std::vector<Node> nodes;
   nodes.push_back({from, -1, Idle, 0});
   std::priority_queue<Candidate> open;
@@ -282,7 +297,7 @@ bool searchLeg(World& world, const Snapshot& from, size_t nodeLimit,
       const uint64_t print = fingerprint(next);
       if (!seen.insert(print).second) continue;
       const int depth = here.depth + 1;
-      const bool done = next.passed || neededOf(next) < neededBefore;
+      const bool done = madeProgress(from, next);
       if (done && banned.count(print) == 0) {
         nodes.push_back({next, index, action, depth});
         leg = pathTo(nodes, static_cast<int>(nodes.size()) - 1);

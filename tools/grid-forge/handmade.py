@@ -81,7 +81,9 @@ def rolling_stones():
         b.set(9, c + 3, "+") if c + 3 < 57 else None
     for c in range(7, 56, 12):
         b.text(4, c, "~o~\n...\nSSS")
-    b.every(3, 2, 56, 9, "+")
+    for c in range(7, 56, 12):
+        b.set(4, c, "+")
+        b.set(4, c + 2, "+")
     b.hline(4, 0, 3, "S")
     b.set(0, 0, "@")
     b.set(20, 57, "E")
@@ -199,4 +201,603 @@ def gravity_switch():
     b.set(1, 2, "@")
     b.set(19, 56, "E")
     b.set(18, 56, "+")
+    return b
+
+
+@level
+def striped_soil():
+    b = Board("Striped Soil", fill=".")
+    for r in (4, 9, 14, 19):
+        b.hline(r, 0, 57, ",")
+        b.every(r - 1, 3 + r % 3, 55, 5, "o")
+        b.every(r - 2, 5 + r % 3, 55, 10, "+")
+    for c in (14, 29, 44):
+        b.vline(c, 0, 21, "S")
+        b.set(6, c, ".")
+        b.set(16, c, ".")
+        b.set(11, c, ".")
+        b.set(1, c, ".")
+    b.every(21, 3, 55, 6, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+def chamber(b, r0, c0, r1, c1, enemy):
+    b.rect(r0, c0, r1, c1, " ")
+    b.set((r0 + r1) // 2, (c0 + c1) // 2, enemy)
+
+
+@level
+def star_chamber():
+    b = Board("Star Chamber", fill=".")
+    for r0, c0 in ((2, 6), (2, 30), (12, 18), (12, 42)):
+        b.frame(r0 - 1, c0 - 1, r0 + 6, c0 + 11, "S")
+        chamber(b, r0, c0, r0 + 5, c0 + 10, "*")
+        for dc in (1, 5, 9):
+            b.set(r0 + 7, c0 + dc, "+")
+            b.set(r0 - 2, c0 + dc, "+") if r0 > 2 else None
+    b.every(20, 2, 56, 4, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def orb_garden():
+    b = Board("Orb Garden", fill=".")
+    for r in (3, 9, 15):
+        b.hline(r, 4, 53, " ")
+        b.hline(r - 1, 4, 53, "S")
+        b.hline(r + 1, 4, 53, "S")
+        b.every(r, 10, 50, 20, "O")
+        b.every(r + 2, 6, 52, 6, "+")
+        b.every(r - 2, 9, 52, 6, "+")
+    b.hline(20, 0, 57, "S")
+    b.set(20, 28, ".")
+    b.every(21, 4, 54, 5, "+")
+    b.set(0, 0, "@")
+    b.set(21, 0, "E")
+    return b
+
+
+@level
+def first_bomb():
+    b = Board("The First Bomb", fill=".", needed=30)
+    for r0, c0 in ((2, 4), (2, 22), (2, 40), (12, 13), (12, 31), (12, 47)):
+        b.frame(r0, c0, r0 + 5, c0 + 8, "S")
+        b.rect(r0 + 1, c0 + 1, r0 + 4, c0 + 7, " ")
+        b.hline(r0 + 4, c0 + 1, c0 + 7, "+")
+        b.hline(r0 + 5, c0 + 3, c0 + 5, "#")
+    for r, c in ((9, 2), (9, 20), (9, 38), (19, 10), (19, 28), (19, 44)):
+        b.set(r, c, "b")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def drop_charges():
+    b = Board("Drop Charges")
+    b.rect(0, 0, 9, 57, ".")
+    for c0 in range(2, 56, 11):
+        b.set(9, c0 + 3, " ")
+        b.set(9, c0 + 2, "d")
+        b.vline(c0 + 3, 10, 12, " ")
+        b.frame(13, c0, 20, c0 + 6, "#")
+        b.rect(14, c0 + 1, 15, c0 + 5, " ")
+        b.rect(16, c0 + 1, 19, c0 + 5, "+")
+        b.every(4, c0 + 1, c0 + 5, 2, "+")
+    b.set(0, 0, "@")
+    b.set(0, 57, "E")
+    return b
+
+
+@level
+def stone_on_a_charge():
+    b = Board("Stone on a Charge", fill=".")
+    for c0 in range(3, 55, 9):
+        b.set(5, c0 + 2, "o")
+        b.set(7, c0 + 2, "d")
+        b.frame(8, c0, 12, c0 + 4, "#")
+        b.rect(9, c0 + 1, 11, c0 + 3, "+")
+    b.hline(16, 0, 57, "S")
+    b.every(16, 5, 55, 10, ".")
+    b.every(19, 3, 55, 4, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def remote_control():
+    b = Board("Remote Control", fill=".")
+    for r0, c0 in ((1, 3), (1, 23), (1, 43), (12, 3), (12, 23), (12, 43)):
+        b.frame(r0, c0, r0 + 7, c0 + 11, "S")
+        b.rect(r0 + 1, c0 + 1, r0 + 6, c0 + 10, " ")
+        b.hline(r0 + 6, c0 + 1, c0 + 10, "+")
+        b.hline(r0 + 5, c0 + 2, c0 + 9, "+")
+        b.set(r0 + 7, c0 + 5, "#")
+        b.set(r0 + 8, c0 + 5, "r")
+        b.set(r0 + 9, c0 + 5, ".")
+    b.set(10, 0, "!")
+    b.set(0, 28, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def orb_harvest():
+    b = Board("Orb Harvest", needed=24)
+    b.rect(0, 0, 21, 57, ".")
+    b.frame(0, 44, 5, 57, "S")
+    b.rect(1, 45, 4, 56, "+")
+    for r0, c0 in ((3, 4), (3, 22), (13, 4), (13, 22), (13, 40)):
+        b.frame(r0, c0, r0 + 5, c0 + 10, "S")
+        b.rect(r0 + 1, c0 + 1, r0 + 4, c0 + 9, " ")
+        b.set(r0 + 2, c0 + 5, "O")
+        b.set(r0 + 5, c0 + 5, "#")
+        b.set(r0 + 6, c0 + 5, "b")
+    b.every(10, 3, 55, 8, "+")
+    b.set(20, 0, "@")
+    b.set(8, 50, "E")
+    return b
+
+
+@level
+def downhill():
+    b = Board("Downhill", gravity=1)
+    b.rect(0, 0, 21, 57, " ")
+    for i in range(7):
+        r = 2 + i * 3
+        c0 = i * 7
+        b.hline(r, c0, c0 + 14, ".")
+        b.hline(r + 1, c0, c0 + 14, "S")
+        b.set(r - 1, c0 + 10, "o")
+        b.every(r - 1, c0 + 2, c0 + 8, 3, "+")
+    b.hline(21, 0, 57, "S")
+    b.set(20, 57, "E")
+    b.set(20, 56, ".")
+    b.set(1, 0, "@")
+    return b
+
+
+@level
+def port_maze():
+    b = Board("Port Maze", fill=".")
+    for r in range(3, 21, 4):
+        b.hline(r, 0, 57, "S")
+        for c in range(4 + (r % 8), 56, 9):
+            b.set(r, c, "|" if (c // 9) % 2 else "x")
+    for c in range(10, 56, 12):
+        for r in range(0, 22):
+            if b.get(r, c) == ".":
+                b.set(r, c, "S")
+        for r in range(1, 22, 4):
+            b.set(r, c, "-" if (r // 4) % 2 else ">")
+    for r in range(1, 20, 4):
+        b.every(r + 1, 2, 56, 6, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def star_corridor():
+    b = Board("Star Corridor", fill=".")
+    b.hline(10, 0, 57, " ")
+    b.hline(11, 0, 57, " ")
+    b.hline(9, 0, 57, "S")
+    b.hline(12, 0, 57, "S")
+    for c in range(6, 56, 10):
+        b.set(10, c, "*")
+        b.set(9, c + 4, "v")
+        b.set(12, c + 4, "v")
+    b.every(4, 3, 55, 5, "+")
+    b.every(17, 5, 55, 5, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def ball_bridges():
+    b = Board("Ball Bridges")
+    b.rect(0, 0, 21, 57, ".")
+    for r in (4, 10, 16):
+        b.hline(r, 0, 57, " ")
+        b.hline(r + 1, 0, 57, "S")
+        for c in range(6, 56, 8):
+            b.set(r + 1, c, " ")
+            b.set(r + 2, c, " ")
+            b.set(r, c - 2, "o")
+    b.every(2, 4, 54, 5, "+")
+    b.every(8, 3, 54, 5, "+")
+    b.every(14, 2, 54, 5, "+")
+    b.every(20, 4, 54, 5, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def infotron_rain():
+    b = Board("Infotron Rain")
+    b.rect(0, 0, 21, 57, " ")
+    b.hline(3, 0, 57, ".")
+    b.hline(2, 2, 55, "+")
+    for c in range(4, 56, 6):
+        b.set(12, c, "S")
+        b.set(13, c - 1, "S")
+        b.set(13, c + 1, "S")
+    b.hline(21, 0, 57, "S")
+    b.hline(20, 0, 57, ".")
+    b.set(0, 0, "@")
+    b.set(19, 57, "E")
+    b.set(20, 57, "S")
+    return b
+
+
+@level
+def quarry():
+    b = Board("The Quarry", fill=".", needed=40)
+    for r in range(2, 21, 3):
+        for c in range(1 + r % 2 * 2, 57, 4):
+            b.set(r, c, "o")
+            b.set(r + 1, c + 1, "+") if c + 1 < 58 else None
+    b.rect(9, 20, 12, 37, "S")
+    b.rect(10, 21, 11, 36, "+")
+    b.set(9, 28, ".")
+    b.set(0, 0, "@")
+    b.set(10, 28, "E")
+    b.set(10, 27, "S")
+    b.set(10, 29, "S")
+    return b
+
+
+@level
+def spiral():
+    b = Board("Spiral")
+    r0, c0, r1, c1 = 0, 0, 21, 57
+    turn = 0
+    while r1 - r0 >= 2 and c1 - c0 >= 2:
+        b.hline(r0, c0, c1, ".")
+        b.vline(c1, r0, r1, ".")
+        b.hline(r1, c0, c1, ".")
+        b.vline(c0, r0 + 2, r1, ".")
+        b.set(r0 + 2, c0 + 1, ".")
+        for c in range(c0 + 3, c1 - 1, 7):
+            b.set(r0, c, "+")
+            b.set(r1, c + 2, "+") if c + 2 < c1 else None
+        b.set((r0 + r1) // 2, c1, "o")
+        r0, c0, r1, c1 = r0 + 2, c0 + 2, r1 - 2, c1 - 2
+        turn += 1
+    b.set(0, 0, "@")
+    b.set(10, 28, "E")
+    b.rect(10, 20, 11, 37, ".")
+    b.set(10, 28, "E")
+    return b
+
+
+@level
+def checkerboard():
+    b = Board("Checkerboard", fill=".")
+    for i, r in enumerate(range(1, 20, 4)):
+        for j, c in enumerate(range(1, 55, 5)):
+            if (i + j) % 2 == 0:
+                b.frame(r, c, r + 2, c + 3, "S")
+                b.hline(r + 1, c + 1, c + 2, "+")
+                b.set(r, c + 1 + (i % 2), ".")
+            else:
+                b.set(r, c + 1, "o")
+                b.set(r + 2, c + 2, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def twin_halls():
+    b = Board("Twin Halls", fill=".")
+    b.vline(28, 0, 21, "S")
+    b.vline(29, 0, 21, "S")
+    for r in (3, 10, 17):
+        b.set(r, 28, "-")
+        b.set(r, 29, "S")
+    b.set(3, 29, "-")
+    b.set(3, 28, "S")
+    b.set(3, 28, "-")
+    b.vline(29, 0, 21, "S")
+    for r in (3, 10, 17):
+        b.set(r, 29, "x")
+        b.set(r, 28, "S")
+    for c0 in (4, 34):
+        b.frame(5, c0, 9, c0 + 18, "S")
+        b.rect(6, c0 + 1, 8, c0 + 17, " ")
+        b.set(7, c0 + 9, "*")
+        b.hline(9, c0 + 5, c0 + 13, ".")
+        b.frame(13, c0 + 2, 16, c0 + 16, "S")
+        b.rect(14, c0 + 3, 15, c0 + 15, " ")
+        b.set(14, c0 + 9, "O")
+        b.vline(c0 + 2, 14, 15, ".")
+        b.every(3, c0 + 1, c0 + 18, 3, "+")
+        b.every(11, c0, c0 + 18, 3, "+")
+        b.every(19, c0 + 2, c0 + 18, 3, "+")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def deep_well():
+    b = Board("Deep Well", gravity=1)
+    b.rect(0, 0, 21, 57, ".")
+    for c in range(5, 56, 10):
+        b.vline(c, 1, 20, " ")
+        b.vline(c - 1, 1, 20, "S")
+        b.vline(c + 1, 1, 20, "S")
+        for r in range(4, 20, 5):
+            b.set(r, c - 1, ".")
+            b.set(r, c + 1, ".")
+            b.set(r, c, ".")
+    for r in range(2, 21, 4):
+        b.every(r, 2, 56, 10, "+")
+        b.every(r, 8, 56, 10, "o")
+        b.every(r + 1, 8, 56, 10, ".")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def demolition():
+    b = Board("Demolition", fill=".", needed=36)
+    for r in (5, 11, 17):
+        b.hline(r, 0, 57, "#")
+        b.every(r, 6, 56, 12, "S")
+    for r in (2, 8, 14, 20):
+        b.every(r, 4, 56, 6, "+")
+        b.set(r, 1 + r % 5, "b")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def detonation():
+    b = Board("Detonation", fill=".")
+    for r0, c0 in ((2, 3), (2, 32), (13, 3), (13, 32)):
+        b.frame(r0, c0, r0 + 6, c0 + 22, "S")
+        b.rect(r0 + 1, c0 + 1, r0 + 5, c0 + 21, " ")
+        b.hline(r0 + 5, c0 + 1, c0 + 21, "+")
+        b.hline(r0 + 4, c0 + 4, c0 + 18, "+")
+        b.hline(r0, c0 + 9, c0 + 13, "#")
+        b.set(r0 - 1, c0 + 11, "r")
+    b.set(10, 28, "!")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def orb_nest():
+    b = Board("Orb Nest", fill=".")
+    for r in range(2, 21, 4):
+        b.hline(r, 2 + r % 3, 55 - r % 3, " ")
+        b.hline(r - 1, 2 + r % 3, 55 - r % 3, "S")
+        b.hline(r + 1, 2 + r % 3, 55 - r % 3, "S")
+        b.every(r, 8 + r % 5, 50, 14, "O")
+    for r in range(0, 22, 4):
+        b.every(r, 3, 55, 7, "+")
+    b.set(0, 0, "@")
+    b.set(20, 57, "E")
+    return b
+
+
+def carve_maze(b, rng, r0, c0, rows, cols):
+    """A maze of cells two apart, carved as soil from (r0, c0)."""
+    seen = {(0, 0)}
+    stack = [(0, 0)]
+    b.set(r0, c0, ".")
+    while stack:
+        i, j = stack[-1]
+        options = [(i + di, j + dj) for di, dj in ((0, 1), (1, 0), (0, -1), (-1, 0))
+                   if 0 <= i + di < rows and 0 <= j + dj < cols and (i + di, j + dj) not in seen]
+        if not options:
+            stack.pop()
+            continue
+        ni, nj = rng.choice(options)
+        b.set(r0 + i + ni, c0 + j + nj, ".")
+        b.set(r0 + 2 * ni, c0 + 2 * nj, ".")
+        seen.add((ni, nj))
+        stack.append((ni, nj))
+
+
+@level
+def labyrinth():
+    import random
+    b = Board("Labyrinth")
+    carve_maze(b, random.Random(1313), 0, 0, 11, 29)
+    for r in range(0, 22, 2):
+        for c in range(4, 57, 8):
+            if b.get(r, c) == ".":
+                b.set(r, c, "+")
+    b.set(0, 0, "@")
+    b.set(20, 56, "E")
+    return b
+
+
+@level
+def avalanche():
+    b = Board("Avalanche", fill=".")
+    for r in (3, 8, 13, 18):
+        b.hline(r, 0, 57, ",")
+        b.every(r - 1, 1, 56, 2, "o")
+        b.every(r + 2, 3, 55, 6, "+")
+        b.set(r, 5 + r, ".")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def switchyard():
+    b = Board("Switchyard", gravity=1)
+    b.rect(0, 0, 21, 57, ".")
+    for c in range(8, 56, 8):
+        b.vline(c, 0, 21, "S")
+        b.set(4 + c % 12, c, "}")
+        b.set(18 - c % 10, c, "{")
+    for r in range(3, 21, 6):
+        b.every(r, 2, 56, 4, "+")
+    b.hline(10, 0, 57, " ")
+    b.every(10, 4, 56, 8, "S")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def crossfire():
+    b = Board("Crossfire", fill=".")
+    b.rect(8, 0, 13, 57, " ")
+    b.hline(7, 0, 57, "S")
+    b.hline(14, 0, 57, "S")
+    for c in range(5, 56, 9):
+        b.set(10, c, "*" if c % 2 else "O")
+        b.set(7, c + 4, ".")
+        b.set(14, c + 4, ".")
+    b.every(3, 2, 56, 5, "+")
+    b.every(18, 4, 56, 5, "+")
+    b.every(12, 2, 56, 9, "+")
+    b.hline(13, 0, 57, ".")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def staircase():
+    b = Board("Staircase")
+    b.rect(0, 0, 21, 57, " ")
+    for i in range(10):
+        r = 2 + i * 2
+        c = 2 + i * 5
+        b.hline(r, c, min(57, c + 8), "S")
+        b.set(r - 1, c + 1, "o")
+        b.set(r - 1, c + 5, "+")
+        b.set(r - 1, c + 6, ".")
+    b.hline(21, 0, 57, "S")
+    b.every(20, 1, 45, 4, "+")
+    b.set(0, 0, "@")
+    b.set(20, 57, "E")
+    return b
+
+
+@level
+def the_sieve():
+    b = Board("The Sieve")
+    b.rect(0, 0, 21, 57, " ")
+    b.hline(0, 0, 57, ".")
+    b.every(0, 2, 56, 3, "+")
+    for r in range(3, 20, 4):
+        b.hline(r, 0, 57, "S")
+        for c in range(2 + r % 3, 56, 6):
+            b.set(r, c, ".")
+            b.set(r - 1, c + 2, "+")
+            b.set(r, c + 2, ".")
+    b.hline(21, 0, 57, ".")
+    b.set(1, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def cathedral():
+    b = Board("Cathedral", fill=".")
+    for c in range(4, 56, 6):
+        b.vline(c, 3, 18, "S")
+        b.set(2, c, "o")
+        b.set(10, c, "+")
+        b.set(19, c, "o")
+        b.set(11, c, ".")
+    b.hline(10, 0, 57, " ")
+    for c in range(4, 56, 6):
+        b.set(10, c, "S")
+    for c in range(7, 56, 6):
+        b.set(6, c, "+")
+        b.set(15, c, "+")
+    b.set(0, 28, "@")
+    b.set(21, 28, "E")
+    return b
+
+
+@level
+def long_way_round():
+    b = Board("Long Way Round", fill=".")
+    for r in (5, 11, 16):
+        b.hline(r, 0, 57, "S")
+    b.set(5, 56, "v")
+    b.set(11, 1, "v")
+    b.set(16, 56, "v")
+    b.set(5, 10, "^")
+    b.set(11, 30, "^")
+    b.set(16, 44, "^")
+    for r in (2, 8, 13, 19):
+        b.every(r, 3, 55, 5, "+")
+    b.set(0, 0, "@")
+    b.set(21, 0, "E")
+    return b
+
+
+@level
+def powder_keg():
+    b = Board("Powder Keg", fill=".", needed=45)
+    b.frame(8, 20, 14, 37, "#")
+    b.rect(9, 21, 13, 36, "+")
+    b.set(7, 28, "d")
+    b.set(6, 28, " ")
+    b.set(5, 28, "o")
+    for r0, c0 in ((1, 3), (1, 42), (16, 3), (16, 42)):
+        b.frame(r0, c0, r0 + 4, c0 + 12, "S")
+        b.rect(r0 + 1, c0 + 1, r0 + 3, c0 + 11, " ")
+        b.set(r0 + 2, c0 + 6, "*" if r0 == 1 else "O")
+        b.set(r0 + 4, c0 + 3, ".")
+    b.every(19, 18, 40, 3, "+")
+    b.every(3, 18, 40, 3, "+")
+    b.set(10, 5, "b")
+    b.set(10, 50, "b")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
+    return b
+
+
+@level
+def grand_finale():
+    b = Board("Grand Finale", fill=".", needed=60)
+    b.hline(7, 0, 57, "S")
+    b.hline(14, 0, 57, "S")
+    b.set(7, 55, "v")
+    b.set(14, 2, "v")
+    for c in range(4, 54, 10):
+        b.set(2, c, "o")
+        b.set(4, c, "d")
+        b.frame(5, c - 2, 6, c + 2, "#")
+        b.hline(6, c - 1, c + 1, "+")
+        b.frame(9, c + 2, 12, c + 6, "S")
+        b.rect(10, c + 3, 11, c + 5, " ")
+        b.set(10, c + 4, "*" if c % 20 == 4 else "O")
+        b.set(12, c + 4, ".")
+    b.every(1, 1, 56, 4, "+")
+    b.every(13, 1, 56, 3, "+")
+    b.every(17, 2, 56, 3, "+")
+    b.every(20, 1, 56, 3, ",")
+    b.every(19, 1, 56, 3, "o")
+    b.every(16, 5, 56, 6, "+")
+    b.set(15, 30, "r")
+    b.set(15, 31, "#")
+    b.set(15, 32, "+")
+    b.set(18, 40, "!")
+    b.set(0, 0, "@")
+    b.set(21, 57, "E")
     return b

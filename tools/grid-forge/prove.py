@@ -24,6 +24,7 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RUNNER = ROOT / "tests" / "content" / "run_solution.sh"
 SEED = 7
+TIME_LIMIT = 120
 
 
 def record_prefix(record):
@@ -62,8 +63,15 @@ def prove(build, pack, record, nodes, keep):
     with tempfile.TemporaryDirectory() as tmp:
         work = pathlib.Path(tmp)
         start = start_state(build, pack, record, work)
-        bot = subprocess.run([str(build / "tools" / "grid-bot"), str(start), "--nodes", str(nodes)],
-                             capture_output=True, text=True)
+        for budget in (nodes, nodes * 4):
+            try:
+                bot = subprocess.run([str(build / "tools" / "grid-bot"), str(start), "--nodes",
+                                      str(budget)], capture_output=True, text=True,
+                                     timeout=TIME_LIMIT)
+            except subprocess.TimeoutExpired:
+                return None, "no win found within %d seconds" % TIME_LIMIT
+            if bot.returncode == 0:
+                break
         if bot.returncode != 0:
             return None, bot.stderr.strip()
         script = work / "solution.txt"
@@ -83,7 +91,7 @@ def main():
     parser.add_argument("--solutions", default=str(ROOT / "tests" / "content" / "solutions"))
     parser.add_argument("--nodes", type=int, default=20000)
     parser.add_argument("--jobs", type=int, default=6)
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     build = pathlib.Path(args.build).resolve()
     solutions = pathlib.Path(args.solutions)
     failed = 0
