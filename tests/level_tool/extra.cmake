@@ -1,1 +1,3 @@
 target_sources(test_level_tool PRIVATE ${PROJECT_SOURCE_DIR}/tools/zandrix-level/level_source.cpp)
+target_compile_definitions(test_level_tool PRIVATE ZANDRIX_LEVEL="$<TARGET_FILE:zandrix-level>")
+add_dependencies(test_level_tool zandrix-level)
