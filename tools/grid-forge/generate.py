@@ -163,9 +163,13 @@ MOTIFS_BY_TIER = {
 }
 
 
-def fill_room(b, rng, room, tier):
+def fill_room(b, rng, room, tier, vaults):
     soil_bed(b, rng, room, rng.uniform(0.03, 0.08))
     motif = rng.choice(MOTIFS_BY_TIER[tier])
+    if motif in ("bomb", "drop", "remote") and vaults[0] >= 2:
+        motif = "soil"
+    if motif in ("bomb", "drop", "remote"):
+        vaults[0] += 1
     if motif == "balls":
         loose_balls(b, rng, room)
     elif motif == "pillars":
@@ -186,8 +190,9 @@ def candidate(seed, tier, title):
     b = Board(title, fill="S", gravity=gravity)
     rooms, cuts_r, cuts_c = room_grid(rng)
     flat = [room for line in rooms for room in line]
+    vaults = [0]
     for room in flat:
-        fill_room(b, rng, room, tier)
+        fill_room(b, rng, room, tier, vaults)
     # A spanning tree of doorways, then a few more for loops.
     rows, cols = len(rooms), len(rooms[0])
     joined = {(0, 0)}

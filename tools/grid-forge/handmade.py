@@ -328,18 +328,16 @@ def remote_control():
 
 @level
 def orb_harvest():
-    b = Board("Orb Harvest", needed=24)
-    b.rect(0, 0, 21, 57, ".")
+    b = Board("Orb Harvest", fill=".", needed=30)
     b.frame(0, 44, 5, 57, "S")
     b.rect(1, 45, 4, 56, "+")
-    for r0, c0 in ((3, 4), (3, 22), (13, 4), (13, 22), (13, 40)):
-        b.frame(r0, c0, r0 + 5, c0 + 10, "S")
-        b.rect(r0 + 1, c0 + 1, r0 + 4, c0 + 9, " ")
-        b.set(r0 + 2, c0 + 5, "O")
-        b.set(r0 + 5, c0 + 5, "#")
-        b.set(r0 + 6, c0 + 5, "b")
+    for r0, c0 in ((3, 6), (3, 24), (13, 6), (13, 24), (13, 42)):
+        b.rect(r0, c0, r0 + 2, c0 + 2, "#")
+        b.set(r0 + 1, c0 + 1, "O")
+        b.set(r0 + 2, c0 + 1, "r")
     b.every(10, 3, 55, 8, "+")
     b.set(20, 0, "@")
+    b.set(21, 30, "!")
     b.set(8, 50, "E")
     return b
 
@@ -456,26 +454,22 @@ def quarry():
 
 
 @level
-def spiral():
-    b = Board("Spiral")
-    r0, c0, r1, c1 = 0, 0, 21, 57
-    turn = 0
-    while r1 - r0 >= 2 and c1 - c0 >= 2:
-        b.hline(r0, c0, c1, ".")
-        b.vline(c1, r0, r1, ".")
-        b.hline(r1, c0, c1, ".")
-        b.vline(c0, r0 + 2, r1, ".")
-        b.set(r0 + 2, c0 + 1, ".")
-        for c in range(c0 + 3, c1 - 1, 7):
-            b.set(r0, c, "+")
-            b.set(r1, c + 2, "+") if c + 2 < c1 else None
-        b.set((r0 + r1) // 2, c1, "o")
-        r0, c0, r1, c1 = r0 + 2, c0 + 2, r1 - 2, c1 - 2
-        turn += 1
-    b.set(0, 0, "@")
-    b.set(10, 28, "E")
-    b.rect(10, 20, 11, 37, ".")
-    b.set(10, 28, "E")
+def terraces():
+    b = Board("Terraces")
+    for i in range(6):
+        r0 = 1 + i * 3
+        c0 = 2 + i * 4
+        b.rect(r0, c0, 20, 55 - i * 4, ".")
+        b.hline(r0, c0, 55 - i * 4, "+") if i % 2 else b.every(r0, c0, 55 - i * 4, 3, "+")
+    for c in range(4, 54, 6):
+        b.set(21, c, "o")
+        b.set(20, c, "+")
+    b.rect(19, 25, 20, 32, "S")
+    b.hline(21, 0, 3, ".")
+    b.vline(0, 0, 21, ".")
+    b.hline(0, 0, 3, ".")
+    b.set(0, 2, "@")
+    b.set(21, 0, "E")
     return b
 
 
@@ -500,17 +494,9 @@ def checkerboard():
 def twin_halls():
     b = Board("Twin Halls", fill=".")
     b.vline(28, 0, 21, "S")
-    b.vline(29, 0, 21, "S")
-    for r in (3, 10, 17):
-        b.set(r, 28, "-")
-        b.set(r, 29, "S")
-    b.set(3, 29, "-")
-    b.set(3, 28, "S")
     b.set(3, 28, "-")
-    b.vline(29, 0, 21, "S")
-    for r in (3, 10, 17):
-        b.set(r, 29, "x")
-        b.set(r, 28, "S")
+    b.set(10, 28, "x")
+    b.set(17, 28, "-")
     for c0 in (4, 34):
         b.frame(5, c0, 9, c0 + 18, "S")
         b.rect(6, c0 + 1, 8, c0 + 17, " ")
@@ -619,11 +605,12 @@ def labyrinth():
     b = Board("Labyrinth")
     carve_maze(b, random.Random(1313), 0, 0, 11, 29)
     for r in range(0, 22, 2):
-        for c in range(4, 57, 8):
-            if b.get(r, c) == ".":
+        for c in range(2, 57, 4):
+            if b.get(r, c) == "." and b.get(r + 1, c) in "S=" and (r + c) % 3 == 0:
                 b.set(r, c, "+")
     b.set(0, 0, "@")
     b.set(20, 56, "E")
+    b.needed = str(b.count("+") - 2)
     return b
 
 

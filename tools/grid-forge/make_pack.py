@@ -93,6 +93,7 @@ def grow_pool(build, first, tier, count, pool, seed, jobs):
                 batch.append(board)
         for board, (script, note) in zip(batch, prove_many(build, first, batch, jobs)):
             if script is None or moves_of(note) < MIN_MOVES[tier]:
+                print("tier %d candidate left out: %s" % (tier, note.replace("\n", "; ")), flush=True)
                 continue
             if any(generate.similarity(board, other) >= MOST_ALIKE for other in boards):
                 continue

@@ -24,7 +24,16 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RUNNER = ROOT / "tests" / "content" / "run_solution.sh"
 SEED = 7
-TIME_LIMIT = 120
+TIME_LIMIT = 45
+
+
+def program(build, name):
+    """A program of the build: the game's under programs/, the level maker's under tools/."""
+    for folder in ("programs", "tools"):
+        path = build / folder / name
+        if path.exists():
+            return path
+    return build / "tools" / name
 
 
 def record_prefix(record):
@@ -36,7 +45,7 @@ def record_prefix(record):
 
 def compile_pack(build, source, out_dir):
     pack = out_dir / "1.bin"
-    subprocess.run([str(build / "tools" / "zandrix-level"), "pack", str(source), str(pack)],
+    subprocess.run([str(program(build, "zandrix-level")), "pack", str(source), str(pack)],
                    check=True)
     return pack
 
@@ -47,13 +56,13 @@ def start_state(build, pack, record, work):
     for name in ("1.bin", "1.sup"):
         (levels / name).write_bytes((pack.parent / name).read_bytes())
     (work / "script").write_text(record_prefix(record) + "state start.json\n")
-    subprocess.run([str(build / "tools" / "zandrix-headless"), "--seed", str(SEED),
+    subprocess.run([str(program(build, "zandrix-headless")), "--seed", str(SEED),
                     "--script", "script"], cwd=work, check=True, stdout=subprocess.DEVNULL)
     return work / "start.json"
 
 
 def verify(build, pack, record, script):
-    result = subprocess.run(["sh", str(RUNNER), str(build / "tools" / "zandrix-headless"),
+    result = subprocess.run(["sh", str(RUNNER), str(program(build, "zandrix-headless")),
                              str(pack), str(script), str(record - 1)],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     return result.returncode == 0
@@ -65,7 +74,7 @@ def prove(build, pack, record, nodes, keep):
         start = start_state(build, pack, record, work)
         for budget in (nodes, nodes * 4):
             try:
-                bot = subprocess.run([str(build / "tools" / "grid-bot"), str(start), "--nodes",
+                bot = subprocess.run([str(program(build, "grid-bot")), str(start), "--nodes",
                                       str(budget)], capture_output=True, text=True,
                                      timeout=TIME_LIMIT)
             except subprocess.TimeoutExpired:
