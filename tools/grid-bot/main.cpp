@@ -1,15 +1,17 @@
 // The grid bot: plays one grid board with the game's own rules and writes a
 // winning key script for zandrix-headless.
 //
-//   grid-bot START.json [--nodes N] [--idle-first]
+//   grid-bot START.json [--nodes N]
 //
 // START.json is the state zandrix-headless writes at the moment the script
 // begins (`state FILE` as its first line): the board, the step counters and
-// the generator. The bot searches move sequences, one move per grid step, by
-// a greedy best-first search that prefers fewer infotrons still needed and a
-// shorter way to the next one; every candidate is stepped by gridStep itself,
-// tick by tick, so falling objects, enemies and explosions behave as in the
-// program. On success the script goes to standard output and a summary line
+// the generator. The bot searches move sequences, one move per grid step,
+// leg by leg: each leg is a best-first search (at most N states, 20000 by
+// default) for the next step forward (an infotron, a bomb, a wall blown
+// away, the exit), preferring a shorter way to the nearest target; a leg
+// that finds none sends the search back one leg. Every candidate is stepped
+// by gridStep itself, tick by tick, so falling objects, enemies and
+// explosions behave as in the program. On success the script goes to standard output and a summary line
 // ("moves N steps N") to standard error; exit status 1 when no win was found.
 #include <algorithm>
 #include <array>
@@ -28,7 +30,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/grid/grid.h"
-#include "game/shell/shell.h"
 #include "game/world/world.h"
 #include "platform/headless/headless_platform.h"
 
