@@ -147,7 +147,10 @@ def assemble(build, args):
     rng = random.Random(args.seed)
     titles = {board.title for board in boards}
     pool = pathlib.Path(args.from_pool)
-    entries = {tier: sorted(pool.glob("tier%d-*.json" % tier)) for tier in MIN_MOVES}
+    # Within a tier the records come in the order of the moves their wins take.
+    entries = {tier: sorted(pool.glob("tier%d-*.json" % tier),
+                            key=lambda path: moves_of(json.loads(path.read_text())["note"]))
+               for tier in MIN_MOVES}
     while len(boards) < RECORDS:
         tier = tier_of(len(boards) + 1, first_generated)
         if not entries[tier]:
