@@ -1,10 +1,13 @@
 // zandrix-level: the level maker's tool. Compiles level sources into native
 // level files and grid packs, and prints any level file in readable form.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "game/world/world.h"
 #include "platform/files.h"
 #include "tools/zandrix-level/level_source.h"
+#include "tools/zandrix-level/show.h"
+#include "tools/zandrix-level/sokoban_import.h"
 
 namespace {
 
@@ -23,6 +28,11 @@ const char* const usage =
     "       zandrix-level pack SOURCE OUTPUT    compile a grid pack source (.zgs); also\n"
     "                                           writes OUTPUT's \".sup\" marker beside it\n"
     "       zandrix-level dump FILE [--json]    print a native level file or grid pack\n"
+    "       zandrix-level import PUZZLE OUTPUT  turn a puzzle in Sokoban text notation into\n"
+    "                                           a goal-mode level source (.zls)\n"
+    "       zandrix-level show FILE [--record N] -o OUT.png\n"
+    "                                           draw a level (record N of a pack) as the\n"
+    "                                           game draws it\n"
     "       zandrix-level --help                this text\n"
     "The source formats are described in levels/README.md.\n";
 
@@ -156,6 +166,61 @@ int dump(const std::string& file, bool json) {
   return 0;
 }
 
+int import(const std::string& input, const std::string& output) {
+  std::ifstream in(input, std::ios::binary);
+  if (!in) {
+    std::cerr << "zandrix-level: " << input << " cannot be read\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string level = source::importSokoban(text.str(), input);
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  out << level;
+  out.close();
+  if (out.fail()) {
+    std::cerr << "zandrix-level: " << output << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+// show FILE [--record N] -o OUT.png, the options in either order.
+int show(const std::vector<std::string>& args) {
+  std::string file, output;
+  long record = 1;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if ((args[i] == "-o" || args[i] == "--record") && i + 1 < args.size()) {
+      if (args[i] == "-o") {
+        output = args[++i];
+        continue;
+      }
+      const std::string& value = args[++i];
+      char* end = nullptr;
+      record = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || record < 1 || record > zandrix::GridPackLevels) {
+        std::cerr << "zandrix-level: the record must be 1.." << zandrix::GridPackLevels << "\n";
+        return 2;
+      }
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      std::cerr << usage;
+      return 2;
+    }
+  }
+  if (file.empty() || output.empty()) {
+    std::cerr << usage;
+    return 2;
+  }
+  std::string error = source::showLevel(file, static_cast<int>(record), output);
+  if (!error.empty()) {
+    std::cerr << "zandrix-level: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +236,8 @@ int main(int argc, char** argv) {
     if (args[0] == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
       return dump(args[1], args.size() == 3);
     }
+    if (args[0] == "import" && args.size() == 3) return import(args[1], args[2]);
+    if (args[0] == "show") return show(args);
     std::cerr << usage;
     return 2;
   } catch (const source::SourceError& error) {
