@@ -1,6 +1,7 @@
 // zandrix-solve: proves native levels winnable and writes their solution
 // scripts for zandrix-headless.
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,7 +41,8 @@ std::optional<Options> parse(int argc, char** argv) {
     if ((word == "-o" || word == "--seed") && i + 1 < argc) {
       std::string value = argv[++i];
       if (word == "-o") {
-        options.output = value;
+        // The replay runs in a folder of its own: the script's place is fixed first.
+        options.output = std::filesystem::absolute(value).string();
         continue;
       }
       auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
@@ -96,9 +98,12 @@ int sokoban(const Options& options) {
     std::cerr << "zandrix-solve: " << options.words[1] << ": " << extracted.error << "\n";
     return 1;
   }
-  std::optional<solve::Solution> solution = solve::solve(*extracted.puzzle);
+  bool complete = true;
+  std::optional<solve::Solution> solution = solve::solve(*extracted.puzzle, 3000000, &complete);
   if (!solution) {
-    std::cerr << "zandrix-solve: " << options.words[1] << ": no sequence of pushes passes it\n";
+    std::cerr << "zandrix-solve: " << options.words[1]
+              << (complete ? ": no sequence of pushes passes it\n"
+                           : ": the search stops at 3000000 positions without a win\n");
     return 1;
   }
   solve::Replay replay(options.words[1], options.seed);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <unordered_set>
+#include <queue>
+#include <tuple>
+#include <unordered_map>
 
 namespace zandrix::solve {
 namespace {
@@ -204,19 +207,156 @@ std::vector<uint8_t> liveCells(const Puzzle& puzzle) {
   return live;
 }
 
-std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit) {
+// Pushes a lone crate needs at least from each cell to one of `targets`.
+std::vector<int> pushDistances(const Puzzle& puzzle, const std::vector<uint8_t>& targets) {
+  std::vector<int> distance(Cells, -1);
+  std::deque<int> queue;
+  for (int cell = 0; cell < Cells; ++cell) {
+    if (targets[cell] && !puzzle.wall[cell]) {
+      distance[cell] = 0;
+      queue.push_back(cell);
+    }
+  }
+  while (!queue.empty()) {
+    int to = queue.front();
+    queue.pop_front();
+    for (int d = 0; d < 4; ++d) {
+      int from = step(to, d ^ 1);
+      if (from < 0 || isWall(puzzle, from) || distance[from] >= 0) continue;
+      int behind = step(from, d ^ 1);
+      if (behind < 0 || isWall(puzzle, behind)) continue;
+      distance[from] = distance[to] + 1;
+      queue.push_back(from);
+    }
+  }
+  return distance;
+}
+
+constexpr int Unreachable = 1 << 20;
+
+// The least total of cost[crate][goal] over assignments of distinct goals
+// (the Hungarian method; rows <= columns).
+int leastAssignment(const std::vector<std::vector<int>>& cost) {
+  const int n = static_cast<int>(cost.size()), m = static_cast<int>(cost[0].size());
+  std::vector<int> u(n + 1, 0), v(m + 1, 0), match(m + 1, 0), way(m + 1, 0);
+  for (int i = 1; i <= n; ++i) {
+    match[0] = i;
+    int j0 = 0;
+    std::vector<int> least(m + 1, INT32_MAX);
+    std::vector<char> used(m + 1, 0);
+    do {
+      used[j0] = 1;
+      int i0 = match[j0], delta = INT32_MAX, j1 = 0;
+      for (int j = 1; j <= m; ++j) {
+        if (used[j]) continue;
+        int current = cost[i0 - 1][j - 1] - u[i0] - v[j];
+        if (current < least[j]) {
+          least[j] = current;
+          way[j] = j0;
+        }
+        if (least[j] < delta) {
+          delta = least[j];
+          j1 = j;
+        }
+      }
+      for (int j = 0; j <= m; ++j) {
+        if (used[j]) {
+          u[match[j]] += delta;
+          v[j] -= delta;
+        } else {
+          least[j] -= delta;
+        }
+      }
+      j0 = j1;
+    } while (match[j0] != 0);
+    do {
+      int j1 = way[j0];
+      match[j0] = match[j1];
+      j0 = j1;
+    } while (j0);
+  }
+  return -v[0];
+}
+
+// The bound on the pushes still needed. Where only the goal squares
+// themselves count, every goal needs a crate of its own, and the least
+// assignment of crates to goals is the bound; otherwise each crate's way to
+// the nearest counting cell.
+class Estimate {
+ public:
+  explicit Estimate(const Puzzle& puzzle) : nearest_(pushDistances(puzzle, puzzle.counts)) {
+    exact_ = puzzle.counts == puzzle.goal &&
+             static_cast<int>(puzzle.crates.size()) == goalCount(puzzle);
+    if (!exact_) return;
+    for (int cell = 0; cell < Cells; ++cell) {
+      if (!puzzle.goal[cell]) continue;
+      std::vector<uint8_t> one(Cells, 0);
+      one[cell] = 1;
+      perGoal_.push_back(pushDistances(puzzle, one));
+    }
+  }
+
+  bool hopeless(const std::vector<int>& crates) const {
+    for (int c : crates) {
+      if (nearest_[c] < 0) return true;
+    }
+    return false;
+  }
+
+  int operator()(const std::vector<int>& crates) const {
+    if (!exact_) {
+      int sum = 0;
+      for (int c : crates) sum += nearest_[c];
+      return sum;
+    }
+    std::vector<std::vector<int>> cost(crates.size(), std::vector<int>(perGoal_.size()));
+    for (size_t k = 0; k < crates.size(); ++k) {
+      for (size_t g = 0; g < perGoal_.size(); ++g) {
+        int d = perGoal_[g][crates[k]];
+        cost[k][g] = d < 0 ? Unreachable : d;
+      }
+    }
+    return leastAssignment(cost);
+  }
+
+ private:
+  std::vector<int> nearest_;
+  std::vector<std::vector<int>> perGoal_;
+  bool exact_ = false;
+};
+
+// A* over positions, cost one per push: the first winning position taken
+// from the queue has the fewest pushes.
+std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit, bool* complete) {
+  if (complete) *complete = true;
   const std::vector<uint8_t> live = liveCells(puzzle);
   const std::vector<uint8_t>& counts = puzzle.counts;
+  const Estimate estimate(puzzle);
+  if (estimate.hopeless(puzzle.crates)) return std::nullopt;
   std::vector<Node> nodes;
-  std::unordered_set<Key, KeyHash> seen;
+  std::vector<int> pushesTo;  // per node
+  std::unordered_map<Key, int, KeyHash> seen;  // the fewest pushes found to each
+  // (estimate of the total, -pushes so far, node): the deepest of equals first.
+  using Entry = std::tuple<int, int, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
   std::vector<int> start = reachable(puzzle, occupiedBy(puzzle.crates), puzzle.player);
   nodes.push_back({puzzle.crates, puzzle.player, -1, {}});
-  seen.insert(keyOf(puzzle.crates, smallestReached(start)));
-  if (passes(puzzle, puzzle.crates)) return replayPath(puzzle, nodes, 0, 1);
+  pushesTo.push_back(0);
+  seen.emplace(keyOf(puzzle.crates, smallestReached(start)), 0);
+  open.emplace(estimate(puzzle.crates), 0, 0);
 
-  for (size_t n = 0; n < nodes.size(); ++n) {
-    if (static_cast<long>(seen.size()) > stateLimit) return std::nullopt;
+  while (!open.empty()) {
+    const int n = std::get<2>(open.top());
+    open.pop();
+    if (passes(puzzle, nodes[n].crates)) {
+      return replayPath(puzzle, nodes, n, static_cast<long>(seen.size()));
+    }
+    if (static_cast<long>(seen.size()) > stateLimit) {
+      if (complete) *complete = false;
+      return std::nullopt;
+    }
     const std::vector<int> crates = nodes[n].crates;
+    const int pushes = pushesTo[n] + 1;
     std::vector<uint8_t> occupied = occupiedBy(crates);
     std::vector<int> region = reachable(puzzle, occupied, nodes[n].player);
     for (size_t k = 0; k < crates.size(); ++k) {
@@ -233,12 +373,17 @@ std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit) {
         if (frozenSquare(puzzle, after, counts, to)) continue;
         int player = crates[k];
         Key key = keyOf(moved, smallestReached(reachable(puzzle, after, player)));
-        if (!seen.insert(std::move(key)).second) continue;
-        nodes.push_back({moved, player, static_cast<int>(n), {static_cast<int>(k), d}});
-        if (passes(puzzle, moved)) {
-          return replayPath(puzzle, nodes, static_cast<int>(nodes.size()) - 1,
-                            static_cast<long>(seen.size()));
+        // A position met again by fewer pushes is taken up again.
+        auto [known, fresh] = seen.try_emplace(std::move(key), pushes);
+        if (!fresh) {
+          if (known->second <= pushes) continue;
+          known->second = pushes;
         }
+        int h = estimate(moved);
+        if (h >= Unreachable) continue;
+        nodes.push_back({std::move(moved), player, n, {static_cast<int>(k), d}});
+        pushesTo.push_back(pushes);
+        open.emplace(pushes + h, -pushes, static_cast<int>(nodes.size()) - 1);
       }
     }
   }

@@ -1,6 +1,6 @@
-// The push search that proves a goal-mode puzzle winnable: a breadth-first
-// search over crate positions, so the first win it meets has the fewest
-// pushes. Cells are those of the 20 x 15 play area.
+// The push search that proves a goal-mode puzzle winnable: an A* search over
+// crate positions, one step per push, guided by a bound that never
+// overestimates, so the win it finds has the fewest pushes. Cells are those of the 20 x 15 play area.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +54,10 @@ struct Solution {
 };
 
 // The fewest-push solution, or none when no sequence of pushes passes the
-// puzzle within `stateLimit` positions.
-std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit = 20000000);
+// puzzle within `stateLimit` positions. `complete` (when given) tells whether
+// the search saw every position, so that none proves the puzzle lost.
+std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit = 3000000,
+                              bool* complete = nullptr);
 
 // Dead squares: cells from which no push sequence can bring a lone crate to
 // a cell that counts for a goal.
