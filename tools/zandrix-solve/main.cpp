@@ -73,14 +73,16 @@ bool writeScript(const std::string& file, const std::string& header, const std::
   return !out.fail();
 }
 
+// The script is written also when the level is not passed, so that a route
+// can be mended from where it went wrong; the status tells.
 int finish(const solve::Replay& replay, const Options& options, const std::string& header) {
+  if (!writeScript(options.output, header, replay.script())) {
+    std::cerr << "zandrix-solve: " << options.output << " cannot be written\n";
+    return 1;
+  }
   if (!replay.passed()) {
     std::cerr << "zandrix-solve: the replay ends after " << replay.ticks()
               << " ticks without passing the level\n";
-    return 1;
-  }
-  if (!writeScript(options.output, header, replay.script())) {
-    std::cerr << "zandrix-solve: " << options.output << " cannot be written\n";
     return 1;
   }
   return 0;
@@ -124,7 +126,13 @@ int route(const Options& options) {
     return 1;
   }
   solve::Replay replay(options.words[1], options.seed);
-  solve::playRoute(replay, *text);
+  try {
+    solve::playRoute(replay, *text);
+  } catch (const solve::ReplayError& error) {
+    std::cerr << "zandrix-solve: " << error.what() << "\n";
+    finish(replay, options, "# Unfinished: " + std::string(error.what()) + "\n");
+    return 1;
+  }
   std::cerr << options.words[1] << ": passed in " << replay.ticks() << " ticks\n";
   return finish(replay, options, "# Written by zandrix-solve from " + options.words[2] + ".\n");
 }

@@ -98,9 +98,14 @@ void playRouteLine(Replay& replay, const std::vector<std::string>& words, int li
   } else if (command == "hold") {
     need(3);
     replay.holdFor(keyNamed(words[1], line), routeCount(words[2], line));
-  } else if (command == "fire" || command == "bomb") {
+  } else if (command == "fire") {
+    // Only a player walking sideways fires: the step and the shot share a tick.
+    need(2);
+    if (words[1] != "left" && words[1] != "right") throw ReplayError(what + ": fire left or right");
+    replay.holdTogether(words[1] == "left" ? Key::Left : Key::Right, Key::Enter);
+  } else if (command == "bomb") {
     need(1);
-    replay.holdFor(command == "fire" ? Key::Enter : Key::Space, 1);
+    replay.holdFor(Key::Space, 1);
   } else if (command == "wait") {
     need(2);
     replay.wait(routeCount(words[1], line));

@@ -19,7 +19,8 @@ void playMoves(Replay& replay, const Puzzle& puzzle, const std::string& moves);
 //   up Y | down Y         hold the key until the player's y is Y
 //                         (X and Y in cells, or CELL+PIXELS, or CELL-PIXELS)
 //   hold KEY TICKS        hold Left, Right, Up, Down, Space or Enter so long
-//   fire | bomb           Enter or Space for one tick
+//   fire left|right       one step that way with Enter held: a shot
+//   bomb                  Space for one tick: place a bomb, or set it off
 //   wait TICKS            let the world run
 //   land                  wait until the player stands still
 // Throws ReplayError naming the line that cannot be carried out.

@@ -144,6 +144,15 @@ void Replay::holdFor(Key key, int count) {
   press(key, false);
 }
 
+void Replay::holdTogether(Key first, Key second) {
+  press(first, true);
+  press(second, true);
+  if (!passed()) runTick();
+  waited(1);
+  press(second, false);
+  press(first, false);
+}
+
 void Replay::wait(int count) {
   int taken = 0;
   while (!passed() && taken < count) {

@@ -39,6 +39,8 @@ class Replay {
   // `limit` ticks have gone by (which throws). Returns the ticks taken.
   int hold(Key key, const std::function<bool(const World&)>& done, int limit, const std::string& what);
   void holdFor(Key key, int ticks);
+  // Both keys for one tick.
+  void holdTogether(Key first, Key second);
   void wait(int ticks);
   // Waits until `done` is true or the level is passed; throws after `limit`.
   int waitUntil(const std::function<bool(const World&)>& done, int limit, const std::string& what);
