@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -109,6 +110,19 @@ void playRouteLine(Replay& replay, const std::vector<std::string>& words, int li
   } else if (command == "wait") {
     need(2);
     replay.wait(routeCount(words[1], line));
+  } else if (command == "clear") {
+    need(2);
+    const int reach = routeCount(words[1], line) * CellSize;
+    replay.waitUntil([reach](const World& world) {
+      const Actor& player = firstPlayer(world);
+      for (int i = 0; i < world.actorCount; ++i) {
+        const Actor& monster = world.actor(i);
+        if (monster.kind == Monster && monster.health > 0 && std::abs(monster.x - player.x) <= reach) {
+          return false;
+        }
+      }
+      return true;
+    }, RouteLimit, what);
   } else if (command == "land") {
     need(1);
     replay.waitUntil([](const World& world) { return !firstPlayer(world).falling; }, RouteLimit,

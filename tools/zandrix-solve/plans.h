@@ -23,6 +23,8 @@ void playMoves(Replay& replay, const Puzzle& puzzle, const std::string& moves);
 //   bomb                  Space for one tick: place a bomb, or set it off
 //   wait TICKS            let the world run
 //   land                  wait until the player stands still
+//   clear CELLS           wait until every live monster is more than CELLS
+//                         cells to the left or right of the player
 // Throws ReplayError naming the line that cannot be carried out.
 void playRoute(Replay& replay, const std::string& route);
 
