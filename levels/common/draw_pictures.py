@@ -206,6 +206,14 @@ for y in range(W):
         if (x//8+y//8)%2==0 and (x%8 in (0,7) or y%8 in (0,7)): g[y][x]='T'
 pics.append(out('path',g))
 
+# loose rock: a grey block of rough stone, full to its edges so it stacks
+g=blank('s')
+for y in range(W):
+    for x in range(W):
+        if (x*11+y*7)%23<3: g[y][x]='k' if (x+y)%3==0 else 'T'
+        elif (x*5+y*13)%29==0: g[y][x]='w'
+rect(g,0,0,31,0,'w'); rect(g,0,0,0,31,'w'); rect(g,0,31,31,31,'k'); rect(g,31,0,31,31,'k')
+pics.append(out('rock',g))
 # crumbling brick: a floor that gives way at a touch
 g=blank('b')
 for y in range(W):
