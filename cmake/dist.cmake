@@ -1,14 +1,18 @@
 # The playable distribution: build/dist holds `start` and the three collection
-# folders, each with its own copy of the game and its `levels`. The same tree
-# is installed under <prefix>/share/zandrix with a starter script, a desktop
-# entry and icons.
+# folders, each with its own copy of the game and its `levels`. The install
+# holds the programs once, under <prefix>/libexec/zandrix, and the levels
+# under <prefix>/share/zandrix; the starter script puts the tree together in
+# the player's data directory. Desktop entry, icons, AppStream metadata and
+# manual pages go where the desktop looks for them, and `cpack -G DEB` makes
+# a Debian package of it all.
 include(GNUInstallDirs)
 
-set(ZANDRIX_COLLECTIONS lands sokoban supaplex)
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
-include(${CMAKE_CURRENT_LIST_DIR}/levels.cmake)
 set(zandrix_levels_source ${ZANDRIX_LEVELS_DIR})
-set(zandrix_save_slot_names 999999.bin 999999.sup user.bin user_sup.bin)
+set(zandrix_save_slot_names ${ZANDRIX_SAVE_SLOT_FILES})
+# Lists travel to the copy step with commas.
+string(REPLACE ";" "," zandrix_collections_arg "${ZANDRIX_COLLECTIONS}")
+string(REPLACE ";" "," zandrix_save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
 
 # Run on every build: the copy step compares each file and writes only what
 # changed, skipping the player's save slot files.
@@ -18,13 +22,15 @@ add_custom_target(dist ALL
     -DLAUNCHER=$<TARGET_FILE:start>
     -DGAME=$<TARGET_FILE:zandrix>
     -DLEVELS_DIR=${zandrix_levels_source}
+    -DCOLLECTIONS=${zandrix_collections_arg}
+    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
     -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
 add_dependencies(dist start zandrix levels)
 
-# Desktop icons drawn by the launcher's own icon code.
-set(zandrix_icon_sizes 16 32 48)
+# Desktop icons: the launcher's own drawing with transparent corners.
+set(zandrix_icon_sizes 16 32 48 64 128 256)
 set(zandrix_icon_files)
 foreach(size IN LISTS zandrix_icon_sizes)
   set(icon ${PROJECT_BINARY_DIR}/icons/zandrix-${size}.png)
@@ -37,15 +43,44 @@ foreach(size IN LISTS zandrix_icon_sizes)
 endforeach()
 add_custom_target(desktop_icons ALL DEPENDS ${zandrix_icon_files})
 
-# Installation.
+# Manual pages and the package's changelog, compressed as Debian wants them:
+# at the highest level and without a time stamp, so builds give equal files.
+find_program(ZANDRIX_GZIP gzip REQUIRED)
+set(ZANDRIX_PACKAGE_MAINTAINER "The Zandrix developers <zandrix@example.org>"
+  CACHE STRING "Name and address of the Debian package's maintainer")
+set(zandrix_docs ${PROJECT_BINARY_DIR}/desktop)
+set(zandrix_compressed)
+foreach(page zandrix.6 zandrix-start.6 zandrix-level.1 debian/changelog)
+  get_filename_component(name ${page} NAME)
+  configure_file(${PROJECT_SOURCE_DIR}/dist/${page} ${zandrix_docs}/${name} @ONLY)
+  add_custom_command(OUTPUT ${zandrix_docs}/${name}.gz
+    COMMAND ${ZANDRIX_GZIP} -9nf -k ${zandrix_docs}/${name}
+    DEPENDS ${zandrix_docs}/${name}
+    VERBATIM)
+  list(APPEND zandrix_compressed ${zandrix_docs}/${name}.gz)
+endforeach()
+add_custom_target(desktop_docs ALL DEPENDS ${zandrix_compressed})
+configure_file(${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.metainfo.xml.in
+  ${zandrix_docs}/org.zandrix.zandrix.metainfo.xml @ONLY)
+
+# Installation. Programs are stripped unless asked otherwise: a player needs
+# no debugging symbols, and they make the game ten times its size.
+option(ZANDRIX_STRIP_INSTALL "Strip the installed programs" ON)
+if(ZANDRIX_STRIP_INSTALL)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+endif()
+# Games start from games/, as Debian has them; the desktop entry names the
+# starter by its full path, so it needs no such folder on the PATH.
+set(ZANDRIX_INSTALL_GAMESDIR games CACHE STRING "Where the starter zandrix-start is installed")
+set(zandrix_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/zandrix)
 set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/zandrix)
-install(PROGRAMS $<TARGET_FILE:start> DESTINATION ${zandrix_install_tree})
+install(TARGETS start zandrix RUNTIME DESTINATION ${zandrix_program_dir})
+install(TARGETS zandrix-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(zandrix_level_excludes PATTERN ".*" EXCLUDE)
 foreach(name IN LISTS zandrix_save_slot_names)
   list(APPEND zandrix_level_excludes PATTERN ${name} EXCLUDE)
 endforeach()
 foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
-  install(PROGRAMS $<TARGET_FILE:zandrix> DESTINATION ${zandrix_install_tree}/${collection})
   install(DIRECTORY ${zandrix_levels_source}/${collection}/
     DESTINATION ${zandrix_install_tree}/${collection}/levels
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
@@ -53,15 +88,59 @@ foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
 endforeach()
 
 # The starter finds the tree relative to itself, so a moved prefix still works.
+string(REPLACE ";" " " ZANDRIX_COLLECTION_WORDS "${ZANDRIX_COLLECTIONS}")
+string(REPLACE ";" " | " ZANDRIX_SAVE_SLOT_PATTERN "${ZANDRIX_SAVE_SLOT_FILES}")
 file(RELATIVE_PATH ZANDRIX_TREE_FROM_BIN
-  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${zandrix_install_tree})
+  /prefix/${ZANDRIX_INSTALL_GAMESDIR} /prefix/${zandrix_install_tree})
+file(RELATIVE_PATH ZANDRIX_PROGRAMS_FROM_BIN
+  /prefix/${ZANDRIX_INSTALL_GAMESDIR} /prefix/${zandrix_program_dir})
 configure_file(${PROJECT_SOURCE_DIR}/dist/zandrix-start.in
-  ${PROJECT_BINARY_DIR}/zandrix-start @ONLY)
-install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/dist/zandrix.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  ${PROJECT_BINARY_DIR}/zandrix-start @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
+
+# The desktop entry names the starter by its absolute path, which only the
+# install knows: `cmake --install --prefix` may choose another prefix than
+# the configured one.
+install(CODE "
+  set(zandrix_start_command \"\${CMAKE_INSTALL_PREFIX}/${ZANDRIX_INSTALL_GAMESDIR}/zandrix-start\")
+  file(READ \"${PROJECT_SOURCE_DIR}/dist/zandrix.desktop.in\" zandrix_desktop)
+  string(REPLACE \"@ZANDRIX_START_COMMAND@\" \"\${zandrix_start_command}\" zandrix_desktop \"\${zandrix_desktop}\")
+  file(WRITE \"${zandrix_docs}/install/zandrix.desktop\" \"\${zandrix_desktop}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
+    TYPE FILE FILES \"${zandrix_docs}/install/zandrix.desktop\")
+")
+install(FILES ${zandrix_docs}/org.zandrix.zandrix.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS zandrix_icon_sizes)
   install(FILES ${PROJECT_BINARY_DIR}/icons/zandrix-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME zandrix.png)
 endforeach()
+install(FILES ${zandrix_docs}/zandrix.6.gz ${zandrix_docs}/zandrix-start.6.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${zandrix_docs}/zandrix-level.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
+install(FILES ${zandrix_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
+
+# The Debian package: `cpack -G DEB` in a release build.
+set(CPACK_PACKAGE_NAME zandrix)
+set(CPACK_PACKAGE_VENDOR "The Zandrix developers")
+set(CPACK_PACKAGE_CONTACT "${ZANDRIX_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "action and puzzle game with three collections of levels")
+set(CPACK_PACKAGE_DESCRIPTION "Zandrix is a small single-player action and puzzle game.
+A launcher offers three collections of levels: Lands, a free world of
+climbing, pushing and fighting; Sokoban, crates to be pushed onto their goal
+squares; and Supaplex, boards to be eaten through while boulders fall. Each
+collection keeps its saved game in the player's own directory.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -5,7 +5,7 @@ set(ZANDRIX_LEVELS_DIR ${PROJECT_BINARY_DIR}/levels)
 file(GLOB zandrix_level_common CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/common/*.zls)
 set(zandrix_level_outputs)
 
-foreach(collection lands sokoban supaplex)
+foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
   set(out_dir ${ZANDRIX_LEVELS_DIR}/${collection})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/${collection}/*.zls)
   foreach(source IN LISTS sources)

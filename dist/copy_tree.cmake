@@ -1,21 +1,22 @@
 # Brings a distribution tree up to date without touching what a player made.
 #
-#   cmake -DDIST_DIR=... -DLAUNCHER=... -DGAME=... -DLEVELS_DIR=... -P copy_tree.cmake
+#   cmake -DDIST_DIR=... -DLAUNCHER=... -DGAME=... -DLEVELS_DIR=...
+#         -DCOLLECTIONS=a,b,c -DSAVE_SLOT_FILES=x,y -P copy_tree.cmake
 #
 # The tree is never deleted: programs and level files are copied one by one,
 # only when their content differs, and the save slot's files are never written.
 # A file is replaced by renaming a fresh copy over it, so a game that is
 # running while the tree is rebuilt keeps its program.
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 
-foreach(required DIST_DIR LAUNCHER GAME LEVELS_DIR)
+foreach(required DIST_DIR LAUNCHER GAME LEVELS_DIR COLLECTIONS SAVE_SLOT_FILES)
   if(NOT DEFINED ${required} OR "${${required}}" STREQUAL "")
     message(FATAL_ERROR "copy_tree.cmake: ${required} is not set")
   endif()
 endforeach()
 
-set(collections lands sokoban supaplex)
-set(save_slot_names 999999.bin 999999.sup user.bin user_sup.bin)
+string(REPLACE "," ";" collections "${COLLECTIONS}")
+string(REPLACE "," ";" save_slot_names "${SAVE_SLOT_FILES}")
 
 # The names are compared without case, so that no spelling of a save slot
 # name from the repository can replace a player's file.

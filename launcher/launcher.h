@@ -5,11 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "platform/gui/ui.h"
 #include "platform/platform.h"
-#include "platform/process.h"
-#include "platform/ui.h"
+#include "platform/posix/process.h"
 
 namespace zandrix {
 
@@ -19,12 +20,20 @@ constexpr int SokobanButton = 1005;
 constexpr int SupaplexButton = 1003;
 constexpr int VersionText = 1006;
 
+// The collections, each a folder beside the launcher holding its own game
+// program and levels. The build's distribution and install rules and the
+// tests read this one list.
+constexpr std::array<std::string_view, 3> Collections = {"lands", "sokoban", "supaplex"};
+
+// The game program's name inside a collection's folder.
+constexpr std::string_view GameProgramName = "zandrix.exe";
+
 // One collection: the button that starts it, the program's command line and
 // its working directory, both relative to the launcher's working directory.
 struct LaunchTarget {
   int buttonId;
-  std::string_view commandLine;
-  std::string_view workingDirectory;
+  std::string commandLine;
+  std::string workingDirectory;
 };
 
 const std::array<LaunchTarget, 3>& launchTargets();

@@ -4,15 +4,20 @@
 #include <utility>
 
 #include "launcher/pictures.h"
+#include "zandrix/version.h"
 
 namespace zandrix {
 
 const std::array<LaunchTarget, 3>& launchTargets() {
-  static const std::array<LaunchTarget, 3> targets{{
-      {LandsButton, "lands\\zandrix.exe", "lands"},
-      {SokobanButton, "sokoban\\zandrix.exe", "sokoban"},
-      {SupaplexButton, "supaplex\\zandrix.exe", "supaplex"},
-  }};
+  static const std::array<LaunchTarget, 3> targets = [] {
+    constexpr std::array<int, 3> buttons = {LandsButton, SokobanButton, SupaplexButton};
+    std::array<LaunchTarget, 3> made;
+    for (size_t i = 0; i < Collections.size(); ++i) {
+      const std::string folder(Collections[i]);
+      made[i] = {buttons[i], folder + "\\" + std::string(GameProgramName), folder};
+    }
+    return made;
+  }();
   return targets;
 }
 
@@ -48,7 +53,7 @@ platform::ControlTemplate versionLine() {
   platform::ControlTemplate text;
   text.id = VersionText;
   text.kind = platform::ControlKind::StaticText;
-  text.text = "Zandrix  (version 1.0)";
+  text.text = "Zandrix  (version " + std::string(ZandrixVersion) + ")";
   text.x = 7;
   text.y = 94;
   text.width = 174;

@@ -1,7 +1,7 @@
 // The launcher's own pictures, drawn in code.
 #pragma once
 
-#include "platform/surface.h"
+#include "platform/gui/surface.h"
 
 namespace zandrix {
 

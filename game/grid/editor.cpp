@@ -2,6 +2,7 @@
 // into a board cell.
 #include "game/grid/board_access.h"
 #include "game/grid/grid.h"
+#include "game/world/layout.h"
 
 namespace zandrix {
 
@@ -11,12 +12,12 @@ namespace {
 
 constexpr int PaletteEntries = 25;
 constexpr int Eraser = 25;
-constexpr uint32_t AreaLeft = 20;
-constexpr uint32_t PaletteTop = 60;
-constexpr uint32_t BoardTop = 120;
-constexpr uint32_t CellSize = 10;
-constexpr uint32_t BoardRight = AreaLeft + CellSize * GridColumns;  // 620
-constexpr uint32_t BoardBottom = BoardTop + CellSize * GridRows;    // 360
+constexpr uint32_t AreaLeft = layout::EditorLeft;
+constexpr uint32_t PaletteTop = layout::PaletteTop;
+constexpr uint32_t BoardTop = layout::EditorBoardTop;
+constexpr uint32_t CellSize = layout::TileSize;
+constexpr uint32_t BoardRight = layout::EditorBoardRight;
+constexpr uint32_t BoardBottom = layout::EditorBoardBottom;
 
 // Click areas are one pixel wider than their pictures, so neighbours share a
 // border line; the first area in order that holds the value takes the click.

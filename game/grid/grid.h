@@ -44,6 +44,13 @@ StepEnd infotronBlastRule(World& world, int row, int column);
 // A Smoke tile's turn in a full step: it clears while the toggle is 1.
 void smokeRule(World& world, int row, int column);
 
+// Restarts the current sub-level from the loaded pack: the board, the marks
+// and the counters of a fresh start.
+void gridRestart(World& world);
+
+// Rows 0 and 23 and columns 0 and 59 of an otherwise zero board are BorderWall.
+void clearBoardToBorder(World& world);
+
 // The two outcomes that end a step; both take effect at once.
 StepEnd playerDies(World& world);
 StepEnd levelIsPassed(World& world);

@@ -2,8 +2,7 @@
 // outcomes that end a step early.
 #include "game/grid/board_access.h"
 #include "game/grid/grid.h"
-#include "game/shell/shell.h"
-#include "platform/platform.h"
+#include "game/world/rules_host.h"
 
 namespace zandrix {
 
@@ -81,7 +80,7 @@ StepEnd scanBoard(World& world) {
 
 StepEnd playerDies(World& world) {
   world.clearKeys();
-  world.deathTime = platform::current().tickCount();
+  world.deathTime = rulesHost().tickCount();
   world.playerDead = 1;
   return StepEnd::PlayerDied;
 }
@@ -91,7 +90,7 @@ StepEnd levelIsPassed(World& world) {
   world.menuShown = 1;
   world.levelPassed = 1;
   world.clearKeys();
-  drawMenu(world);
+  rulesHost().drawPassedMenu(world);
   return StepEnd::LevelPassed;
 }
 

@@ -148,7 +148,7 @@ MoveResult moveByTile(World& world, Position from, Direction direction) {
       return push(world, from, target, far);
     case BombItem:
       tileAt(world, target) = Empty;
-      ++world.gridBombs;
+      if (world.gridBombs < MaxGridBombs) ++world.gridBombs;
       return {StepEnd::Continue, target, SkipAfterWalk};
     case Detonator:
       setOffRemoteCharges(world);

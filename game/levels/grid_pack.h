@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/world/world.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
 
 namespace zandrix {
 

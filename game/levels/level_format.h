@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/world/world.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
 
 namespace zandrix::levelformat {
 

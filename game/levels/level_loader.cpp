@@ -8,8 +8,8 @@
 #include "game/levels/level_format.h"
 #include "game/levels/levels.h"
 #include "game/levels/save_slot.h"
-#include "platform/files.h"
-#include "platform/platform.h"
+#include "game/world/rules_host.h"
+#include "platform/posix/files.h"
 
 namespace zandrix {
 
@@ -31,12 +31,9 @@ void resetForLoad(World& world) {
   world.blockCount = 0;
   world.actorCount = 0;
   world.clearCellMarks();
-  world.levelPassed = 0;
-  world.started = 0;
-  world.playerDead = 0;
-  world.goalMode = 0;
-  world.topDownMode = 0;
-  world.gridMode = 0;
+  world.attempt() = {};
+  world.modes() = {};
+  // The level number, the death time, the board and the loaded pack stay.
   world.subLevel = 0;
   world.infotrons = 0;
   world.gridBombs = 0;
@@ -216,7 +213,7 @@ void failLoad(World& world) {
   world.releaseRecords();
   resetForLoad(world);
   world.setUpEmptyWorld();
-  platform::current().messageBox("Game over !", "Zandrix...", platform::BoxButtons::Ok);
+  rulesHost().reportLevelUnloadable();
 }
 
 }  // namespace

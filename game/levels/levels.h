@@ -1,6 +1,7 @@
 // Level storage: native level files, grid packs, opaque bounds, the save slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@ constexpr const char* SaveSlotPath = "levels\\999999.bin";
 constexpr const char* SaveSlotMarkerPath = "levels\\999999.sup";
 constexpr const char* UserLevelPath = "levels\\user.bin";
 constexpr const char* UserSubLevelPath = "levels\\user_sup.bin";
+// The save slot's files: the distribution and the installer never write
+// them, so a player's save survives a rebuild; the build reads this list.
+constexpr std::array<const char*, 4> SaveSlotFiles = {SaveSlotPath, SaveSlotMarkerPath,
+                                                      UserLevelPath, UserSubLevelPath};
+// Names the slot's new files while they replace the old ones, so that a save
+// stopped part-way is finished at the next start.
+constexpr const char* SaveSlotJournalPath = "levels\\999999.journal";
 
 // Loads level n ("levels\%d.bin") into the world: a native file or a grid
 // pack. A level that cannot be loaded shows "Game over !" and leaves the
@@ -23,8 +31,25 @@ void loadLevel(World& world, int32_t n);
 // The opaque bounds of every block and of every actor's animations.
 void computeOpaqueBounds(World& world);
 
-// Writes the world to path and the side files; 1 when path could be opened.
+// What a save of the slot came to. Refused: a sprite world without blocks
+// or actors, nothing touched. Saved: the whole slot is on the disk. Failed:
+// the slot is as it was before, and reason says why in a few words.
+struct SaveReport {
+  enum class Outcome { Refused, Saved, Failed };
+  Outcome outcome = Outcome::Refused;
+  std::string reason;
+};
+
+// Writes the world to path and the side files as one unit: a save stopped at
+// any instant leaves the whole previous slot or the whole new one.
+SaveReport saveSlot(World& world, std::string_view path);
+
+// saveSlot's result as the rules ask for it: 1 when the slot was written.
 int saveLevel(World& world, std::string_view path);
+
+// At start-up, before the slot is probed: finishes or forgets a save that was
+// stopped part-way and removes the temporary files it left.
+void recoverSaveSlot();
 
 // Writes the world alone to path, in the format loadLevel reads: a version 2
 // native file in sprite mode, the whole pack in grid mode (with the board

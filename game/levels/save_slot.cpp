@@ -1,6 +1,7 @@
-// saveLevel and the save slot's side files. Every file is written beside its
-// target and renamed over it once complete, so a save cut off at any byte
-// leaves the previous file whole.
+// saveLevel and the save slot's side files. The slot's files are written
+// beside their targets and replace them together (platform::ReplacingGroup),
+// so a save stopped at any instant leaves the previous slot or the new one,
+// never a mix of both.
 #include "game/levels/save_slot.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include "game/levels/grid_pack.h"
 #include "game/levels/level_format.h"
 #include "game/levels/levels.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
 
 namespace zandrix {
 
@@ -99,68 +100,104 @@ void writeGridWorld(platform::ReplacingFile& file, World& world) {
 
 }  // namespace
 
-int writeLevelFile(World& world, std::string_view path) {
-  platform::ReplacingFile file = platform::ReplacingFile::open(path);
-  if (!file.isOpen()) return 0;
-  world.saveSlotExists = 1;
+namespace {
+
+void writeWorld(platform::ReplacingFile& file, World& world) {
   if (world.gridMode) {
     writeGridWorld(file, world);
   } else {
     writeSpriteWorld(file, world);
   }
+}
+
+}  // namespace
+
+int writeLevelFile(World& world, std::string_view path) {
+  platform::ReplacingFile file = platform::ReplacingFile::open(path);
+  if (!file.isOpen()) return 0;
+  world.saveSlotExists = 1;
+  writeWorld(file, world);
   return file.commit() ? 1 : 0;
 }
 
 namespace {
 
-void writeSideFile(const char* path, const uint8_t* bytes, size_t size) {
-  platform::ReplacingFile file = platform::ReplacingFile::open(path);
-  if (!file.isOpen()) return;
-  file.write(bytes, size);
-  file.commit();
+void addSideFile(platform::ReplacingGroup& slot, const char* path, const uint8_t* bytes, size_t size) {
+  if (platform::ReplacingFile* file = slot.add(path)) file->write(bytes, size);
 }
 
-void writeUserLevelFile(const World& world) {
+void addUserLevelFile(platform::ReplacingGroup& slot, const World& world) {
   uint8_t bytes[4];
   writeI32(bytes, world.levelNumber);
-  writeSideFile(UserLevelPath, bytes, sizeof bytes);
+  addSideFile(slot, UserLevelPath, bytes, sizeof bytes);
 }
 
-void writeUserSubLevelFile(const World& world) {
+void addUserSubLevelFile(platform::ReplacingGroup& slot, const World& world) {
   uint8_t bytes[8];
   writeI32(bytes, world.subLevel);
   writeI32(bytes + 4, world.gridBombs);
-  writeSideFile(UserSubLevelPath, bytes, sizeof bytes);
+  addSideFile(slot, UserSubLevelPath, bytes, sizeof bytes);
 }
 
-void createSaveSlotMarker() { writeSideFile(SaveSlotMarkerPath, nullptr, 0); }
+// The marker is replaced with the rest, so that a grid pack never stands in
+// the slot without it.
+void addSaveSlotMarker(platform::ReplacingGroup& slot) { addSideFile(slot, SaveSlotMarkerPath, nullptr, 0); }
+
+SaveReport failedSave(int error) {
+  return {SaveReport::Outcome::Failed, platform::failureReason(error)};
+}
 
 }  // namespace
 
-int saveLevel(World& world, std::string_view path) {
-  if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return 0;
-  int result = writeLevelFile(world, path);
-  writeUserLevelFile(world);
+// A sprite-mode save leaves an earlier grid save's marker where it is: a
+// version 2 file with a block and an actor is never a pack long.
+SaveReport saveSlot(World& world, std::string_view path) {
+  if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return {};
+  platform::ReplacingGroup slot(SaveSlotJournalPath);
+  platform::ReplacingFile* levelFile = slot.add(path);
+  if (!levelFile) return failedSave(slot.error());
+  writeWorld(*levelFile, world);
+  addUserLevelFile(slot, world);
   if (world.gridMode) {
-    writeUserSubLevelFile(world);
-    createSaveSlotMarker();
+    addUserSubLevelFile(slot, world);
+    addSaveSlotMarker(slot);
   }
-  return result;
+  if (!slot.commit()) return failedSave(slot.error());
+  world.saveSlotExists = 1;
+  return {SaveReport::Outcome::Saved, {}};
 }
+
+int saveLevel(World& world, std::string_view path) {
+  return saveSlot(world, path).outcome == SaveReport::Outcome::Saved ? 1 : 0;
+}
+
+void recoverSaveSlot() {
+  platform::recoverReplacements(SaveSlotJournalPath,
+                                {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
+}
+
+namespace {
+
+// A level number the rules can go on from: a positive one, as the dialog
+// and the menu make them.
+bool isPlayableLevelNumber(int32_t number) { return number >= 1; }
+
+}  // namespace
 
 // A side file shorter than its numbers leaves the missing ones as they were.
 void readSaveSlotSideFiles(World& world) {
   uint8_t level[4];
   platform::File userLevel = platform::File::open(UserLevelPath, platform::File::Mode::Read);
   if (userLevel.isOpen() && userLevel.read(level, sizeof level) == sizeof level) {
-    world.levelNumber = readI32(level);
+    const int32_t saved = readI32(level);
+    if (isPlayableLevelNumber(saved)) world.levelNumber = saved;
   }
   if (!world.gridMode) return;
   platform::File userSub = platform::File::open(UserSubLevelPath, platform::File::Mode::Read);
   if (!userSub.isOpen()) return;
   uint8_t numbers[8];
   size_t got = userSub.read(numbers, sizeof numbers);
-  if (got >= 8) world.gridBombs = readI32(numbers + 4);
+  if (got >= 8) world.gridBombs = std::clamp(readI32(numbers + 4), 0, MaxGridBombs);
   if (got < 4) return;
   // A sub-level outside the pack keeps the board on record 0 and subLevel 0,
   // since later copies between board and pack index the pack with it.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game/render/render.h"
+#include "game/world/layout.h"
 #include "platform/platform.h"
 
 namespace zandrix {
@@ -16,7 +17,7 @@ namespace zandrix {
 namespace {
 
 constexpr uint32_t BackgroundGrey = 0x00BEBEBEu;
-constexpr int Grey = 190;
+constexpr int Grey = layout::Grey;
 
 // 640 x 480 pixels, column by column: pixel (x, y) is element x * 480 + y.
 // A pixel whose top byte is nonzero has not been drawn in this frame.
@@ -142,19 +143,30 @@ int previewIcon(int code) {
 void copyIcon(int entry, int x, int y) {
   if (entry < 0 || entry >= static_cast<int>(iconBitmaps.size())) return;
   const platform::Bitmap* icon = iconBitmaps[static_cast<size_t>(entry)];
-  if (icon) backBuffer().copyBitmap(*icon, x, y, 10, 10);
+  if (icon) backBuffer().copyBitmap(*icon, x, y, layout::TileSize, layout::TileSize);
 }
 
 void drawEditorAids(const World& world) {
-  for (int r = 0; r < GridRows; ++r) drawLine(20, 120 + 10 * r, 620, 120 + 10 * r, 128, 128, 128);
-  for (int c = 0; c < GridColumns; ++c) drawLine(20 + 10 * c, 120, 20 + 10 * c, 360, 128, 128, 128);
-  for (int f = 0; f < 25; ++f) copyIcon(f, 20 + 10 * f, 60);
-  if (world.editorTile < 25) copyIcon(world.editorTile, 610, 60);
+  using namespace layout;
+  for (int r = 0; r < GridRows; ++r) {
+    const int y = EditorBoardTop + TileSize * r;
+    drawLine(EditorLeft, y, EditorBoardRight, y, DimGrey, DimGrey, DimGrey);
+  }
+  for (int c = 0; c < GridColumns; ++c) {
+    const int x = EditorLeft + TileSize * c;
+    drawLine(x, EditorBoardTop, x, EditorBoardBottom, DimGrey, DimGrey, DimGrey);
+  }
+  for (int f = 0; f < 25; ++f) copyIcon(f, EditorLeft + TileSize * f, PaletteTop);
+  // The picked tile shows at the palette's right end, where the board ends too.
+  if (world.editorTile < 25) copyIcon(world.editorTile, EditorBoardRight - TileSize, PaletteTop);
 }
 
 void drawGridBoard(const World& world) {
   for (int r = 0; r < GridRows; ++r) {
-    for (int c = 0; c < GridColumns; ++c) copyIcon(playViewIcon(world.cell(r, c)), 20 + 10 * c, 120 + 10 * r);
+    for (int c = 0; c < GridColumns; ++c) {
+      copyIcon(playViewIcon(world.cell(r, c)), layout::EditorLeft + layout::TileSize * c,
+               layout::EditorBoardTop + layout::TileSize * r);
+    }
   }
   if (world.editorTile >= 0) drawEditorAids(world);
 }
@@ -168,11 +180,8 @@ const Actor& shownActor(const World& world, int index) {
 
 void drawStatus(int hAlign, int red, int green, int blue) {
   setTextStyle(1, hAlign, 1, red, green, blue);
-  if (hAlign == 1) {
-    drawText(220, 480, 420, 505, statusText);
-  } else {
-    drawText(5, 480, 635, 505, statusText);
-  }
+  const layout::Rect band = hAlign == 1 ? layout::StatusCentre : layout::StatusWide;
+  drawText(band.left, band.top, band.right, band.bottom, statusText);
 }
 
 constexpr int AlignLeft = 0;

@@ -10,7 +10,7 @@
 
 #include "game/render/render.h"
 #include "platform/platform.h"
-#include "platform/text.h"
+#include "platform/gui/text.h"
 
 namespace zandrix {
 

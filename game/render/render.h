@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/world/world.h"
-#include "platform/surface.h"
+#include "platform/gui/surface.h"
 
 namespace zandrix {
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/grid/grid.h"
 #include "game/levels/levels.h"
 #include "game/resources/resources.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 namespace zandrix {
 
@@ -125,18 +126,6 @@ int32_t decimalFieldValue(std::string_view text) {
   }
   if (negative) return static_cast<int32_t>(-magnitude);
   return static_cast<int32_t>(std::min<int64_t>(magnitude, limit - 1));
-}
-
-void clearBoardToBorder(World& world) {
-  world.board.fill(0);
-  for (int column = 0; column < GridColumns; ++column) {
-    world.cell(0, column) = BorderWall;
-    world.cell(GridRows - 1, column) = BorderWall;
-  }
-  for (int row = 0; row < GridRows; ++row) {
-    world.cell(row, 0) = BorderWall;
-    world.cell(row, GridColumns - 1) = BorderWall;
-  }
 }
 
 void openCheatDialog(World& world) {

@@ -121,20 +121,6 @@ void showControls(World&) {
       "Controls...", platform::BoxButtons::Ok);
 }
 
-void gridRestart(World& world) {
-  world.clearCellMarks();
-  world.levelPassed = 0;
-  world.started = 0;
-  world.playerDead = 0;
-  world.infotrons = 0;
-  world.gridBombs = 0;
-  // subLevel is kept within the pack by every writer; a stray value must
-  // still not index beyond it.
-  if (world.subLevel >= 0 && world.subLevel < GridPackLevels) {
-    copyPackRecordToBoard(world, world.subLevel);
-  }
-}
-
 void leaveMenu(World& world) {
   world.paused = 0;
   world.menuShown = 0;

@@ -4,6 +4,7 @@
 
 #include "game/render/render.h"
 #include "game/shell/shell.h"
+#include "game/world/layout.h"
 #include "platform/platform.h"
 
 namespace zandrix {
@@ -14,12 +15,8 @@ constexpr int Centred = 1;
 constexpr int Baseline = 1;
 constexpr int SystemFont = 1;
 
-struct Box {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
+using layout::menuBox;
+using Box = layout::Rect;
 
 void formatTitle(const World& world, char* text, size_t size) {
   if (world.levelPassed != 0) {
@@ -41,13 +38,15 @@ void drawTitle(const World& world) {
   char title[128];
   formatTitle(world, title, sizeof title);
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  fillRect(100, 5, 550, 25, 0, 0, 255);
-  drawText(0, 5, 650, 25, title);
+  const Box bar = layout::MenuTitleBar;
+  const Box text = layout::MenuTitleText;
+  fillRect(bar.left, bar.top, bar.right, bar.bottom, 0, 0, 255);
+  drawText(text.left, text.top, text.right, text.bottom, title);
 }
 
 void drawCommandBox(const Box& box, const char* label, bool available) {
-  fillRect(box.left, box.top, box.right, box.bottom, 190, 190, 190);
-  int shade = available ? 0 : 128;
+  fillRect(box.left, box.top, box.right, box.bottom, layout::Grey, layout::Grey, layout::Grey);
+  int shade = available ? 0 : layout::DimGrey;
   setTextStyle(SystemFont, Centred, Baseline, shade, shade, shade);
   drawText(box.left, box.top, box.right, box.bottom, label);
 }
@@ -55,11 +54,11 @@ void drawCommandBox(const Box& box, const char* label, bool available) {
 void drawCommandBoxes(const World& world) {
   bool dead = world.playerDead != 0;
   bool passed = world.levelPassed != 0;
-  drawCommandBox({330, 105, 630, 125}, passed ? "Next Level..." : "Restart Level", true);
-  drawCommandBox({330, 130, 630, 150}, "Open", world.saveSlotExists != 0);
-  drawCommandBox({330, 155, 630, 175}, "Save", !dead);
-  drawCommandBox({330, 180, 630, 200}, "New Game", true);
-  drawCommandBox({330, 205, 630, 225}, "Continue Game", !dead && !passed);
+  drawCommandBox(menuBox(layout::RestartRow), passed ? "Next Level..." : "Restart Level", true);
+  drawCommandBox(menuBox(layout::OpenRow), "Open", world.saveSlotExists != 0);
+  drawCommandBox(menuBox(layout::SaveRow), "Save", !dead);
+  drawCommandBox(menuBox(layout::NewGameRow), "New Game", true);
+  drawCommandBox(menuBox(layout::ContinueRow), "Continue Game", !dead && !passed);
 }
 
 void drawSettingsBox(const Box& box, const char* text) {
@@ -71,16 +70,17 @@ void drawSettingsBox(const Box& box, const char* text) {
 void drawSettingsBoxes(const World& world) {
   char quality[64];
   std::snprintf(quality, sizeof quality, "Quality level: %d [0...16]", 16 - world.frameSkip);
-  drawSettingsBox({330, 30, 630, 50}, quality);
-  drawSettingsBox({330, 55, 630, 75}, "Controls help...");
-  drawSettingsBox({330, 80, 630, 100}, "Cheat codes...");
+  drawSettingsBox(menuBox(layout::QualityRow), quality);
+  drawSettingsBox(menuBox(layout::ControlsRow), "Controls help...");
+  drawSettingsBox(menuBox(layout::CheatRow), "Cheat codes...");
 }
 
 }  // namespace
 
 void drawMenu(World& world) {
   if (world.menuShown == 0 && world.paused == 0) return;
-  fillRect(0, 0, 650, 530, 0, 130, 107);
+  fillRect(layout::Window.left, layout::Window.top, layout::Window.right, layout::Window.bottom,
+           layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
   composeFrame(world);
   drawTitle(world);
   drawCommandBoxes(world);
@@ -89,8 +89,10 @@ void drawMenu(World& world) {
 }
 
 void leaveMenuRedraw(World&) {
-  fillRect(0, 0, 650, 530, 190, 190, 190);
-  drawFrame3D(0, 0, 640, 480, 1);
+  fillRect(layout::Window.left, layout::Window.top, layout::Window.right, layout::Window.bottom,
+           layout::Grey, layout::Grey, layout::Grey);
+  drawFrame3D(layout::PlayView.left, layout::PlayView.top, layout::PlayView.right,
+              layout::PlayView.bottom, 1);
   platform::current().invalidate();
 }
 

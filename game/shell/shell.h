@@ -33,6 +33,10 @@ struct LastMessage {
 };
 LastMessage& lastMessage();
 
+// Makes the shell the rules' host (the clock, the passed menu, the
+// "Game over !" box); runGame does it first.
+void installShellHost();
+
 void tick(World& world);
 
 // The steps a tick runs, in the order it runs them. The game's own steps are
@@ -59,7 +63,6 @@ void gameInput(World& world, InputKind kind);
 void menuInput(World& world, InputKind kind);
 bool confirmExit(World& world);
 void showControls(World& world);
-void gridRestart(World& world);
 
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(World& world);
@@ -75,8 +78,5 @@ void openCheatDialog(World& world);
 // then digits up to the first other character; no digits give 0. Values
 // beyond the int range saturate.
 int32_t decimalFieldValue(std::string_view text);
-
-// Rows 0 and 23 and columns 0 and 59 of an otherwise zero board are BorderWall.
-void clearBoardToBorder(World& world);
 
 }  // namespace zandrix

@@ -5,7 +5,7 @@
 #include "game/levels/levels.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
 #include "platform/platform.h"
 
 namespace zandrix {
@@ -58,16 +58,17 @@ LastMessage& lastMessage() {
 
 int runGame(std::optional<uint32_t> seed) {
   platform::Platform& layer = platform::current();
+  installShellHost();
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, windowProcedure)) {
     return 0;
   }
   World& world = theWorld();
   // The world begins as at program start even when a run has gone before in
   // this process, so that every run starts alike.
-  world = World{};
   world.resetForStart();
   seedRandom(world, seed);
   loadIconBitmaps();
+  recoverSaveSlot();
   probeSaveSlot(world);
   layer.showMainWindow();
   // A "Game over !" box from this first load is shown before the timer runs.

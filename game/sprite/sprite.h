@@ -37,9 +37,6 @@ void touchStep(World& world, int i);
 void monsterWalk(World& world, int i);
 bool controlStep(World& world, int i);  // true: actors were removed
 
-void removeBlock(World& world, int i);
-void removeActor(World& world, int i);
-
 // The player's moves by the cursor keys, one pixel each.
 void walkLeft(World& world, int i);
 void walkRight(World& world, int i);

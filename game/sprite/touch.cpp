@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "game/levels/levels.h"
-#include "game/shell/shell.h"
 #include "game/sprite/sprite.h"
-#include "platform/platform.h"
+#include "game/world/rules_host.h"
 
 namespace zandrix {
 namespace {
@@ -174,7 +173,7 @@ void contactCheck(World& world, int i) {
 void deathStep(World& world, int i) {
   if (world.playerDead == 0) {
     world.clearKeys();
-    world.deathTime = platform::current().tickCount();
+    world.deathTime = rulesHost().tickCount();
   }
   world.playerDead = 1;
   world.actor(i).anim = 5;
@@ -202,7 +201,7 @@ void levelPassedSequence(World& world) {
   world.levelPassed = 1;
   world.cheats.clear();
   saveLevel(world, SaveSlotPath);
-  drawMenu(world);
+  rulesHost().drawPassedMenu(world);
 }
 
 }  // namespace zandrix

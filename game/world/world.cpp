@@ -82,26 +82,6 @@ void World::setUpEmptyWorld() {
   actors[0] = std::make_unique<Actor>();
 }
 
-void World::resetForStart() {
-  clearKeys();
-  fileVersion = 0;
-  blockCount = 0;
-  actorCount = 0;
-  releaseRecords();
-  cheats.clear();
-  tickCount = 0;
-  levelPassed = 0;
-  started = 0;
-  playerDead = 0;
-  deathTime = 0;
-  bombPlaced = 0;
-  bombActor = -1;
-  bombColumn = -1;
-  bombRow = -1;
-  levelNumber = 1;
-  frameSkip = 4;
-  infotrons = 0;
-  editorTile = -1;
-}
+void World::resetForStart() { *this = World{}; }
 
 }  // namespace zandrix

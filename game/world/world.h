@@ -26,6 +26,9 @@ constexpr int GridCells = GridRows * GridColumns;  // 1440
 constexpr int GridLevelSize = 1536;
 constexpr int GridPackLevels = 111;
 constexpr int GridPackSize = GridPackLevels * GridLevelSize;  // 170496
+// The most bombs a grid player carries: a saved count beyond it is cut to it
+// and pickups add no more, so that the count can never overflow.
+constexpr int32_t MaxGridBombs = 999999;
 
 // Settings bytes of a GridLevel.
 constexpr int GravityOffset = 1444;
@@ -216,66 +219,96 @@ struct Random {
 using GridLevel = std::array<uint8_t, GridLevelSize>;
 using GridPack = std::array<uint8_t, GridPackSize>;
 
-struct World {
-  // Level storage. fileVersion, blockCount and actorCount form the 12-byte
-  // level header.
+// The World is one value made of groups, each owned by the rules that use
+// it. The groups are base records, so every field keeps its own name
+// (world.paused, world.subLevel); a group that a step starts afresh is reset
+// by assigning a fresh value, the reset functions below say which.
+
+// The level's tables. fileVersion, blockCount and actorCount form the 12-byte
+// level header.
+struct LevelTables {
   int32_t levelNumber = 1;
   int32_t fileVersion = 0;
   int32_t blockCount = 0;
   int32_t actorCount = 0;
   std::array<std::unique_ptr<Block>, MaxBlocks> blocks;
   std::array<std::unique_ptr<Actor>, MaxActors> actors;
+};
 
+// How the loaded level plays; every load starts from none of them.
+struct LevelModes {
   int32_t gridMode = 0;
   int32_t goalMode = 0;
   int32_t topDownMode = 0;
+};
+
+// The grid board and the loaded pack it is copied from.
+struct GridBoard {
   GridLevel board{};
   GridPack pack{};
   int32_t subLevel = 0;
   int32_t infotrons = 0;
   int32_t gridBombs = 0;
   std::array<uint8_t, GridCells> cellMarks{};
-  int32_t saveSlotExists = 0;
+};
 
-  // Game states.
-  int32_t paused = 0;
-  int32_t menuShown = 0;
-  int32_t levelPassed = 0;
-  int32_t playerDead = 0;
+// How the current attempt at a level stands: cleared by every load, every
+// grid restart and the start of the program.
+struct Attempt {
+  bool levelPassed = false;
+  bool started = false;
+  bool playerDead = false;
+};
+
+// The game states of the shell, the editor, the quality setting and the
+// save slot's presence.
+struct Session : Attempt {
+  bool saveSlotExists = false;
+  bool paused = false;
+  bool menuShown = false;
   uint32_t deathTime = 0;
-  int32_t started = 0;
-
-  // The tick.
-  int32_t tickCount = 0;
-  uint8_t tickBusy = 0;
+  int32_t editorTile = -1;
   int32_t frameSkip = 4;
+};
+
+// The tick's counters and the goal check's working values.
+struct TickState {
+  int32_t tickCount = 0;
+  bool tickBusy = false;
   int32_t renderCountdown = 0;
   int32_t goalCount = 0;
   int32_t boxesOnGoals = 0;
   std::array<int32_t, MaxBlocks> boxOnGoal{};
+};
 
-  KeyTable keys{};
-  Cheats cheats;
-  int32_t editorTile = -1;
-  Random rng;
-
-  // Sprite world working values.
+// The sprite world's working values: the player's bomb, the monsters' fire
+// and wander counters.
+struct SpriteWorking {
   int32_t bombPlaced = 0;
   int32_t bombActor = -1;
   Block bombTemplate;
   uint32_t monsterFireTick = 0;
   uint32_t monsterFireInterval = 0;
   int32_t wanderCount = 0;
+};
 
-  // Grid world working values.
+// The grid world's working values: the step's divider and phase, the marks of
+// the last hit and of the player's bomb.
+struct GridWorking {
   int32_t gridDivider = 0;
   int32_t gridPhase = 0;
   uint8_t gridToggle = 0;
-  uint8_t playerActed = 0;
+  bool playerActed = false;
   int32_t hitColumn = -1;
   int32_t hitRow = -1;
   int32_t bombColumn = -1;
   int32_t bombRow = -1;
+};
+
+struct World : LevelTables, LevelModes, GridBoard, Session, TickState, SpriteWorking, GridWorking {
+  KeyTable keys{};
+  Cheats cheats;
+  Random rng;
 
   Block& block(int i) { return *blocks[static_cast<size_t>(i)]; }
   const Block& block(int i) const { return *blocks[static_cast<size_t>(i)]; }
@@ -286,6 +319,10 @@ struct World {
   uint8_t cell(int row, int column) const { return board[static_cast<size_t>(row * GridColumns + column)]; }
   uint8_t& infotronsNeeded() { return board[InfotronsNeededOffset]; }
 
+  // The groups that steps start afresh as a whole.
+  Attempt& attempt() { return *this; }
+  LevelModes& modes() { return *this; }
+
   void clearKeys() { keys.fill(0); }
   // cellMarks cleared together with the grid hit mark, as every load and restart does.
   void clearCellMarks();
@@ -294,8 +331,16 @@ struct World {
   // The empty world: no blocks or actors in play, one zero-filled record at
   // index 0 of each table. Throws std::bad_alloc when memory is exhausted.
   void setUpEmptyWorld();
-  // The state of program start-up, before the first load.
+  // The state of program start-up, before the first load: every field at its
+  // first value (the keys, the level header and records, the switches, the
+  // counters, the flags and the marks all start from nothing).
   void resetForStart();
 };
+
+// Removing a record moves the later ones down by one and keeps their order,
+// since every scan's first match decides. An index outside the records in
+// play removes nothing.
+void removeBlock(World& world, int i);
+void removeActor(World& world, int i);
 
 }  // namespace zandrix

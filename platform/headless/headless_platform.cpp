@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "platform/headless/png_writer.h"
+#include "platform/png/png_file.h"
 
 namespace platform::headless {
 
@@ -87,38 +87,31 @@ HeadlessPlatform::HeadlessPlatform(std::vector<Command> script,
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 bool HeadlessPlatform::createMainWindow(std::string_view, int, int, WindowProcedure procedure) {
-  procedure_ = std::move(procedure);
-  windowExists_ = true;
+  attachWindow(std::move(procedure));
   return true;
 }
 
 void HeadlessPlatform::destroyMainWindow() {
-  if (!windowExists_) return;
-  deliverNow({MessageType::Destroy, 0, 0});
-  windowExists_ = false;
-  timerRunning_ = false;
+  if (!windowAttached()) return;
+  deliver({MessageType::Destroy, 0, 0});
+  detachWindow();
 }
 
 void HeadlessPlatform::paint() { copyClientArea(backBuffer_, picture_); }
 
-void HeadlessPlatform::startTimer(uint32_t) { timerRunning_ = true; }
-
-void HeadlessPlatform::postQuit(int code) {
-  quitPosted_ = true;
-  quitCode_ = code;
-}
+void HeadlessPlatform::startTimer(uint32_t) { startTimerState(); }
 
 int64_t HeadlessPlatform::secondsNow() {
   return FirstSecond + static_cast<int64_t>((clock_ - FirstTickCount) / 1000);
 }
 
 int HeadlessPlatform::runMessageLoop() {
-  while (!quitPosted_) {
+  int code = 0;
+  while (!takeQuit(code)) {
     paintIfInvalidated();
     step(Context::Window);
   }
-  quitPosted_ = false;
-  return quitCode_;
+  return code;
 }
 
 BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
@@ -152,50 +145,39 @@ int HeadlessPlatform::runDialogWindow(const DialogTemplate& dialog, DialogProced
 Surface HeadlessPlatform::windowPicture() const {
   if (endPicture_) return *endPicture_;
   Surface picture = picture_;
-  for (const ModalView* view : views_) view->draw(picture);
+  drawViews(picture);
   return picture;
 }
 
 bool HeadlessPlatform::writeScreenshot(const std::string& file) const {
-  return writePng(windowPicture(), file);
+  return png::write(file, windowPicture());
 }
 
 void HeadlessPlatform::runPeriod() {
   ++periods_;
   clock_ += PeriodMs;
-  if (timerRunning_) deliver({MessageType::Timer, 1, 0});
+  if (timerRunning()) deliverAndPaint({MessageType::Timer, 1, 0});
 }
 
-bool HeadlessPlatform::deliverNow(const Message& message) {
-  if (!procedure_ || !windowExists_) return true;
-  return procedure_(message);
-}
-
-bool HeadlessPlatform::deliver(const Message& message) {
-  bool result = deliverNow(message);
+bool HeadlessPlatform::deliverAndPaint(const Message& message) {
+  bool result = deliver(message);
   paintIfInvalidated();
   return result;
 }
 
-void HeadlessPlatform::paintIfInvalidated() {
-  if (!invalidated_ || !windowExists_) return;
-  invalidated_ = false;
-  deliverNow({MessageType::Paint, 0, 0});
-}
-
 void HeadlessPlatform::runView(ModalView& view, Context context) {
   if (view.finished()) return;
-  views_.push_back(&view);
+  pushView(&view);
   try {
     while (!view.finished()) {
       paintIfInvalidated();
       step(context);
     }
   } catch (...) {
-    views_.pop_back();
+    popView();
     throw;
   }
-  views_.pop_back();
+  popView();
 }
 
 void HeadlessPlatform::step(Context context) {
@@ -218,10 +200,10 @@ void HeadlessPlatform::step(Context context) {
       windowCommand(command);
       break;
     case Context::Box:
-      boxCommand(command, *static_cast<MessageBoxView*>(views_.back()));
+      boxCommand(command, *static_cast<MessageBoxView*>(views().back()));
       break;
     case Context::Dialog:
-      dialogCommand(command, *static_cast<DialogView*>(views_.back()));
+      dialogCommand(command, *static_cast<DialogView*>(views().back()));
       break;
   }
 }
@@ -257,23 +239,23 @@ void HeadlessPlatform::windowCommand(Command& command) {
   const uint32_t point = makePoint(command.x, command.y);
   switch (command.kind) {
     case Kind::KeyDown:
-      deliver({MessageType::KeyDown, command.key, 0});
+      deliverAndPaint({MessageType::KeyDown, command.key, 0});
       break;
     case Kind::KeyUp:
-      deliver({MessageType::KeyUp, command.key, 0});
+      deliverAndPaint({MessageType::KeyUp, command.key, 0});
       break;
     case Kind::Move:
-      deliver({MessageType::MouseMove, 0, point});
+      deliverAndPaint({MessageType::MouseMove, 0, point});
       break;
     case Kind::Click:
     case Kind::RightClick:
-      deliver({MessageType::MouseMove, 0, point});
-      deliver({command.kind == Kind::Click ? MessageType::LeftButtonDown
+      deliverAndPaint({MessageType::MouseMove, 0, point});
+      deliverAndPaint({command.kind == Kind::Click ? MessageType::LeftButtonDown
                                            : MessageType::RightButtonDown,
                0, point});
       break;
     case Kind::Close:
-      if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
+      if (deliverAndPaint({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
       break;
     case Kind::Answer:
       throw ScriptError(command.line, "no message box is open");

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/headless/script.h"
-#include "platform/modal.h"
-#include "platform/platform.h"
+#include "platform/gui/modal.h"
+#include "platform/loop_backend.h"
 
 namespace platform::headless {
 
@@ -19,7 +19,7 @@ namespace platform::headless {
 // periods of --ticks): the run ends where it stands, possibly inside a box.
 struct RunEnded {};
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public LoopBackend {
  public:
   static constexpr int BackBufferWidth = 1024;
   static constexpr int BackBufferHeight = 768;
@@ -41,12 +41,9 @@ class HeadlessPlatform : public Platform {
   void showMainWindow() override {}
   void destroyMainWindow() override;
   Surface& backBuffer() override { return backBuffer_; }
-  void invalidate() override { invalidated_ = true; }
   void paint() override;
   void startTimer(uint32_t periodMs) override;
-  void stopTimer() override { timerRunning_ = false; }
   int runMessageLoop() override;
-  void postQuit(int code) override;
   uint32_t tickCount() override { return clock_; }
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
@@ -61,17 +58,14 @@ class HeadlessPlatform : public Platform {
   bool writeScreenshot(const std::string& file) const;
 
   int64_t periodsPassed() const { return periods_; }
-  bool timerRunning() const { return timerRunning_; }
-  bool boxOpen() const { return !views_.empty(); }
+  bool boxOpen() const { return !views().empty(); }
 
  private:
   enum class Context { Window, Box, Dialog };
 
   void runPeriod();
   // Delivers a message, then a Paint when the window was invalidated.
-  bool deliver(const Message& message);
-  bool deliverNow(const Message& message);
-  void paintIfInvalidated();
+  bool deliverAndPaint(const Message& message);
   // Carries out the next step of the input in the given context; throws
   // RunEnded when there is none.
   void step(Context context);
@@ -89,15 +83,8 @@ class HeadlessPlatform : public Platform {
 
   Surface backBuffer_;
   Surface picture_;
-  WindowProcedure procedure_;
-  bool windowExists_ = false;
-  bool invalidated_ = false;
-  bool timerRunning_ = false;
-  bool quitPosted_ = false;
-  int quitCode_ = 0;
   uint32_t clock_ = FirstTickCount;
   int64_t periods_ = 0;
-  std::vector<ModalView*> views_;
   std::optional<Surface> endPicture_;
 };
 

@@ -175,6 +175,8 @@ void parseLine(int line, std::string_view content, std::vector<Command>& command
   } else if (name == "screenshot" || name == "state") {
     command.kind = name == "state" ? Kind::State : Kind::Screenshot;
     command.text = args.text("FILE");
+    // The system would end the name at the NUL and write another file.
+    if (command.text.find('\0') != std::string::npos) args.fail("a file name holds no NUL byte");
   } else {
     reader.fail("unknown command '" + std::string(name) + "'");
   }

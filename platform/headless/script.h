@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/gui/ui.h"
 
 namespace platform::headless {
 

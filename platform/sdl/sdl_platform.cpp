@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/sdl/scale.h"
 
 namespace platform::sdl {
 
@@ -57,7 +56,10 @@ uint32_t virtualKey(const SDL_Keysym& key) {
   }
 }
 
-int clampTo(int value, int size) { return std::clamp(value, 0, size - 1); }
+void setPoint(InputEvent& input, PicturePoint point) {
+  input.x = point.x;
+  input.y = point.y;
+}
 
 // Without a window system SDL falls back to drivers that draw nowhere; the
 // game would then run unseen. Those drivers count only when asked for.
@@ -72,8 +74,9 @@ bool showsOnScreen() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform()
-    : backBuffer_(ClientWidth, ClientHeight, LightGrey),
+SdlPlatform::SdlPlatform(std::string_view programName)
+    : program_(programName),
+      backBuffer_(ClientWidth, ClientHeight, LightGrey),
       picture_(ClientWidth, ClientHeight, LightGrey),
       overlay_(ClientWidth, ClientHeight, LightGrey) {
   // Signals keep their usual meaning: a terminal's Ctrl+C or a kill ends the
@@ -81,11 +84,11 @@ SdlPlatform::SdlPlatform()
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::cerr << "zandrix: cannot use the display: " << SDL_GetError() << '\n';
+    std::cerr << program_ << ": no display can be used: " << SDL_GetError() << '\n';
     return;
   }
   if (!showsOnScreen()) {
-    std::cerr << "zandrix: cannot use the display: no window system (is DISPLAY set?)\n";
+    std::cerr << program_ << ": no display can be used: no window system (is DISPLAY set?)\n";
     SDL_Quit();
     return;
   }
@@ -94,10 +97,23 @@ SdlPlatform::SdlPlatform()
     desktopWidth_ = mode.w;
     desktopHeight_ = mode.h;
   }
+  // The usable area leaves out the desktop's panels; without one known the
+  // whole desktop counts.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    usableWidth_ = usable.w;
+    usableHeight_ = usable.h;
+  } else {
+    usableWidth_ = desktopWidth_;
+    usableHeight_ = desktopHeight_;
+  }
   // The back buffer is the desktop's size, as the game expects of it, and
   // never smaller than the client area it is painted into.
   backBuffer_ = Surface(std::max(desktopWidth_, ClientWidth), std::max(desktopHeight_, ClientHeight),
                         LightGrey);
+  settingsPath_ = displaySettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  settings_ = readDisplaySettings(settingsPath_);
+  windowScale_ = chooseWindowScale();
   ready_ = true;
 }
 
@@ -106,15 +122,35 @@ SdlPlatform::~SdlPlatform() {
   if (ready_) SDL_Quit();
 }
 
-int SdlPlatform::scaleFor(int width, int height) const {
-  return integerScale(desktopWidth_, desktopHeight_, width, height, std::getenv("ZANDRIX_SCALE"));
+// ZANDRIX_SCALE first, then the scale of the last run, each cut to what the
+// usable desktop holds; the frame is the one the game asks for around its
+// client area.
+int SdlPlatform::chooseWindowScale() {
+  const int frameWidth = 2 * FrameWidth;
+  const int frameHeight = 2 * FrameWidth + CaptionHeight;
+  std::optional<int> requested = settings_.scale;
+  const char* asked = std::getenv("ZANDRIX_SCALE");
+  const std::optional<int> askedScale = asked ? parseScale(asked) : std::nullopt;
+  if (asked != nullptr && !askedScale) {
+    std::cerr << program_ << ": ZANDRIX_SCALE=" << asked << " is no scale from 1 to " << MaxScale
+              << "; it is ignored\n";
+  }
+  if (askedScale) requested = askedScale;
+  const StartingScale chosen = startingScale(usableWidth_, usableHeight_, frameWidth, frameHeight,
+                                             ClientWidth, ClientHeight, requested);
+  if (chosen.cut && askedScale) {
+    std::cerr << program_ << ": ZANDRIX_SCALE=" << asked << " does not fit the screen's "
+              << usableWidth_ << "x" << usableHeight_ << "; the window is shown at scale "
+              << chosen.scale << '\n';
+  }
+  return chosen.scale;
 }
 
 bool SdlPlatform::openWindow(Window& window, const char* title, int width, int height,
                              uint32_t flags) {
   window.width = width;
   window.height = height;
-  window.scale = scaleFor(ClientWidth, ClientHeight);
+  window.scale = windowScale_;
   const int position = (flags & SDL_WINDOW_BORDERLESS) ? SDL_WINDOWPOS_CENTERED
                                                        : SDL_WINDOWPOS_UNDEFINED;
   window.window = SDL_CreateWindow(title, position, position, width * window.scale,
@@ -146,21 +182,103 @@ void SdlPlatform::show(Window& window, const Surface& picture) {
   if (!window.texture) return;
   SDL_UpdateTexture(window.texture, nullptr, picture.pixels().data(),
                     picture.width() * static_cast<int>(sizeof(Colour)));
+  int areaWidth = 0;
+  int areaHeight = 0;
+  if (SDL_GetRendererOutputSize(window.renderer, &areaWidth, &areaHeight) != 0) {
+    SDL_GetWindowSize(window.window, &areaWidth, &areaHeight);
+  }
+  const Placement placement = placeCentred(areaWidth, areaHeight, window.width, window.height);
+  const SDL_Rect target{placement.left, placement.top, placement.scale * window.width,
+                        placement.scale * window.height};
+  SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
   SDL_RenderClear(window.renderer);
-  SDL_RenderCopy(window.renderer, window.texture, nullptr, nullptr);
+  SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+}
+
+// The mouse arrives in the window's coordinates; the picture lies in it as
+// show() placed it.
+PicturePoint SdlPlatform::pictureAt(const Window& window, int x, int y) const {
+  int areaWidth = 0;
+  int areaHeight = 0;
+  SDL_GetWindowSize(window.window, &areaWidth, &areaHeight);
+  const Placement placement = placeCentred(areaWidth, areaHeight, window.width, window.height);
+  return toPicture(placement, x, y, window.width, window.height);
+}
+
+void SdlPlatform::setFullScreen(bool fullScreen) {
+  if (!main_.window || main_.fullScreen == fullScreen) return;
+  if (SDL_SetWindowFullscreen(main_.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::cerr << program_ << ": cannot switch to " << (fullScreen ? "full screen" : "a window")
+              << ": " << SDL_GetError() << '\n';
+    return;
+  }
+  main_.fullScreen = fullScreen;
+  // Back in a window, the window takes its own scale again, whatever size
+  // the full screen left behind.
+  if (!fullScreen) {
+    SDL_SetWindowSize(main_.window, main_.width * main_.scale, main_.height * main_.scale);
+  }
+  settings_.fullScreen = fullScreen;
+  rememberDisplay();
+  presentMain();
+}
+
+// The window system tells the frame's true size only once the window is on
+// the screen; a frame larger than the game's own may push a window of the
+// chosen scale off the desktop, and the window then shrinks by a scale.
+void SdlPlatform::fitFrameToDesktop() {
+  if (frameFitted_ || !main_.window || main_.fullScreen) return;
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(main_.window, &top, &left, &bottom, &right) != 0) return;
+  if (top + left + bottom + right == 0) return;  // not known yet
+  frameFitted_ = true;
+  const StartingScale fitted = startingScale(usableWidth_, usableHeight_, left + right, top + bottom,
+                                             main_.width, main_.height, main_.scale);
+  if (fitted.scale >= main_.scale) return;
+  main_.scale = fitted.scale;
+  SDL_SetWindowSize(main_.window, main_.width * main_.scale, main_.height * main_.scale);
+}
+
+void SdlPlatform::rememberDisplay() {
+  settings_.scale = main_.scale;
+  if (writeDisplaySettings(settingsPath_, settings_) || settingsUnwritable_) return;
+  settingsUnwritable_ = true;
+  std::cerr << program_ << ": cannot keep the display settings in "
+            << (settingsPath_.empty() ? std::string("the configuration directory") : settingsPath_)
+            << '\n';
+}
+
+// F11, and Enter with Alt held, belong to the layer. The Enter of an
+// Alt+Enter may be let go of after Alt: its release is the layer's too.
+bool SdlPlatform::isFullScreenKey(const SDL_Event& event) {
+  if (!main_.window || event.key.windowID != main_.id) return false;
+  const SDL_Keycode code = event.key.keysym.sym;
+  if (code == SDLK_F11) return true;
+  if (code != SDLK_RETURN && code != SDLK_KP_ENTER) return false;
+  if (event.type == SDL_KEYDOWN) {
+    if (!(event.key.keysym.mod & KMOD_ALT)) return false;
+    swallowReturnUp_ = true;
+    return true;
+  }
+  const bool swallowed = swallowReturnUp_;
+  swallowReturnUp_ = false;
+  return swallowed;
 }
 
 void SdlPlatform::presentMain() {
   if (!main_.window) return;
-  if (mainViews_.empty()) {
+  if (views().empty()) {
     show(main_, picture_);
     return;
   }
   // The views are drawn onto a copy: the picture itself stays what the game
   // painted, so that closing a box shows the game again at once.
   overlay_ = picture_;
-  for (const ModalView* view : mainViews_) view->draw(overlay_);
+  drawViews(overlay_);
   show(main_, overlay_);
 }
 
@@ -184,7 +302,7 @@ bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int o
   if (!openWindow(main_, name.c_str(), width, height, 0)) return false;
   picture_ = Surface(width, height, LightGrey);
   overlay_ = picture_;
-  procedure_ = std::move(procedure);
+  attachWindow(std::move(procedure));
   // The game reads keys, not typed text; text input is on only while a box
   // or dialog with edit fields may want it.
   SDL_StopTextInput();
@@ -195,14 +313,16 @@ void SdlPlatform::showMainWindow() {
   if (!main_.window) return;
   SDL_ShowWindow(main_.window);
   SDL_RaiseWindow(main_.window);
+  if (settings_.fullScreen) setFullScreen(true);
   presentMain();
 }
 
 void SdlPlatform::destroyMainWindow() {
   if (!main_.window) return;
+  rememberDisplay();
   deliver({MessageType::Destroy, 0, 0});
   closeWindow(main_);
-  timerRunning_ = false;
+  detachWindow();
 }
 
 void SdlPlatform::paint() {
@@ -213,12 +333,7 @@ void SdlPlatform::paint() {
 void SdlPlatform::startTimer(uint32_t periodMs) {
   periodMs_ = std::max<uint32_t>(periodMs, 1);
   nextTimer_ = SDL_GetTicks64() + periodMs_;
-  timerRunning_ = true;
-}
-
-void SdlPlatform::postQuit(int code) {
-  quitPosted_ = true;
-  quitCode_ = code;
+  startTimerState();
 }
 
 uint32_t SdlPlatform::tickCount() { return SDL_GetTicks(); }
@@ -226,26 +341,15 @@ uint32_t SdlPlatform::tickCount() { return SDL_GetTicks(); }
 int64_t SdlPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 int SdlPlatform::runMessageLoop() {
-  while (!quitPosted_) pump(nullptr);
-  quitPosted_ = false;
-  return quitCode_;
-}
-
-bool SdlPlatform::deliver(const Message& message) {
-  if (!procedure_ || !main_.window) return true;
-  return procedure_(message);
-}
-
-void SdlPlatform::paintIfInvalidated() {
-  if (!invalidated_ || !main_.window) return;
-  invalidated_ = false;
-  deliver({MessageType::Paint, 0, 0});
+  int code = 0;
+  while (!takeQuit(code)) pump(nullptr);
+  return code;
 }
 
 void SdlPlatform::pump(const Modal* modal) {
   paintIfInvalidated();
   int timeout = -1;
-  if (timerRunning_) {
+  if (timerRunning()) {
     const uint64_t now = SDL_GetTicks64();
     timeout = now >= nextTimer_ ? 0 : static_cast<int>(nextTimer_ - now);
   }
@@ -264,7 +368,7 @@ void SdlPlatform::pump(const Modal* modal) {
   paintIfInvalidated();
   // One period, one message: a late period is not made up by a burst, and
   // the next one is counted from now when more than a period was missed.
-  if (timerRunning_) {
+  if (timerRunning()) {
     const uint64_t now = SDL_GetTicks64();
     if (now >= nextTimer_) {
       nextTimer_ += periodMs_;
@@ -279,7 +383,11 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   if (event.type == SDL_WINDOWEVENT) {
     const auto& window = event.window;
     if (main_.window && window.windowID == main_.id) {
-      if (window.event == SDL_WINDOWEVENT_EXPOSED) invalidated_ = true;
+      fitFrameToDesktop();
+      if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        invalidate();
+        presentMain();
+      }
       // While a box or dialog is open the main window is disabled and its
       // close box does nothing.
       if (window.event == SDL_WINDOWEVENT_CLOSE && !modal) {
@@ -297,6 +405,10 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   // The last window's close arrives as a window event above as well; the
   // quit event itself asks nothing more.
   if (event.type == SDL_QUIT) return;
+  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && isFullScreenKey(event)) {
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) setFullScreen(!main_.fullScreen);
+    return;
+  }
   if (modal) {
     handleForView(event, *modal);
   } else {
@@ -306,7 +418,6 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
 
 void SdlPlatform::handleForWindow(const SDL_Event& event) {
   if (!main_.window) return;
-  const int scale = main_.scale;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -317,14 +428,14 @@ void SdlPlatform::handleForWindow(const SDL_Event& event) {
       deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, 0});
       return;
     }
-    case SDL_MOUSEMOTION:
-      deliver({MessageType::MouseMove, 0,
-               makePoint(clampTo(event.motion.x / scale, main_.width),
-                         clampTo(event.motion.y / scale, main_.height))});
+    case SDL_MOUSEMOTION: {
+      const PicturePoint at = pictureAt(main_, event.motion.x, event.motion.y);
+      deliver({MessageType::MouseMove, 0, makePoint(at.x, at.y)});
       return;
+    }
     case SDL_MOUSEBUTTONDOWN: {
-      const uint32_t point = makePoint(clampTo(event.button.x / scale, main_.width),
-                                       clampTo(event.button.y / scale, main_.height));
+      const PicturePoint at = pictureAt(main_, event.button.x, event.button.y);
+      const uint32_t point = makePoint(at.x, at.y);
       if (event.button.button == SDL_BUTTON_LEFT) {
         deliver({MessageType::LeftButtonDown, 0, point});
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
@@ -361,8 +472,7 @@ void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
     case SDL_MOUSEMOTION:
       if (event.motion.windowID != window.id) return;
       input.kind = InputEvent::Kind::MouseMove;
-      input.x = clampTo(event.motion.x / window.scale, window.width);
-      input.y = clampTo(event.motion.y / window.scale, window.height);
+      setPoint(input, pictureAt(window, event.motion.x, event.motion.y));
       modal.view->handle(input);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -371,8 +481,7 @@ void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
       if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return;
       input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
                                                      : InputEvent::Kind::MouseUp;
-      input.x = clampTo(event.button.x / window.scale, window.width);
-      input.y = clampTo(event.button.y / window.scale, window.height);
+      setPoint(input, pictureAt(window, event.button.x, event.button.y));
       input.rightButton = event.button.button == SDL_BUTTON_RIGHT;
       modal.view->handle(input);
       break;
@@ -384,7 +493,7 @@ void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
 
 void SdlPlatform::runModal(const Modal& modal) {
   const bool overMain = modal.window == &main_;
-  if (overMain) mainViews_.push_back(modal.view);
+  if (overMain) pushView(modal.view);
   const bool typing = SDL_IsTextInputActive();
   SDL_StartTextInput();
   struct Restore {
@@ -392,7 +501,7 @@ void SdlPlatform::runModal(const Modal& modal) {
     bool overMain;
     bool typing;
     ~Restore() {
-      if (overMain) layer.mainViews_.pop_back();
+      if (overMain) layer.popView();
       if (!typing) SDL_StopTextInput();
       layer.presentMain();
     }

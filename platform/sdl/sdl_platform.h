@@ -1,12 +1,18 @@
 // The layer on a real window (SDL2): the client area is shown at an integer
-// scale, boxes and dialogs are drawn over it by the layer's own views.
+// scale, boxes and dialogs are drawn over it by the layer's own views. F11
+// and Alt+Enter switch the main window between a window and full screen;
+// the game never sees those keys.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/modal.h"
-#include "platform/platform.h"
+#include "platform/gui/modal.h"
+#include "platform/loop_backend.h"
+#include "platform/sdl/display_settings.h"
+#include "platform/sdl/scale.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,24 +21,25 @@ union SDL_Event;
 
 namespace platform::sdl {
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public LoopBackend {
  public:
-  SdlPlatform();
+  // The program's name opens its messages on stderr.
+  explicit SdlPlatform(std::string_view programName);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // False when no display could be used (the reason is on stderr).
+  bool hasDisplay() const { return ready_; }
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
   void showMainWindow() override;
   void destroyMainWindow() override;
   Surface& backBuffer() override { return backBuffer_; }
-  void invalidate() override { invalidated_ = true; }
   void paint() override;
   void startTimer(uint32_t periodMs) override;
-  void stopTimer() override { timerRunning_ = false; }
   int runMessageLoop() override;
-  void postQuit(int code) override;
   uint32_t tickCount() override;
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
@@ -49,7 +56,8 @@ class SdlPlatform : public Platform {
     uint32_t id = 0;
     int width = 0;  // in picture pixels
     int height = 0;
-    int scale = 1;
+    int scale = 1;  // in a window; full screen takes the largest that fits
+    bool fullScreen = false;
   };
   // A view that takes the input: over the main window, or in a window of its
   // own (then the close box cancels it).
@@ -70,27 +78,33 @@ class SdlPlatform : public Platform {
   void handle(const SDL_Event& event, const Modal* modal);
   void handleForWindow(const SDL_Event& event);
   void handleForView(const SDL_Event& event, const Modal& modal);
-  bool deliver(const Message& message);
-  void paintIfInvalidated();
   void runModal(const Modal& modal);
-  int scaleFor(int width, int height) const;
+  int chooseWindowScale();
+  bool isFullScreenKey(const SDL_Event& event);
+  void setFullScreen(bool fullScreen);
+  void rememberDisplay();
+  void fitFrameToDesktop();
+  PicturePoint pictureAt(const Window& window, int x, int y) const;
 
+  std::string program_;
   bool ready_ = false;
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
+  int usableWidth_ = 0;
+  int usableHeight_ = 0;
+  int windowScale_ = 1;
+  std::string settingsPath_;
+  DisplaySettings settings_;
+  bool settingsUnwritable_ = false;
+  bool swallowReturnUp_ = false;
+  bool frameFitted_ = false;
   Surface backBuffer_;
   Surface picture_;
   Surface overlay_;
   Window main_;
-  WindowProcedure procedure_;
-  bool invalidated_ = false;
-  bool timerRunning_ = false;
   uint32_t periodMs_ = 30;
   uint64_t nextTimer_ = 0;
-  bool quitPosted_ = false;
-  int quitCode_ = 0;
   bool viewChanged_ = false;
-  std::vector<ModalView*> mainViews_;
 };
 
 }  // namespace platform::sdl

@@ -8,7 +8,10 @@ set(content_levels ${PROJECT_BINARY_DIR}/levels)
 # The level files are build outputs: make sure they and the program are there.
 add_test(NAME content_build
   COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target levels zandrix-headless)
-set_tests_properties(content_build PROPERTIES FIXTURES_SETUP content_files)
+# Tests that run a build in this tree take turns: two builds of one tree at
+# once race on the same outputs.
+set_tests_properties(content_build PROPERTIES FIXTURES_SETUP content_files
+  RESOURCE_LOCK zandrix_build_tree)
 
 function(content_test name level record)
   add_test(NAME content_${name}

@@ -282,6 +282,21 @@ TEST_F(PlayerTurn, FallsOneCellPerStep) {
   expectTiles({{5, 5, PlayerTile}, {2, 5, Empty}, {3, 5, Empty}, {4, 5, Empty}});
 }
 
+// A count at the most a player carries (a saved count is cut to it) takes
+// a bomb item off the board without counting past it.
+TEST_F(PlayerTurn, ABombPickupAtTheMostBombsCountsNoFurther) {
+  for (int32_t before : {MaxGridBombs - 1, MaxGridBombs}) {
+    place({{5, 5, PlayerTile}, {5, 6, BombItem}});
+    world.gridBombs = before;
+    world.clearKeys();
+    world.keys[keyRight] = 1;
+    int nextColumn = 6;
+    playerTurn(world, 5, 5, nextColumn);
+    EXPECT_EQ(world.cell(5, 6), Empty);
+    EXPECT_EQ(world.gridBombs, MaxGridBombs);
+  }
+}
+
 TEST_F(PlayerTurn, BombIsPlacedThenSetOffFromAnotherCell) {
   place({{5, 5, PlayerTile}, {5, 6, Soil}});
   world.gridBombs = 2;

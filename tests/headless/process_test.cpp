@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/posix/process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,7 +68,42 @@ std::string waitForFile(const fs::path& file) {
   return line;
 }
 
-using InstanceLockTest = InFolder;
+// The lock's places all lie in the test's folder: the runtime directory
+// (set by each test), the shared temporary folder and the home directory.
+class InstanceLockTest : public InFolder {
+ protected:
+  void SetUp() override {
+    InFolder::SetUp();
+    for (const char* name : {"TMPDIR", "HOME"}) {
+      if (const char* value = std::getenv(name)) saved_[name] = value;
+    }
+    fs::create_directories(folder_ / "tmp");
+    fs::create_directories(folder_ / "home");
+    setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
+    setenv("HOME", (folder_ / "home").c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  void TearDown() override {
+    for (const char* name : {"TMPDIR", "HOME"}) {
+      if (saved_.count(name)) {
+        setenv(name, saved_[name].c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+    InFolder::TearDown();
+  }
+
+  fs::path privateRun() {
+    fs::create_directories(folder_ / "run");
+    fs::permissions(folder_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+    return folder_ / "run";
+  }
+  fs::path temporaryPlace() const { return folder_ / "tmp" / ("zandrix-" + std::to_string(getuid())); }
+
+  std::map<std::string, std::string> saved_;
+};
 using StartProcess = InFolder;
 
 TEST_F(StartProcess, StartsTheProgramInItsFolderAndLeavesNoChild) {
@@ -132,6 +168,64 @@ TEST_F(InstanceLockTest, RefusesPlacesOthersCouldTamperWith) {
   EXPECT_NE(InstanceLock::acquire("../escape"), nullptr);
   EXPECT_FALSE(fs::exists(folder_ / "escape.lock"));
   EXPECT_TRUE(fs::exists(folder_ / "run" / "___escape.lock"));
+}
+
+// Whatever stands at the lock's path in one place, the next place takes the
+// lock, and a second copy still finds it held.
+TEST_F(InstanceLockTest, AnUnusableLockPathMovesTheLockToTheNextPlace) {
+  struct Obstacle {
+    const char* name;
+    void (*plant)(const fs::path& at);
+  } obstacles[] = {
+      {"a link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "victim", at); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"another user's file",
+       [](const fs::path& at) {
+         std::ofstream(at) << "";
+         if (geteuid() == 0) {
+           ASSERT_EQ(chown(at.c_str(), 4242, 4242), 0);
+         }
+       }},
+  };
+  for (const Obstacle& obstacle : obstacles) {
+    SCOPED_TRACE(obstacle.name);
+    if (std::string(obstacle.name) == "another user's file" && geteuid() != 0) continue;
+    fs::remove_all(folder_ / "run");
+    fs::remove_all(temporaryPlace());
+    const fs::path run = privateRun();
+    obstacle.plant(run / "Zandrix_Param.lock");
+    testing::internal::CaptureStderr();
+    std::unique_ptr<InstanceLock> first = InstanceLock::acquire("Zandrix_Param");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(fs::is_regular_file(temporaryPlace() / "Zandrix_Param.lock"));
+    EXPECT_EQ(InstanceLock::acquire("Zandrix_Param"), nullptr);
+    EXPECT_FALSE(fs::exists(folder_ / "run" / "victim"));
+  }
+}
+
+TEST_F(InstanceLockTest, ATemporaryPlaceOfAnotherUserFallsBackToTheCacheOrSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  fs::create_directory(temporaryPlace());
+  fs::permissions(temporaryPlace(), fs::perms::owner_all, fs::perm_options::replace);
+  ASSERT_EQ(chown(temporaryPlace().c_str(), 4242, 4242), 0);
+
+  {
+    std::unique_ptr<InstanceLock> first = InstanceLock::acquire("Zandrix_Param");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "home" / ".cache" / "zandrix" / "Zandrix_Param.lock"));
+    EXPECT_EQ(InstanceLock::acquire("Zandrix_Param"), nullptr);
+  }
+
+  // No cache either: the program runs without the lock, and says so.
+  fs::remove_all(folder_ / "home" / ".cache");
+  std::ofstream(folder_ / "home" / ".cache") << "";
+  testing::internal::CaptureStderr();
+  std::unique_ptr<InstanceLock> unlocked = InstanceLock::acquire("Zandrix_Param");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(unlocked, nullptr);
+  EXPECT_NE(said.find("running without it"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ TEST_F(Program, BadInputEndsWithStatus2) {
       {"", "--ticks", "missing value for '--ticks'"},
       {"", "--fast 1", "unknown option '--fast'"},
       {"", "--script missing.txt", "cannot read the script"},
+      {"", "--script levels", "the script 'levels' is not a regular file"},
+      {"", "--script /dev/zero", "the script '/dev/zero' is not a regular file"},
   };
   for (const auto& c : cases) {
     const Result result = run(c.script, c.options);

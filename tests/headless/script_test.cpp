@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -80,8 +81,9 @@ TEST(Script, KeyNames) {
 }
 
 TEST(Script, ErrorsNameTheLine) {
+  using namespace std::string_view_literals;
   const struct {
-    const char* script;
+    std::string_view script;
     int line;
     const char* says;
   } cases[] = {
@@ -104,6 +106,9 @@ TEST(Script, ErrorsNameTheLine) {
       {"dialog press one", 1, "bad number 'one'"},
       {"screenshot", 1, "missing argument: FILE"},
       {"close now", 1, "unexpected 'now'"},
+      // A NUL would cut the name short, and another file would be written.
+      {"wait 1\nstate a\0b.json"sv, 2, "a file name holds no NUL byte"},
+      {"screenshot \"shot\0.png\""sv, 1, "a file name holds no NUL byte"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,4 +1,4 @@
-#include "tools/zandrix-headless/state_json.h"
+#include "programs/zandrix-headless/state_json.h"
 
 #include <gtest/gtest.h>
 

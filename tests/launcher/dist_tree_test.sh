@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The distribution's copy step keeps every save slot file: first the copy
 # script on a small tree built here, then a real rebuild of build/dist.
-#   dist_tree_test.sh SOURCE_DIR BINARY_DIR
+#   dist_tree_test.sh SOURCE_DIR BINARY_DIR, with the build's lists in
+#   ZANDRIX_COLLECTIONS and ZANDRIX_SAVE_SLOT_FILES (words)
 set -euo pipefail
 source_dir=$1
 binary_dir=$2
@@ -22,7 +23,8 @@ expect_content() {  # file text
 
 copy_tree() {
   cmake -DDIST_DIR="$work/dist" -DLAUNCHER="$work/bin/start" -DGAME="$work/bin/zandrix" \
-    -DLEVELS_DIR="$work/levels" -P "$source_dir/dist/copy_tree.cmake"
+    -DLEVELS_DIR="$work/levels" -DCOLLECTIONS="${ZANDRIX_COLLECTIONS// /,}" \
+    -DSAVE_SLOT_FILES="${ZANDRIX_SAVE_SLOT_FILES// /,}" -P "$source_dir/dist/copy_tree.cmake"
 }
 
 # --- the copy script on a tree of its own
@@ -43,7 +45,7 @@ printf 'my own level' >"$work/dist/lands/levels/77.bin"
 
 copy_tree
 expect_content "$work/dist/start" 'launcher 1'
-for collection in lands sokoban supaplex; do
+for collection in $ZANDRIX_COLLECTIONS; do
   expect_content "$work/dist/$collection/zandrix" 'game 1'
   [ -x "$work/dist/$collection/zandrix" ] || fail "$collection/zandrix is not executable"
   [ -d "$work/dist/$collection/levels" ] || fail "$collection/levels is missing"
@@ -73,7 +75,7 @@ expect_content "$work/dist/lands/levels/999999.bin" 'my save'
 dist="$binary_dir/dist"
 [ -d "$dist/lands/levels" ] || fail "$dist/lands/levels was not built"
 declare -A before
-for name in 999999.bin 999999.sup user.bin user_sup.bin; do
+for name in $ZANDRIX_SAVE_SLOT_FILES; do
   file="$dist/lands/levels/$name"
   if [ ! -e "$file" ]; then  # never touch a save slot that a player made
     printf 'saved by the rebuild test: %s' "$name" >"$file"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installing twice into one prefix gives the same tree, and the starter copies
-# it into the player's data directory, starts `start` there, updates programs
-# and levels on later starts and never touches a save.
-#   install_test.sh BINARY_DIR
+# it into the player's data directory, the one installed game program into
+# every collection, starts `start` there, updates programs and levels on later
+# starts and never touches a save. The install holds stripped programs, a
+# desktop entry that names the starter by its absolute path, icons with
+# transparency, AppStream metadata and manual pages.
+#   install_test.sh BINARY_DIR, with the build's collections in ZANDRIX_COLLECTIONS
 set -euo pipefail
 binary_dir=$1
 work=$(mktemp -d)
@@ -10,6 +13,7 @@ trap 'rm -rf -- "$work"' EXIT
 trap 'exit 1' INT TERM HUP
 prefix=$work/prefix
 tree=$prefix/share/zandrix
+programs=$prefix/libexec/zandrix
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_content() {
@@ -28,35 +32,55 @@ png_size() {
 install_tree() {
   cmake --install "$binary_dir" --prefix "$prefix" >/dev/null
   # In place of the real launcher: a program that notes where it was started.
-  cat >"$tree/start" <<'START'
+  cat >"$programs/start" <<'START'
 #!/bin/sh
 pwd >"$ZANDRIX_TEST_LOG"
 START
-  chmod 755 "$tree/start"
+  chmod 755 "$programs/start"
 }
 
 run_starter() {  # data home, or empty to leave XDG_DATA_HOME unset
   rm -f "$work/started"
   if [ -n "$1" ]; then
-    env HOME="$work/home" XDG_DATA_HOME="$1" ZANDRIX_TEST_LOG="$work/started" "$prefix/bin/zandrix-start"
+    env HOME="$work/home" XDG_DATA_HOME="$1" ZANDRIX_TEST_LOG="$work/started" "$prefix/games/zandrix-start"
   else
-    env -u XDG_DATA_HOME HOME="$work/home" ZANDRIX_TEST_LOG="$work/started" "$prefix/bin/zandrix-start"
+    env -u XDG_DATA_HOME HOME="$work/home" ZANDRIX_TEST_LOG="$work/started" "$prefix/games/zandrix-start"
   fi
 }
 
 install_tree
 install_tree
-[ -x "$prefix/bin/zandrix-start" ] || fail "zandrix-start is not installed"
-for collection in lands sokoban supaplex; do
-  [ -x "$tree/$collection/zandrix" ] || fail "$collection/zandrix is not installed"
+[ -x "$prefix/games/zandrix-start" ] || fail "zandrix-start is not installed"
+[ -x "$programs/zandrix" ] || fail "the game program is not installed"
+[ -x "$prefix/bin/zandrix-level" ] || fail "zandrix-level is not installed"
+for collection in $ZANDRIX_COLLECTIONS; do
   [ -d "$tree/$collection/levels" ] || fail "$collection/levels is not installed"
 done
+# One copy of the game, and no program at all among the shared data.
+if find "$prefix/share" -type f -perm -u+x | grep .; then fail "programs under share/"; fi
+for program in "$programs/zandrix" "$prefix/bin/zandrix-level"; do
+  if command -v file >/dev/null; then
+    file -b "$program" | grep -q 'not stripped' && fail "$program is not stripped"
+  fi
+done
 desktop=$prefix/share/applications/zandrix.desktop
-grep -qx 'Exec=zandrix-start' "$desktop" || fail "the desktop entry does not start zandrix-start"
+grep -qx "Exec=$prefix/games/zandrix-start" "$desktop" ||
+  fail "the desktop entry does not start $prefix/games/zandrix-start: $(grep '^Exec' "$desktop")"
 grep -qx 'Icon=zandrix' "$desktop" || fail "the desktop entry names no icon"
-for size in 16 32 48; do
+# PNG colour type 6: RGBA, the icons have transparency.
+for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/zandrix.png
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
+  [ "$(od -An -j25 -N1 -tu1 "$icon" | tr -d ' ')" = 6 ] || fail "$icon has no alpha channel"
+done
+metainfo=$prefix/share/metainfo/org.zandrix.zandrix.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream metadata"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1 ||
+    fail "appstreamcli rejects the metadata: $(cat "$work/validate.log")"
+fi
+for page in man6/zandrix.6.gz man6/zandrix-start.6.gz man1/zandrix-level.1.gz; do
+  gzip -dc "$prefix/share/man/$page" | grep -qE '^\.(TH|so) ' || fail "no manual page $page"
 done
 
 # First start: the tree is copied, `start` runs in the data directory.
@@ -72,14 +96,16 @@ printf 'my side' >"$data/lands/levels/user.bin"
 install_tree
 printf 'a new level' >"$tree/lands/levels/3.bin"
 printf 'shipped by mistake' >"$tree/lands/levels/999999.bin"
-printf '#!/bin/sh\n' >"$tree/lands/zandrix"
+printf '#!/bin/sh\n' >"$programs/zandrix"
 run_starter "$work/data"
 expect_content "$work/started" "$data"
 expect_content "$data/lands/levels/999999.bin" 'my save'
 expect_content "$data/lands/levels/user.bin" 'my side'
 expect_content "$data/lands/levels/3.bin" 'a new level'
-cmp -s "$tree/lands/zandrix" "$data/lands/zandrix" || fail "the game program was not updated"
-[ -x "$data/lands/zandrix" ] || fail "the updated game program is not executable"
+for collection in $ZANDRIX_COLLECTIONS; do
+  cmp -s "$programs/zandrix" "$data/$collection/zandrix" || fail "$collection's game program was not updated"
+  [ -x "$data/$collection/zandrix" ] || fail "$collection's updated game program is not executable"
+done
 
 # Without XDG_DATA_HOME, and with a relative one, the data lives in ~/.local/share.
 run_starter ""

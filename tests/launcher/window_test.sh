@@ -61,6 +61,7 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
 export ZANDRIX_SCALE=1
+export XDG_CONFIG_HOME=$work/config
 
 start_launcher() {
   (cd "$dist" && exec ./start) &
@@ -102,4 +103,20 @@ wait "$launcher_pid" || fail "the launcher ended with $?"
 launcher_pid=""
 sleep 1
 if window_named "$game_title" >/dev/null; then fail "Esc started a game"; fi
+# --- a launcher away from the collections says which program it tried
+mkdir "$work/elsewhere"
+cp "$dist/start" "$work/elsewhere/start"
+(cd "$work/elsewhere" && exec ./start 2>"$work/elsewhere.log") &
+launcher_pid=$!
+launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window elsewhere"
+eval "$(xdotool getwindowgeometry --shell "$launcher_window")"
+xdotool mousemove --window "$launcher_window" $((frame + bx + bw / 2)) $((frame + by + bh / 2))
+sleep 0.2
+xdotool click 1
+wait_for_exit "$launcher_pid" || fail "the launcher elsewhere is still running"
+wait "$launcher_pid" || fail "the launcher elsewhere ended with $?"
+launcher_pid=""
+grep -qx "start: cannot start the game $work/elsewhere/sokoban/zandrix: No such file or directory" \
+  "$work/elsewhere.log" || fail "the launcher elsewhere said: $(cat "$work/elsewhere.log")"
+
 echo "launcher window starts the game and closes"

@@ -136,7 +136,24 @@ TEST_F(LevelSource, FaultsNameTheirLine) {
       {"include pictures.zls\nactor Ghost 0 0\nend\n", ":2: unknown kind 'Ghost'"},
       {"include pictures.zls\nactor Player 0 0\n", ":2: actor needs its end"},
       {"include pictures.zls\nblock full 0 0\n", "at least one block and one actor"},
+      // A row or column ends where a single block may still stand.
+      {"include pictures.zls\nrow full 640 0 3\n", ":2: the row leaves the play area: its last block would be at 704,0"},
+      {"include pictures.zls\ncolumn full 0 480 3\n", ":2: the column leaves the play area: its last block would be at 0,544"},
+      {"include pictures.zls\n\ncolumn full 0 -32 19\n", ":3: the column leaves the play area: its last block would be at 0,544"},
+      {"include pictures.zls\nrow full -32 0 1024\n", ":2: the row leaves the play area"},
+      // Sources are regular files of sane size.
+      {"include /dev/zero\n", ":1: /dev/zero: is not a regular file"},
+      {"\ninclude levels\n", "levels: is not a regular file"},
+      {"include huge.zls\n", "huge.zls: is larger than 4 MiB"},
+      {"include six.zls\n", "the sources with their includes exceed 16 MiB"},
+      {"include missing.zls\n", "missing.zls: cannot be read"},
   };
+  // One line of blanks, 3 MiB long, taken six times over.
+  fs::resize_file(write("huge.zls", ""), 4 * 1024 * 1024 + 1);
+  write("three.zls", std::string(3 * 1024 * 1024, ' '));
+  std::string six;
+  for (int i = 0; i < 6; ++i) six += "include three.zls\n";
+  write("six.zls", six);
   for (const Case& c : cases) {
     std::string source = write("bad.zls", c.text);
     auto world = std::make_unique<World>();

@@ -273,6 +273,35 @@ TEST_F(NativeLoader, CutCountsConsumeTheRecordsBeyondTheLimit) {
   EXPECT_TRUE(layer.boxes.empty());
 }
 
+// Records beyond the cut are skipped by seeking: an actor stored after 20 GB
+// of blocks in a sparse file is found where it lies, without the blocks
+// being read (the benchmark BM_LoadPastSparseCutRecords measures it).
+TEST_F(NativeLoader, CutRecordsOfAHugeSparseFileAreSkippedToTheActors) {
+  constexpr int64_t blocks = MaxBlocks + 5000000;
+  Bytes header;
+  putHeader(header, 2, blocks, 1);
+  writeFile(levelPath(1), header);
+  const std::string path = "levels/1.bin";
+  std::filesystem::resize_file(path, 12 + static_cast<uintmax_t>(blocks) * 4116);
+  ActorFile actor;
+  actor.x = 321;
+  actor.mark = 67;
+  Bytes record;
+  putActor(record, actor);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    ASSERT_TRUE(out.good());
+  }
+  loadLevel(world, 1);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(layer.boxes.empty());
+  ASSERT_EQ(world.blockCount, MaxBlocks);
+  ASSERT_EQ(world.actorCount, 1);
+  EXPECT_EQ(world.actor(0).x, 321);
+  EXPECT_EQ(world.actor(0).animations[0].frames[0].pixel(0, 0), framePixel(67, 0, 0));
+}
+
 TEST_F(NativeLoader, ShortFilesGiveZeroFilledRecords) {
   Bytes file = levelFile(2, {BlockFile{50, 60}, BlockFile{70, 80}}, {ActorFile{}, ActorFile{}});
   struct Case {

@@ -174,13 +174,16 @@ TEST_F(SaveSlot, ASpriteWorldWithoutBlocksOrActorsIsNotSaved) {
   }
 }
 
-TEST_F(SaveSlot, AnUnwritableTargetStillWritesTheSideFiles) {
+// The slot is one unit: a target that cannot be written keeps the side
+// files from being written too, so that no side file names a world that was
+// never saved.
+TEST_F(SaveSlot, AnUnwritableTargetLeavesTheSideFilesUnwritten) {
   std::filesystem::create_directory("levels/999999.bin");
   buildSpriteWorld(world);
   world.levelNumber = 3;
   EXPECT_EQ(saveLevel(world, SlotFile), 0);
   EXPECT_EQ(world.saveSlotExists, 0);
-  EXPECT_EQ(readFile(UserFile), (Bytes{3, 0, 0, 0}));
+  EXPECT_EQ(filesInLevels(), (std::vector<std::string>{"999999.bin"}));
 }
 
 TEST_F(SaveSlot, FramesBeyondTheStoredSixtyFourAreNeverWritten) {
@@ -300,6 +303,42 @@ TEST_F(GridSaveSlot, ASpriteSaveAfterAGridSaveStillLoadsAsASpriteLevel) {
   EXPECT_EQ(world.gridMode, 0);
   EXPECT_EQ(world.blockCount, 3);
   EXPECT_EQ(world.actorCount, 2);
+}
+
+// The side files are outside input: what they hold is kept within what the
+// rules can go on from, so that no later step overflows.
+TEST_F(GridSaveSlot, SideFileValuesAreKeptInTheRangesTheRulesCarry) {
+  struct RangeCase {
+    int64_t savedLevel;
+    int64_t savedBombs;
+    int32_t levelNumber;
+    int32_t gridBombs;
+  } cases[] = {
+      {4, 2, 4, 2},
+      {2147483647, 2147483647, 2147483647, MaxGridBombs},
+      {0, -1, 8, 0},
+      {-2147483647 - 1, -2147483647 - 1, 8, 0},
+      {1, MaxGridBombs, 1, MaxGridBombs},
+      {1, MaxGridBombs + 1, 1, MaxGridBombs},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.savedLevel) + " / " + std::to_string(c.savedBombs));
+    writeFile(SlotFile, zeroPack());
+    writeFile(MarkerFile, {});
+    Bytes level;
+    put32(level, c.savedLevel);
+    writeFile(UserFile, level);
+    Bytes sub;
+    put32(sub, 5);
+    put32(sub, c.savedBombs);
+    writeFile(UserSubFile, sub);
+    world.levelNumber = 8;
+    loadLevel(world, SaveSlotLevel);
+    ASSERT_EQ(world.gridMode, 1);
+    EXPECT_EQ(world.levelNumber, c.levelNumber);
+    EXPECT_EQ(world.gridBombs, c.gridBombs);
+    EXPECT_EQ(world.subLevel, 5);
+  }
 }
 
 TEST_F(GridSaveSlot, AFailedSlotLoadReadsNoSideFile) {

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/modal.h"
+#include "platform/gui/modal.h"
+#include "platform/gui/text.h"
 #include "platform/platform.h"
-#include "platform/text.h"
 #include "tests/platform/picture.h"
 
 namespace {
 
 using platform::BoxAnswer;
+using platform::ClientHeight;
+using platform::ClientWidth;
 using platform::BoxButtons;
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -87,7 +89,7 @@ TEST(MessageBox, KeysAnswerTheBox) {
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MessageBoxView box("Exit ?", "Zandrix", c.buttons, 644, 505);
+    MessageBoxView box("Exit ?", "Zandrix", c.buttons, ClientWidth, ClientHeight);
     for (const InputEvent& event : c.events) {
       EXPECT_FALSE(box.finished() && &event == &c.events.front());
       box.handle(event);
@@ -98,7 +100,7 @@ TEST(MessageBox, KeysAnswerTheBox) {
 }
 
 TEST(MessageBox, OtherKeysAndTypingLeaveItOpen) {
-  MessageBoxView box("Exit ?", "Zandrix", BoxButtons::YesNo, 644, 505);
+  MessageBoxView box("Exit ?", "Zandrix", BoxButtons::YesNo, ClientWidth, ClientHeight);
   for (uint32_t key : {uint32_t{'A'}, vk::F1, vk::Back, vk::Home}) box.handle(keyDown(key));
   box.handle(character(' '));
   box.press(BoxAnswer::Ok);  // no such button
@@ -143,8 +145,8 @@ TEST(MessageBox, ClicksOnButtonsAndTheCloseBox) {
   };
   for (const Click& c : clicks) {
     SCOPED_TRACE(c.name);
-    MessageBoxView box("Do you really want to leave?", "Zandrix", c.buttons, 644, 505);
-    platform::Surface surface(644, 505, Backdrop);
+    MessageBoxView box("Do you really want to leave?", "Zandrix", c.buttons, ClientWidth, ClientHeight);
+    platform::Surface surface(ClientWidth, ClientHeight, Backdrop);
     box.draw(surface);
     const std::vector<int> e = extent(surface);
     const int centreX = (e[0] + e[2]) / 2;
@@ -166,13 +168,13 @@ TEST(MessageBox, ClicksOnButtonsAndTheCloseBox) {
 }
 
 TEST(MessageBox, SizedToItsTextAndCentred) {
-  MessageBoxView small("Exit ?", "Zandrix", BoxButtons::YesNo, 644, 505);
+  MessageBoxView small("Exit ?", "Zandrix", BoxButtons::YesNo, ClientWidth, ClientHeight);
   MessageBoxView tall("Arrows: walk and climb\nSpace: bomb\nEnter: fire\nEsc: menu", "Help",
-                      BoxButtons::Ok, 644, 505);
+                      BoxButtons::Ok, ClientWidth, ClientHeight);
   const std::string longLine(300, 'W');
-  MessageBoxView wide(longLine, "Zandrix", BoxButtons::Ok, 644, 505);
-  platform::Surface a(644, 505, Backdrop);
-  platform::Surface b(644, 505, Backdrop);
+  MessageBoxView wide(longLine, "Zandrix", BoxButtons::Ok, ClientWidth, ClientHeight);
+  platform::Surface a(ClientWidth, ClientHeight, Backdrop);
+  platform::Surface b(ClientWidth, ClientHeight, Backdrop);
   small.draw(a);
   tall.draw(b);
   const std::vector<int> s = extent(a);
@@ -184,7 +186,7 @@ TEST(MessageBox, SizedToItsTextAndCentred) {
   // Three more lines make the box three lines taller.
   EXPECT_EQ((t[3] - t[1]) - (s[3] - s[1]), 3 * platform::metrics(platform::Font::Small).height);
   // A line wider than the area does not push the box out of it.
-  platform::Surface c(644, 505, Backdrop);
+  platform::Surface c(ClientWidth, ClientHeight, Backdrop);
   wide.draw(c);
   EXPECT_EQ(c.pixel(0, 252), Backdrop);
 }
@@ -245,7 +247,7 @@ DialogTemplate fixture() {
 struct Opened {
   Recorder recorder;
   DialogTemplate source = fixture();
-  DialogView view{source, recorder, 644, 505};
+  DialogView view{source, recorder, ClientWidth, ClientHeight};
   Opened() { view.start(); }
 };
 
@@ -263,7 +265,7 @@ TEST(Dialog, StartRunsInitialisationAndPlacesTheDialog) {
   EXPECT_EQ(dialog.view.pixelWidth(), platform::dialogUnitsToPixelsX(246) + 6);
   EXPECT_EQ(dialog.view.pixelHeight(), platform::dialogUnitsToPixelsY(117) + 6 + 19);
   EXPECT_EQ(dialog.view.left(), (644 - dialog.view.pixelWidth()) / 2);
-  EXPECT_EQ(dialog.view.top(), (505 - dialog.view.pixelHeight()) / 2);
+  EXPECT_EQ(dialog.view.top(), (ClientHeight - dialog.view.pixelHeight()) / 2);
 }
 
 TEST(Dialog, TabVisitsTabStopsInTemplateOrderAndSpaceActs) {
@@ -314,7 +316,7 @@ TEST(Dialog, EnterAndEscape) {
     Recorder recorder;
     DialogTemplate source = fixture();
     source.controls[8].defaultButton = true;
-    DialogView view(source, recorder, 644, 505);
+    DialogView view(source, recorder, ClientWidth, ClientHeight);
     view.start();
     view.handle(keyDown(vk::Return));
     EXPECT_EQ(recorder.commands, std::vector<int>{30});
@@ -404,7 +406,7 @@ TEST(Dialog, EditFieldScrollsToKeepTheCaretInView) {
   int previous = -1;
   for (uint32_t key : keys) {
     if (key != 0) dialog.view.handle(keyDown(key));
-    platform::Surface surface(644, 505, Backdrop);
+    platform::Surface surface(ClientWidth, ClientHeight, Backdrop);
     dialog.view.draw(surface);
     const int caret = caretColumn(surface, left + 2, top + 2, right - 2, bottom - 2);
     SCOPED_TRACE(key);
@@ -548,7 +550,7 @@ TEST(Dialog, WithoutCaptionAPlainFrame) {
 // Pictures to look at: the fixture dialog with its focus in an edit field,
 // and a Yes/No box, over the game's menu green.
 TEST(ModalPictures, DialogAndBoxDrawInsideTheArea) {
-  platform::Surface surface(644, 505, Backdrop);
+  platform::Surface surface(ClientWidth, ClientHeight, Backdrop);
   Opened dialog;
   dialog.view.clickCheckBox(10);
   dialog.view.typeText(21, "2");
@@ -558,16 +560,16 @@ TEST(ModalPictures, DialogAndBoxDrawInsideTheArea) {
   crop.copyFrom(surface, dialog.view.left(), dialog.view.top(), crop.width(), crop.height(), 0, 0);
   EXPECT_TRUE(zandrix::testing::writePng(crop, "/tmp/zandrix-dialog.png", 3));
 
-  platform::Surface boxSurface(644, 505, Backdrop);
+  platform::Surface boxSurface(ClientWidth, ClientHeight, Backdrop);
   MessageBoxView box("Do you want to save the game ?\nThe saved game is overwritten.", "Zandrix",
-                     BoxButtons::YesNo, 644, 505);
+                     BoxButtons::YesNo, ClientWidth, ClientHeight);
   box.draw(boxSurface);
   EXPECT_TRUE(zandrix::testing::writePng(boxSurface, "/tmp/zandrix-box.png", 2));
   platform::Surface boxCrop(260, 120);
   boxCrop.copyFrom(boxSurface, 192, 192, 260, 120, 0, 0);
   EXPECT_TRUE(zandrix::testing::writePng(boxCrop, "/tmp/zandrix-box-detail.png", 4));
   // Everything drawn lies inside the dialog's rectangle.
-  for (int y = 0; y < 505; ++y) {
+  for (int y = 0; y < ClientHeight; ++y) {
     for (int x = 0; x < 644; ++x) {
       const bool inside = x >= dialog.view.left() && x < dialog.view.left() + dialog.view.pixelWidth() &&
                           y >= dialog.view.top() && y < dialog.view.top() + dialog.view.pixelHeight();

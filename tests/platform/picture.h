@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/gui/surface.h"
 
 namespace zandrix::testing {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/surface.h"
+#include "platform/gui/surface.h"
 
 namespace {
 

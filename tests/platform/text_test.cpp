@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "platform/text.h"
-#include "platform/text_internal.h"
+#include "platform/gui/text.h"
+#include "platform/gui/text_internal.h"
 #include "tests/platform/picture.h"
 
 namespace {

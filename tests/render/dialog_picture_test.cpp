@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/shell.h"
-#include "platform/modal.h"
+#include "platform/gui/modal.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/golden.h"
 

@@ -410,7 +410,7 @@ TEST(ComposeFrame, TitleEndsAtOffset1468) {
   EXPECT_EQ(world->board[FreezeOffset], 0);
 }
 
-const platform::Bitmap& icon(int entry) { return *tileBitmap(105 + entry); }
+const platform::Bitmap& icon(int entry) { return *tilePicture(105 + entry); }
 
 bool showsIcon(const platform::Surface& s, int x, int y, const platform::Bitmap& picture) {
   for (int r = 0; r < 10; ++r) {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "game/render/render.h"
-#include "platform/text.h"
+#include "platform/gui/text.h"
 #include "tests/support/fake_platform.h"
 
 namespace zandrix {

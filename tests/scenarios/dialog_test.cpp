@@ -1,9 +1,8 @@
 // The cheat and level dialog opened from the menu: a cheat kept after Cancel,
 // a level started from the level field, and the grid editor.
-#include <png.h>
+#include <optional>
 
-#include <cstring>
-
+#include "platform/png/png_file.h"
 #include "tests/scenarios/scenario.h"
 
 namespace zandrix::scenarios {
@@ -12,18 +11,14 @@ namespace {
 // Pure red pixels in the centred part of the status line, where
 // "[ Cheat mode ]" is written; nothing else there is drawn in that colour.
 int redPixelsInStatusCentre(const fs::path& file) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return -1;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return -1;
+  const std::optional<platform::png::Image> image = platform::png::read(file.string());
+  if (!image) return -1;
   int count = 0;
-  for (uint32_t y = 481; y < 505 && y < image.height; ++y) {
-    for (uint32_t x = 220; x < 420; ++x) {
-      const uint8_t* p = &pixels[(y * image.width + x) * 3];
-      if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++count;
+  for (int y = 481; y < 505 && y < image->height; ++y) {
+    for (int x = 220; x < 420 && x < image->width; ++x) {
+      if (image->pixels[static_cast<size_t>(y * image->width + x)] == platform::rgb(255, 0, 0)) {
+        ++count;
+      }
     }
   }
   return count;

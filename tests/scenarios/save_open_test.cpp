@@ -1,6 +1,11 @@
 // The save slot through the menu: "Save", "Open", the start of a later run in
 // the same folder, and saves cut off by killing the program.
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <random>
 #include <thread>
 
@@ -181,6 +186,132 @@ TEST_F(SaveAndOpen, SlotSurvivesTheProgramKilledWhileSaving) {
     EXPECT_LE(after.state["actors"][0]["x"], 100 + 10 * 22);  // each run gains 10 at most
     EXPECT_EQ(after.state["actors"][0]["y"], FloorY);
   }
+}
+
+
+// A first grid save killed at any moment leaves no slot or a whole one, never
+// a pack without its marker that would start as "Game over !".
+TEST_F(SaveAndOpen, AFirstGridSaveKilledAtAnyMomentNeverStartsOnGameOver) {
+  GridLevel board = borderedBoard(Soil);
+  cell(board, 5, 5) = PlayerTile;
+  writePack(1, {board});
+  const std::string script = "wait 2\n" + saveFromPlay();
+  const auto begin = std::chrono::steady_clock::now();
+  play(script);
+  const int64_t longest =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int64_t> delay(0, longest);
+  int saved = 0;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    for (const char* name : {"999999.bin", "999999.sup", "user.bin", "user_sup.bin"}) fs::remove(level(name));
+    const pid_t pid = start(script);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    kill(pid, SIGKILL);
+    finish(pid);
+
+    // The start finishes a save whose journal was in place, so whether a
+    // slot exists is known only once it has run.
+    const Outcome after = play("");
+    const bool slot = fs::exists(level("999999.bin"));
+    saved += slot ? 1 : 0;
+    EXPECT_EQ(after.out, "");
+    EXPECT_EQ(after.state["gridMode"], 1);
+    EXPECT_EQ(after.state["menuShown"], slot ? 1 : 0);
+    for (const char* name : {"999999.sup", "user.bin", "user_sup.bin"}) {
+      EXPECT_EQ(fs::exists(level(name)), slot) << name;
+    }
+    EXPECT_FALSE(fs::exists(level("999999.journal")));
+    // The start removed what the killed save left behind.
+    for (const auto& entry : fs::directory_iterator(folder_ / "levels")) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+  }
+  RecordProperty("attemptsThatSaved", saved);
+}
+
+// The pack (170496 bytes) no longer fits while the small side files still
+// would: nothing of the new save may stay, and the box says so.
+void fileSizeLimitedTo100000() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{100000, 100000};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+}
+
+// Root writes into any folder; without the power to override permissions
+// it meets the folder's mode as everyone else does.
+void withoutOverridingPermissions() {
+  if (geteuid() != 0) return;
+  if (prctl(PR_CAPBSET_DROP, 1 /* CAP_DAC_OVERRIDE */, 0, 0, 0) != 0 ||
+      prctl(PR_CAPBSET_DROP, 2 /* CAP_DAC_READ_SEARCH */, 0, 0, 0) != 0) {
+    _exit(125);
+  }
+}
+
+struct FailedSaveCase {
+  const char* name;
+  void (*limits)();
+  bool readOnlyFolder;
+  const char* box;
+};
+
+TEST_F(SaveAndOpen, ASaveThatCannotBeWrittenSaysSoAndTheOldSlotStillOpens) {
+  const FailedSaveCase cases[] = {
+      {"full", fileSizeLimitedTo100000, false,
+       "box \"Could not save the game: the file would be too large.\" \"Saving...\" OK\n"},
+      {"read-only", withoutOverridingPermissions, true,
+       "box \"Could not save the game: writing there is not allowed.\" \"Saving...\" OK\n"},
+  };
+  for (const FailedSaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_ / "levels");
+    fs::create_directories(folder_ / "levels");
+    GridLevel board = borderedBoard(Soil);
+    cell(board, 5, 5) = PlayerTile;
+    writePack(1, {board});
+    // The old slot: the player two cells to the right.
+    const Outcome first = play("down Right\ntick 13\nup Right\n" + saveFromPlay());
+    const std::string oldBoard = first.state["board"];
+    const auto oldFiles = std::vector{bytesOf(level("999999.bin")), bytesOf(level("user_sup.bin"))};
+
+    if (c.readOnlyFolder) fs::permissions(folder_ / "levels", fs::perms::owner_read | fs::perms::owner_exec);
+    inChild_ = c.limits;
+    // From the menu of the slot: play on two more cells, then save.
+    const Outcome failed = run(std::string(ClickContinue) + "down Right\nwait 12\nup Right\npress Esc\n" +
+                               ClickSave + "answer Yes\nanswer OK\nstate failed.json\n");
+    inChild_ = nullptr;
+    fs::permissions(folder_ / "levels", fs::perms::owner_all);
+    if (failed.status == 125) GTEST_SKIP() << "this system cannot limit the program as the case needs";
+    EXPECT_EQ(failed.status, 0) << failed.err;
+    EXPECT_EQ(failed.out, std::string(SaveQuestion) + "answer Yes\n" + c.box + "answer OK\n");
+    const json afterFailure = stateFile("failed.json");
+    EXPECT_EQ(afterFailure["menuShown"], 1);
+    EXPECT_NE(afterFailure["board"], oldBoard);
+    EXPECT_EQ((std::vector{bytesOf(level("999999.bin")), bytesOf(level("user_sup.bin"))}), oldFiles);
+
+    const Outcome later = play("");
+    EXPECT_EQ(later.out, "");
+    EXPECT_EQ(later.state["menuShown"], 1);
+    EXPECT_EQ(later.state["board"], oldBoard);
+  }
+}
+
+// A bomb count at the largest number in "levels\user_sup.bin" is cut to the
+// most a player carries; the next pickup then must not overflow it.
+TEST_F(SaveAndOpen, AHugeSavedBombCountSurvivesTheNextPickup) {
+  GridLevel board = borderedBoard(Empty);
+  cell(board, 5, 5) = PlayerTile;
+  cell(board, 5, 6) = BombItem;
+  writePack(1, {board});
+  writePack(SaveSlotLevel, {board});
+  writeBytes(level("user.bin"), {1, 0, 0, 0});
+  writeBytes(level("user_sup.bin"), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F});
+  const Outcome result = play(std::string(ClickContinue) + "down Right\ntick 3\nup Right\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(cellOf(result.state["board"], 5, 6), Empty);
+  EXPECT_EQ(result.state["gridBombs"], MaxGridBombs);
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ class Scenario : public ::testing::Test {
       if (out < 0 || err < 0) _exit(126);
       dup2(out, 1);
       dup2(err, 2);
+      if (inChild_) inChild_();
       std::vector<char*> argv;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -227,6 +228,9 @@ class Scenario : public ::testing::Test {
   json stateFile(const std::string& name) const { return json::parse(slurp(folder_ / name)); }
 
   fs::path folder_;
+  // Runs in the started program's process just before it is executed: the
+  // limits a test puts on that one run.
+  void (*inChild_)() = nullptr;
 };
 
 // The menu's click points, inside the bands of the items.
@@ -235,5 +239,6 @@ constexpr const char* ClickOpen = "click 400 140\n";
 constexpr const char* ClickSave = "click 400 165\n";
 constexpr const char* ClickNewGame = "click 400 190\n";
 constexpr const char* ClickCheats = "click 400 90\n";
+constexpr const char* ClickContinue = "click 400 215\n";
 
 }  // namespace zandrix::scenarios

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/grid/grid.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zandrix::testing {

@@ -1,5 +1,7 @@
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,30 @@ TEST_F(MenuTest, SaveWritesTheSlotThatOpenReadsBack) {
   EXPECT_EQ(loadedMark(), 50);
   EXPECT_EQ(world.levelNumber, 5);
   EXPECT_TRUE(playing());
+}
+
+// "Ok !" only for a slot on the disk: a save that fails says why, keeps the
+// menu open and leaves the previous slot as it was.
+TEST_F(MenuTest, ASaveThatFailsSaysSoAndStaysInTheMenu) {
+  const auto slotBytes = [] {
+    std::ifstream in("levels/999999.bin", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string previous = slotBytes();
+  ASSERT_FALSE(previous.empty());
+  std::filesystem::create_directory("levels/user_sup.bin");
+  setUpGridWorld(3);
+  world.saveSlotExists = 0;
+  fake.boxes.clear();
+  click(480, 165);  // Save, yes
+  EXPECT_EQ(boxTexts(), (Texts{"Save user level ?", "Could not save the game: a folder is in the way."}));
+  ASSERT_EQ(fake.boxes.size(), 2u);
+  EXPECT_EQ(fake.boxes[1].caption, "Saving...");
+  EXPECT_EQ(fake.boxes[1].buttons, BoxButtons::Ok);
+  EXPECT_TRUE(inMenu());
+  EXPECT_EQ(world.saveSlotExists, 0);
+  EXPECT_EQ(slotBytes(), previous);
+  EXPECT_FALSE(std::filesystem::exists("levels/999999.sup"));
 }
 
 TEST_F(MenuTest, NextLevelAfterTheLastSubLevelLoadsTheNextLevel) {

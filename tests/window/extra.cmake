@@ -2,3 +2,11 @@
 add_test(NAME window.real_game
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_window_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
 set_tests_properties(window.real_game PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# The display settings' file handling needs no window system.
+target_sources(test_window PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl/display_settings.cpp)
+
+# Full screen and the remembered mode on a 1920 x 1080 screen.
+add_test(NAME window.full_screen
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/full_screen_test.sh $<TARGET_FILE:zandrix>)
+set_tests_properties(window.full_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)

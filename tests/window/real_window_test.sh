@@ -48,6 +48,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ZANDRIX_SCALE=1
+# The display settings of this run, apart from the player's own.
+export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$work/collection/levels"
 cd "$work/collection" || fail "no collection folder"
 
@@ -88,6 +90,8 @@ elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$second" -eq 0 ] || fail "the second copy ended with status $second"
 [ "$elapsed_ms" -lt 2000 ] || fail "the second copy took $elapsed_ms ms to end"
 kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second started"
+grep -q '^zandrix: another copy of Zandrix is running' "$work/second.log" ||
+  fail "the second copy said nothing on stderr: $(cat "$work/second.log")"
 
 pixel() {
   import -window "$window" "$work/shot.png" 2>/dev/null &&

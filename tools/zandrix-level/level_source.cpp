@@ -11,6 +11,11 @@
 namespace zandrix::level_source {
 namespace {
 
+// Our largest source is a few hundred kilobytes; these leave room for far
+// larger ones while keeping a mistaken source from filling the memory.
+constexpr size_t MaxSourceBytes = size_t{4} * 1024 * 1024;
+constexpr size_t MaxTotalSourceBytes = size_t{16} * 1024 * 1024;
+
 struct Line {
   std::string file;
   int number = 0;
@@ -65,8 +70,7 @@ class Reader {
 
  private:
   void load(const std::string& path, int depth) {
-    std::ifstream in(path);
-    if (!in) throw SourceError(path + ": cannot be read");
+    std::istringstream in(readSource(path));
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -78,15 +82,45 @@ class Reader {
         if (depth > 8) fail(line, "includes nest too deep");
         std::filesystem::path included =
             std::filesystem::path(path).parent_path() / line.words[1];
-        load(included.string(), depth + 1);
+        try {
+          load(included.string(), depth + 1);
+        } catch (const SourceError& error) {
+          fail(line, error.what());
+        }
         continue;
       }
       lines_.push_back(std::move(line));
     }
   }
 
+  // A source is a regular file of sane size: a device, a pipe or a folder
+  // (include /dev/zero) would be read without end, and includes of includes
+  // must not multiply into gigabytes.
+  std::string readSource(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) throw SourceError(path + ": cannot be read");
+    if (!std::filesystem::is_regular_file(status)) throw SourceError(path + ": is not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SourceError(path + ": cannot be read");
+    std::string text(MaxSourceBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw SourceError(path + ": cannot be read");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxSourceBytes) {
+      throw SourceError(path + ": is larger than " + std::to_string(MaxSourceBytes / (1024 * 1024)) + " MiB");
+    }
+    totalBytes_ += text.size();
+    if (totalBytes_ > MaxTotalSourceBytes) {
+      throw SourceError(path + ": the sources with their includes exceed " +
+                        std::to_string(MaxTotalSourceBytes / (1024 * 1024)) + " MiB");
+    }
+    return text;
+  }
+
   std::vector<Line> lines_;
   size_t position_ = 0;
+  size_t totalBytes_ = 0;
 };
 
 long parseNumber(const Line& line, const std::string& word, long low, long high) {
@@ -146,6 +180,12 @@ const std::map<std::string, uint8_t>& kindNames() {
   };
   return names;
 }
+
+// Where a block may stand: up to one block's width beyond the play area.
+constexpr long MinBlockX = -32;
+constexpr long MaxBlockX = PlayWidth + 32;
+constexpr long MinBlockY = -32;
+constexpr long MaxBlockY = PlayHeight + 32;
 
 class NativeCompiler {
  public:
@@ -258,8 +298,8 @@ class NativeCompiler {
   void placeBlocks(const Line& line, int count, int vertical) {
     if (line.words.size() < 4) fail(line, "blocks take picture x y");
     const Picture& image = picture(line, line.words[1]);
-    long x = parseNumber(line, line.words[2], -32, 672);
-    long y = parseNumber(line, line.words[3], -32, 512);
+    long x = parseNumber(line, line.words[2], MinBlockX, MaxBlockX);
+    long y = parseNumber(line, line.words[3], MinBlockY, MaxBlockY);
     size_t first = line.words[0] == "block" ? 4 : 5;
     uint32_t flags = 0;
     int16_t targetX = 0;
@@ -275,6 +315,13 @@ class NativeCompiler {
       auto it = flagNames().find(key);
       if (it == flagNames().end()) fail(line, "unknown flag '" + key + "'");
       flags |= it->second;
+    }
+    // The last block of a row or column stays where a single block may stand.
+    const long lastX = x + (vertical ? 0 : 32L * (count - 1));
+    const long lastY = y + (vertical ? 32L * (count - 1) : 0);
+    if (lastX > MaxBlockX || lastY > MaxBlockY) {
+      fail(line, std::string(vertical ? "the column" : "the row") + " leaves the play area: its last block would be at " +
+                     std::to_string(lastX) + "," + std::to_string(lastY));
     }
     for (int i = 0; i < count; ++i) {
       if (world_.blockCount >= MaxBlocks) fail(line, "a level holds at most 1024 blocks");

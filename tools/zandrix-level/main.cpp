@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,7 +15,8 @@
 
 #include "game/levels/levels.h"
 #include "game/world/world.h"
-#include "platform/files.h"
+#include "platform/posix/files.h"
+#include "programs/command_line.h"
 #include "tools/zandrix-level/level_source.h"
 #include "tools/zandrix-level/show.h"
 #include "tools/zandrix-level/sokoban_import.h"
@@ -22,6 +25,9 @@ namespace {
 
 using zandrix::World;
 namespace source = zandrix::level_source;
+namespace command_line = zandrix::command_line;
+
+constexpr const char* ProgramName = "zandrix-level";
 
 const char* const usage =
     "usage: zandrix-level build SOURCE OUTPUT   compile a native level source (.zls)\n"
@@ -34,6 +40,7 @@ const char* const usage =
     "                                           draw a level (record N of a pack) as the\n"
     "                                           game draws it\n"
     "       zandrix-level --help                this text\n"
+    "       zandrix-level --version             the version\n"
     "The source formats are described in levels/README.md.\n";
 
 int build(const std::string& input, const std::string& output) {
@@ -46,7 +53,21 @@ int build(const std::string& input, const std::string& output) {
   return 0;
 }
 
+// A pack is a pack only with its marker beside it; an output whose marker
+// is the output itself (out.sup) would be cut to nothing by the marker.
+bool markerIsTheOutput(const std::string& output) {
+  const std::string marker = platform::nativePath(zandrix::markerPath(output));
+  if (marker == platform::nativePath(output)) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(platform::nativePath(output), marker, error) && !error;
+}
+
 int pack(const std::string& input, const std::string& output) {
+  if (markerIsTheOutput(output)) {
+    std::cerr << "zandrix-level: " << output << ": the pack's marker " << zandrix::markerPath(output)
+              << " would be the pack itself; name the pack otherwise (for example 7.bin)\n";
+    return 2;
+  }
   auto world = std::make_unique<World>();
   source::compilePack(input, world->pack);
   world->gridMode = 1;
@@ -200,18 +221,18 @@ int show(const std::vector<std::string>& args) {
       record = std::strtol(value.c_str(), &end, 10);
       if (value.empty() || *end != '\0' || record < 1 || record > zandrix::GridPackLevels) {
         std::cerr << "zandrix-level: the record must be 1.." << zandrix::GridPackLevels << "\n";
-        return 2;
+        return command_line::UsageError;
       }
     } else if (file.empty()) {
       file = args[i];
     } else {
       std::cerr << usage;
-      return 2;
+      return command_line::UsageError;
     }
   }
   if (file.empty() || output.empty()) {
-    std::cerr << usage;
-    return 2;
+    std::cerr << "zandrix-level: show needs a level file and -o OUT.png\n" << usage;
+    return command_line::UsageError;
   }
   std::string error = source::showLevel(file, static_cast<int>(record), output);
   if (!error.empty()) {
@@ -221,25 +242,73 @@ int show(const std::vector<std::string>& args) {
   return 0;
 }
 
+// A dump cut short (a full disk, a closed pipe) is no dump.
+int printedWhole(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "zandrix-level: the output cannot be written\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
+// The words of a command line that are options, but none of ours.
+std::optional<std::string> unknownOption(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word.size() < 2 || word[0] != '-') continue;
+    const bool dumpsJson = word == "--json" && i == 2 && args[0] == "dump";
+    const bool showOption = (word == "-o" || word == "--record") && args[0] == "show";
+    if (!dumpsJson && !showOption && !command_line::isHelp(word) && !command_line::isVersion(word)) return word;
+  }
+  return std::nullopt;
+}
+
+// The status to end with when the command line asks for help or the version
+// or is not understood; nothing when a command is to run.
+std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::cerr << usage;
+    return command_line::UsageError;
+  }
+  if (std::optional<std::string> option = unknownOption(args)) {
+    return command_line::refuseUnknown(ProgramName, *option);
+  }
+  for (const std::string& word : args) {
+    if (command_line::isHelp(word)) {
+      std::cout << usage;
+      return 0;
+    }
+  }
+  if (command_line::isVersion(args[0]) && args.size() == 1) {
+    command_line::printVersion(ProgramName);
+    return 0;
+  }
+  const std::string& command = args[0];
+  if (command == "show") return std::nullopt;  // its words are its own to check
+  if (command != "build" && command != "pack" && command != "dump" && command != "import") {
+    return command_line::refuse(ProgramName, command, "unknown command");
+  }
+  const bool counted = command == "dump" ? (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))
+                                         : args.size() == 3;
+  if (!counted) {
+    std::cerr << ProgramName << ": wrong number of arguments for '" << command << "'\n" << usage;
+    return command_line::UsageError;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" ||
-        (args.size() >= 2 && args[1] == "--help")) {
-      std::cout << usage;
-      return args.empty() ? 2 : 0;
-    }
-    if (args[0] == "build" && args.size() == 3) return build(args[1], args[2]);
-    if (args[0] == "pack" && args.size() == 3) return pack(args[1], args[2]);
-    if (args[0] == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
-      return dump(args[1], args.size() == 3);
-    }
-    if (args[0] == "import" && args.size() == 3) return import(args[1], args[2]);
+    if (std::optional<int> status = answerCommandLine(args)) return *status;
+    if (args[0] == "build") return build(args[1], args[2]);
+    if (args[0] == "pack") return pack(args[1], args[2]);
+    if (args[0] == "import") return import(args[1], args[2]);
     if (args[0] == "show") return show(args);
-    std::cerr << usage;
-    return 2;
+    return printedWhole(dump(args[1], args.size() == 3));
   } catch (const source::SourceError& error) {
     std::cerr << "zandrix-level: " << error.what() << "\n";
     return 1;

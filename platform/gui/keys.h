@@ -1,0 +1,26 @@
+// The key codes the game and the layer's boxes and dialogs see.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Windows virtual-key codes: the key codes the game sees.
+namespace vk {
+constexpr uint32_t Back = 0x08;
+constexpr uint32_t Tab = 0x09;
+constexpr uint32_t Return = 0x0D;
+constexpr uint32_t Escape = 0x1B;
+constexpr uint32_t Space = 0x20;
+constexpr uint32_t End = 0x23;
+constexpr uint32_t Home = 0x24;
+constexpr uint32_t Left = 0x25;
+constexpr uint32_t Up = 0x26;
+constexpr uint32_t Right = 0x27;
+constexpr uint32_t Down = 0x28;
+constexpr uint32_t Delete = 0x2E;
+constexpr uint32_t F1 = 0x70;
+// Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
+}  // namespace vk
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// Raw-byte files on paths written with backslashes ("levels\7.bin").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The path as this system writes it: backslashes become slashes.
+std::string nativePath(std::string_view path);
+
+class File {
+ public:
+  enum class Mode { Read, Write };  // Write creates and truncates
+
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // An unopened File when the path cannot be opened.
+  static File open(std::string_view path, Mode mode);
+
+  bool isOpen() const { return handle_ != nullptr; }
+  // Bytes actually read; fewer at the end of the file.
+  size_t read(void* buffer, size_t size);
+  // Skips forward by seeking, without reading; returns the bytes skipped,
+  // fewer at the end of the file.
+  uint64_t skip(uint64_t size);
+  size_t write(const void* buffer, size_t size);
+  // Length of the file in bytes, -1 when unknown.
+  int64_t length() const;
+  // Flushes and closes; false when anything written did not reach the file.
+  bool close();
+  // The errno of the first failed write or close, 0 when none failed.
+  int error() const { return error_; }
+
+ private:
+  friend class ReplacingFile;
+  void fail(int error);
+  std::FILE* handle_ = nullptr;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// Writes a file so that the old content stays whole until the new content is
+// complete: the bytes go to a temporary file beside the target, which is then
+// renamed over it.
+class ReplacingFile {
+ public:
+  friend class ReplacingGroup;
+  ~ReplacingFile();  // abandons an uncommitted write
+  ReplacingFile(ReplacingFile&& other) noexcept;
+  ReplacingFile& operator=(ReplacingFile&&) = delete;
+  ReplacingFile(const ReplacingFile&) = delete;
+
+  // An unopened ReplacingFile when the temporary file cannot be created.
+  static ReplacingFile open(std::string_view path);
+
+  bool isOpen() const { return file_.isOpen(); }
+  size_t write(const void* buffer, size_t size);
+  // Flushes to the disk and renames over the target; false on failure, in
+  // which case the target is unchanged.
+  bool commit();
+  // The first half of commit: the new content is complete on the disk under
+  // the temporary name, the target untouched. False on failure; the
+  // temporary file is then gone.
+  bool finish();
+  // The second half: renames the finished temporary over the target.
+  bool replaceTarget();
+  // The errno of the first failure, 0 when none happened.
+  int error() const { return error_; }
+  const std::string& target() const { return target_; }
+  const std::string& temporary() const { return temporary_; }
+
+ private:
+  ReplacingFile() = default;
+  void fail(int error);
+  File file_;
+  std::string target_;
+  std::string temporary_;
+  int error_ = 0;
+  bool finished_ = false;
+};
+
+// Files that replace their targets as one: either every target gets its new
+// content or none does, whatever instant the program stops at. The new
+// contents are first completed beside their targets; then a journal naming
+// them is put in place, the temporaries are renamed over the targets and the
+// journal is removed. A start that finds the journal finishes the renames
+// (recoverReplacements).
+class ReplacingGroup {
+ public:
+  explicit ReplacingGroup(std::string_view journalPath);
+  ~ReplacingGroup();  // abandons an uncommitted group
+  ReplacingGroup(const ReplacingGroup&) = delete;
+  ReplacingGroup& operator=(const ReplacingGroup&) = delete;
+
+  // A new content for path, to be written and then committed with the rest;
+  // null when its temporary file cannot be created (error() says why).
+  ReplacingFile* add(std::string_view path);
+  // True when every target holds its new content. On false every target is
+  // as it was, unless the disk failed part-way through the renames; the
+  // journal then stays and the next start finishes them.
+  bool commit();
+  // The errno of the first failure, 0 when none happened.
+  int error() const { return error_; }
+
+ private:
+  bool writeJournal();
+  bool renameAll();
+  void abandon();
+  std::string journal_;
+  std::vector<std::unique_ptr<ReplacingFile>> files_;
+  int error_ = 0;
+};
+
+// At start-up, for a group committed with the journal at journalPath over
+// the given targets: finishes the renames of a journal that was put in
+// place, forgets one that was not, and removes temporary files that a
+// stopped write left beside the targets. A journal that names anything but
+// the given targets and their temporaries is ignored and removed.
+void recoverReplacements(std::string_view journalPath, const std::vector<std::string>& targets);
+
+// A short reason for a failed file operation, as a player reads it
+// ("the disk is full").
+std::string failureReason(int error);
+
+// Operations the tests can make fail or stop at, to prove that a save
+// survives a failure or a kill at any of them.
+enum class FileOperation { Create, Write, Flush, Sync, Rename, Remove };
+// The hook is called before each operation of a ReplacingFile or a
+// ReplacingGroup; a non-zero result makes the operation fail with that
+// errno. Null (the default) lets every operation run.
+using FileOperationHook = int (*)(FileOperation operation, const std::string& path);
+void setFileOperationHook(FileOperationHook hook);
+
+bool fileExists(std::string_view path);
+
+}  // namespace platform

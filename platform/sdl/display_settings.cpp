@@ -1,0 +1,95 @@
+#include "platform/sdl/display_settings.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/scale.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Larger files are no settings of ours; they are not read at all.
+constexpr std::streamsize MaxSettingsSize = 4096;
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+}  // namespace
+
+DisplaySettings parseDisplaySettings(std::string_view text) {
+  DisplaySettings settings;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = trimmed(line.substr(0, equals));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (key == "fullscreen" && (value == "0" || value == "1")) {
+      settings.fullScreen = value == "1";
+    } else if (key == "scale") {
+      if (std::optional<int> scale = parseScale(value)) settings.scale = scale;
+    }
+  }
+  return settings;
+}
+
+std::string formatDisplaySettings(const DisplaySettings& settings) {
+  std::string text = "fullscreen=" + std::string(settings.fullScreen ? "1" : "0") + "\n";
+  if (settings.scale) text += "scale=" + std::to_string(*settings.scale) + "\n";
+  return text;
+}
+
+std::string displaySettingsPath(const char* configHome, const char* home) {
+  if (isAbsolute(configHome)) return std::string(configHome) + "/zandrix/display";
+  if (isAbsolute(home)) return std::string(home) + "/.config/zandrix/display";
+  return {};
+}
+
+DisplaySettings readDisplaySettings(const std::string& path) {
+  if (path.empty()) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text(MaxSettingsSize + 1, '\0');
+  in.read(text.data(), MaxSettingsSize + 1);
+  if (in.bad() || in.gcount() > MaxSettingsSize) return {};
+  text.resize(static_cast<size_t>(in.gcount()));
+  return parseDisplaySettings(text);
+}
+
+bool writeDisplaySettings(const std::string& path, const DisplaySettings& settings) {
+  if (path.empty()) return false;
+  const std::filesystem::path target(path);
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (error) return false;
+  const std::string fresh = path + ".new." + std::to_string(getpid());
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    out << formatDisplaySettings(settings);
+    out.close();
+    if (out.fail()) {
+      std::remove(fresh.c_str());
+      return false;
+    }
+  }
+  if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+    std::remove(fresh.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::sdl

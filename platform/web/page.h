@@ -1,0 +1,35 @@
+// What the page's script offers the layer (web/zandrix-library.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Shows a picture of width x height 0x00RRGGBB pixels in the canvas.
+void zandrix_web_present(const uint32_t* pixels, int width, int height);
+// Suspends the program until the page has input or a request, or until
+// `milliseconds` have passed (-1: no limit); 0 only lets the page run.
+void zandrix_web_wait(int milliseconds);
+// Takes the oldest queued input event into kind, key, x, y, right button;
+// 0 when none is queued.
+int zandrix_web_next_event(int32_t* fields);
+// The page's monotonic clock in milliseconds.
+double zandrix_web_now();
+// Takes one timer period that the page asked for on the stepped clock.
+int zandrix_web_take_period();
+// Takes the page's request for the state; 1 when there was one.
+int zandrix_web_state_wanted();
+void zandrix_web_state_ready(const char* json);
+}
+
+extern "C" {
+// Stores the kept files' folder in the browser.
+void zandrix_web_keep();
+// The collection the page names (its address), as a folder name; 0 when none.
+int zandrix_web_collection(char* buffer, int size);
+// Tells the page which collection plays ("" for the choice of collections).
+void zandrix_web_playing(const char* collection);
+// The seed the page names, or -1.
+double zandrix_web_seed();
+// 1 when the page asks for the stepped clock.
+int zandrix_web_stepped();
+}

@@ -1,0 +1,218 @@
+// The game on the headless layer: no window, a virtual clock and input from
+// a script; the state and the picture are written at the end of the run.
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/shell/shell.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/script.h"
+#include "programs/command_line.h"
+#include "programs/zandrix-headless/state_json.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
+    "                        [--screenshot FILE]\n"
+    "       zandrix-headless --help | --version\n"
+    "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
+    "a script, the levels of the folder 'levels' below the working directory. The\n"
+    "run ends when the script and the periods of --ticks have run out.\n"
+    "\n"
+    "Options:\n"
+    "  --seed N           start the random numbers from N (0..4294967295) instead of\n"
+    "                     the clock\n"
+    "  --script FILE      read the input script from FILE, or from stdin for '-'\n"
+    "  --ticks N          once the script has run out, let periods pass until N have\n"
+    "                     passed since the start\n"
+    "  --state FILE       write the game's state as JSON to FILE at the end\n"
+    "  --screenshot FILE  write the window's last picture as PNG to FILE at the end\n"
+    "  --help             show this text and end\n"
+    "  --version          show the version and end\n"
+    "\n"
+    "Script commands, one a line; '#' starts a comment:\n"
+    "  tick N                  let periods pass until N have passed since the start\n"
+    "  wait N                  let N more periods pass\n"
+    "  down KEY                press KEY and hold it\n"
+    "  up KEY                  release KEY\n"
+    "  press KEY               press and release KEY\n"
+    "  move X Y                move the mouse to X Y of the window (0..643, 0..504)\n"
+    "  click X Y               click the left button at X Y\n"
+    "  rclick X Y              click the right button at X Y\n"
+    "  close                   the window's close box\n"
+    "  answer Yes|No|OK        answer the open message box\n"
+    "  dialog check ID         toggle the check box ID of the open dialog\n"
+    "  dialog type ID TEXT     type TEXT (in double quotes for spaces) into edit field ID\n"
+    "  dialog press ID         press button ID of the open dialog\n"
+    "  dialog cancel           close the open dialog with Esc\n"
+    "  screenshot FILE         write the picture now, as PNG\n"
+    "  state FILE              write the state now, as JSON\n"
+    "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, Tab, Backspace, Delete,\n"
+    "Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
+    "Boxes and answers are reported on stdout.\n";
+
+struct Options {
+  std::optional<uint32_t> seed;
+  std::optional<std::string> script;
+  std::optional<int64_t> ticks;
+  std::optional<std::string> state;
+  std::optional<std::string> screenshot;
+};
+
+struct BadOption {
+  std::string message;
+};
+
+std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > highest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool isValueOption(std::string_view name) {
+  return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
+         name == "--screenshot";
+}
+
+// --help or --version anywhere among known options answers at once; an
+// unknown option is left to parseOptions() to refuse.
+std::optional<int> answerHelpOrVersion(int argc, char** argv) {
+  std::optional<std::string_view> asked;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (zandrix::command_line::isHelp(word) || zandrix::command_line::isVersion(word)) {
+      if (!asked) asked = word;
+    } else if (isValueOption(word)) {
+      ++i;  // a value may be any word, "--help" too
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!asked) return std::nullopt;
+  if (zandrix::command_line::isHelp(*asked)) {
+    std::cout << Usage;
+  } else {
+    zandrix::command_line::printVersion("zandrix-headless");
+  }
+  return 0;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view name = argv[i];
+    if (zandrix::command_line::isHelp(name) || zandrix::command_line::isVersion(name)) continue;
+    if (!isValueOption(name)) throw BadOption{"unknown option '" + std::string(name) + "'"};
+    if (i + 1 >= argc) throw BadOption{"missing value for '" + std::string(name) + "'"};
+    std::string value = argv[++i];
+    if (name == "--seed") {
+      std::optional<int64_t> seed = decimal(value, UINT32_MAX);
+      if (!seed) throw BadOption{"bad seed '" + value + "'"};
+      options.seed = static_cast<uint32_t>(*seed);
+    } else if (name == "--ticks") {
+      options.ticks = decimal(value, INT32_MAX);
+      if (!options.ticks) throw BadOption{"bad tick count '" + value + "'"};
+    } else if (name == "--script") {
+      options.script = value;
+    } else if (name == "--state") {
+      options.state = value;
+    } else if (name == "--screenshot") {
+      options.screenshot = value;
+    } else {
+      throw BadOption{"unknown option '" + std::string(name) + "'"};
+    }
+  }
+  return options;
+}
+
+// Far more than any script of ours; a larger input is a mistake, not a run.
+constexpr size_t MaxScriptBytes = size_t{64} * 1024 * 1024;
+
+std::string readAtMost(std::istream& in, const std::string& name) {
+  std::string text(MaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw BadOption{"cannot read the script '" + name + "'"};
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > MaxScriptBytes) throw BadOption{"the script '" + name + "' is larger than 64 MiB"};
+  return text;
+}
+
+// A folder, a device or a pipe given as the script would read as an empty
+// script or never end; only standard input ("-") is read as a stream.
+std::string readScript(const std::string& file) {
+  if (file == "-") return readAtMost(std::cin, file);
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw BadOption{"the script '" + file + "' is not a regular file"};
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw BadOption{"cannot read the script '" + file + "'"};
+  return readAtMost(in, file);
+}
+
+bool writeState(const std::string& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << zandrix::stateJson(zandrix::theWorld()).dump(2) << '\n';
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using platform::headless::ScriptError;
+  if (std::optional<int> status = answerHelpOrVersion(argc, argv)) return *status;
+  Options options;
+  std::vector<platform::headless::Command> script;
+  try {
+    options = parseOptions(argc, argv);
+    if (options.script) {
+      script = platform::headless::parseScript(readScript(*options.script));
+    }
+  } catch (const BadOption& bad) {
+    std::cerr << "zandrix-headless: " << bad.message << '\n'
+              << "Try 'zandrix-headless --help' for more information.\n";
+    return zandrix::command_line::UsageError;
+  } catch (const ScriptError& error) {
+    std::cerr << "zandrix-headless: " << *options.script << ": " << error.what() << '\n';
+    return 2;
+  }
+
+  platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
+  layer.stateWriter = writeState;
+  platform::setCurrent(&layer);
+  try {
+    zandrix::runGame(options.seed);
+  } catch (const platform::headless::RunEnded&) {
+    // The input has run out: the run ends here, possibly with a box open.
+  } catch (const ScriptError& error) {
+    std::cerr << "zandrix-headless: " << options.script.value_or("script") << ": "
+              << error.what() << '\n';
+    platform::setCurrent(nullptr);
+    return 2;
+  }
+  platform::setCurrent(nullptr);
+
+  int status = 0;
+  if (options.state && !writeState(*options.state)) {
+    std::cerr << "zandrix-headless: cannot write the state '" << *options.state << "'\n";
+    status = 1;
+  }
+  if (options.screenshot && !layer.writeScreenshot(*options.screenshot)) {
+    std::cerr << "zandrix-headless: cannot write the screenshot '" << *options.screenshot
+              << "'\n";
+    status = 1;
+  }
+  return status;
+}

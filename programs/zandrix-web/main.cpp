@@ -1,0 +1,94 @@
+// The game in a web page: the launcher's choice of collections in the canvas,
+// then the chosen collection's game in its own folder of the page's file
+// system, with the save slot kept in the browser. When the game's window is
+// closed the choice comes back.
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/levels/levels.h"
+#include "game/shell/shell.h"
+#include "launcher/launcher.h"
+#include "platform/web/kept_files.h"
+#include "platform/web/page.h"
+#include "platform/web/web_platform.h"
+#include "programs/zandrix-headless/state_json.h"
+
+namespace {
+
+// Where the page's file system holds each collection and the browser's copy
+// of its save slot (see web/zandrix-page.js).
+constexpr const char* KeptRoot = "/kept";
+
+bool isCollection(const std::string& name) {
+  return std::find(zandrix::Collections.begin(), zandrix::Collections.end(), name) !=
+         zandrix::Collections.end();
+}
+
+std::string pageCollection() {
+  char buffer[32] = {};
+  const int length = zandrix_web_collection(buffer, sizeof buffer);
+  if (length <= 0 || length >= static_cast<int>(sizeof buffer)) return {};
+  std::string name(buffer, static_cast<size_t>(length));
+  return isCollection(name) ? name : std::string();
+}
+
+std::optional<uint32_t> pageSeed() {
+  const double seed = zandrix_web_seed();
+  if (seed < 0 || seed > 4294967295.0) return std::nullopt;
+  return static_cast<uint32_t>(seed);
+}
+
+// The launcher's buttons start a collection's program in its folder; in the
+// page that is the folder's name, taken once the launcher has ended.
+std::string chooseCollection(platform::Platform& layer) {
+  std::string chosen;
+  zandrix::runLauncher(layer, [&chosen](std::string_view, std::string_view folder) {
+    chosen = std::string(folder);
+    return isCollection(chosen);
+  });
+  return isCollection(chosen) ? chosen : std::string();
+}
+
+std::vector<std::string> saveSlotNames() {
+  std::vector<std::string> names;
+  for (const char* path : zandrix::SaveSlotFiles) {
+    std::string name(path);
+    const size_t separator = name.find_last_of('\\');
+    names.push_back(separator == std::string::npos ? name : name.substr(separator + 1));
+  }
+  return names;
+}
+
+void play(platform::web::WebPlatform& layer, const std::string& collection) {
+  if (::chdir(("/" + collection).c_str()) != 0) return;
+  platform::web::KeptFiles kept("levels", std::string(KeptRoot) + "/" + collection,
+                                saveSlotNames());
+  kept.restore();
+  layer.afterMessages = [&kept] {
+    if (kept.keepChanged()) zandrix_web_keep();
+  };
+  zandrix_web_playing(collection.c_str());
+  zandrix::runGame(pageSeed());
+  layer.afterMessages = nullptr;
+  zandrix_web_playing("");
+  ::chdir("/");
+}
+
+}  // namespace
+
+int main() {
+  platform::web::WebPlatform layer(zandrix_web_stepped() != 0);
+  layer.stateReporter = [] { return zandrix::stateJson(zandrix::theWorld()).dump(); };
+  platform::setCurrent(&layer);
+  std::string collection = pageCollection();
+  // The page has no way to end the program: the choice comes back instead.
+  for (;;) {
+    if (collection.empty()) collection = chooseCollection(layer);
+    if (!collection.empty()) play(layer, collection);
+    collection.clear();
+  }
+}

@@ -1,0 +1,73 @@
+// The game program on a real window.
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "game/shell/shell.h"
+#include "platform/posix/process.h"
+#include "platform/sdl/sdl_platform.h"
+#include "programs/command_line.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: zandrix [--help | --version]\n"
+    "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
+    "below the working directory; the launcher 'start' runs it in the folder of a\n"
+    "collection. Only one copy of the game runs at a time.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "In the game: F1 shows the controls, Esc opens the menu.\n"
+    "F11 or Alt+Enter switches between the window and full screen.\n"
+    "\n"
+    "Environment:\n"
+    "  ZANDRIX_SCALE=N  show the window at scale N (1..16), never larger than the screen\n"
+    "The choice of window or full screen and the scale are kept in\n"
+    "$XDG_CONFIG_HOME/zandrix/display (~/.config/zandrix/display without it).\n";
+
+std::string absoluteLevelFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::absolute("levels", error);
+  return error ? std::string("levels") : folder.string();
+}
+
+// The rules answer a missing level with "Game over !" alone; the player who
+// started the game from the wrong folder learns the reason here.
+void reportUnreadableLevelFolder() {
+  DIR* folder = opendir("levels");
+  if (folder) {
+    closedir(folder);
+    return;
+  }
+  const int error = errno;
+  std::cerr << "zandrix: cannot read the level folder " << absoluteLevelFolder() << ": "
+            << std::strerror(error) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
+    return *status;
+  }
+  // Only one copy of the game runs: a second one ends at once, telling the
+  // first nothing.
+  std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire("Zandrix_Param");
+  if (!lock) {
+    std::cerr << "zandrix: another copy of Zandrix is running; this one ends\n";
+    return 0;
+  }
+  reportUnreadableLevelFolder();
+  platform::sdl::SdlPlatform layer("zandrix");
+  if (!layer.hasDisplay()) return 1;
+  platform::setCurrent(&layer);
+  int code = zandrix::runGame();
+  platform::setCurrent(nullptr);
+  return code;
+}

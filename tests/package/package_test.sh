@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The Debian package: made by CPack from this build, accepted by lintian
+# without errors, installed into a scratch root by dpkg, started from the
+# installed desktop entry's command on a private X server, and removed again,
+# leaving the player's saves where they are.
+#   package_test.sh BINARY_DIR
+set -uo pipefail
+binary_dir=$(realpath "${1:?usage: package_test.sh BINARY_DIR}")
+for tool in cpack dpkg dpkg-deb lintian Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed (scripts/install-deps)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-package.XXXXXX")
+xvfb_pid=""
+launcher_pid=""
+game_pid=""
+cleanup() {
+  for pid in $game_pid $launcher_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf -- "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+wait_for() {
+  local tries=100
+  while ! "$@" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+window_named() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
+
+# --- the package
+cpack -G DEB -B "$work/package" --config "$binary_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(cat "$work/cpack.log")"
+deb=$(find "$work/package" -maxdepth 1 -name 'zandrix_*.deb' | head -n 1)
+[ -n "$deb" ] || fail "cpack made no zandrix package"
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian rejects the package: $(cat "$work/lintian.log")"
+dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/games/zandrix-start$' ||
+  fail "the package does not install /usr/games/zandrix-start"
+if dpkg-deb -c "$deb" | awk '{print $6}' | grep -qv '^\./usr/'; then
+  fail "the package installs outside /usr"
+fi
+
+# --- installed into a scratch root with a database of its own; the
+# libraries it depends on are the host's, not the scratch root's.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+: >"$root/var/lib/dpkg/status"
+: >"$root/var/lib/dpkg/available"
+dpkg_root() { dpkg --root="$root" --force-depends --force-not-root --log=/dev/null "$@"; }
+dpkg_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg cannot install the package: $(cat "$work/dpkg.log")"
+dpkg_root -s zandrix 2>/dev/null | grep -qx 'Status: install ok installed' ||
+  fail "dpkg does not list the package as installed"
+
+desktop=$root/usr/share/applications/zandrix.desktop
+[ -f "$desktop" ] || fail "no desktop entry installed"
+command=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$command" = /usr/games/zandrix-start ] || fail "the desktop entry starts '$command'"
+
+# --- started from the desktop entry's command, inside the scratch root
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME"
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
+export ZANDRIX_SCALE=1
+data=$XDG_DATA_HOME/zandrix
+
+"$root$command" >"$work/start.log" 2>&1 &
+launcher_pid=$!
+launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window: $(cat "$work/start.log")"
+[ "$(readlink "/proc/$launcher_pid/cwd")" = "$data" ] || fail "the launcher does not run in $data"
+for collection in lands sokoban supaplex; do
+  [ -x "$data/$collection/zandrix" ] || fail "no game program in $data/$collection"
+  [ -n "$(ls "$data/$collection/levels")" ] || fail "no levels in $data/$collection"
+done
+xdotool windowfocus "$launcher_window" 2>/dev/null
+xdotool key --window "$launcher_window" Escape
+wait "$launcher_pid" || fail "the launcher ended with $?"
+launcher_pid=""
+
+# The player's copy of the game plays the installed levels.
+(cd "$data/lands" && exec ./zandrix) >"$work/game.log" 2>&1 &
+game_pid=$!
+wait_for window_named '^Zandrix  \(press F1 for help\)$' >/dev/null ||
+  fail "the installed game shows no window: $(cat "$work/game.log")"
+grep -q 'level folder' "$work/game.log" && fail "the game found no levels: $(cat "$work/game.log")"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+
+# --- removed: nothing of it stays in the root, the player's save stays
+printf 'my save' >"$data/lands/levels/999999.bin"
+dpkg_root -r zandrix >"$work/remove.log" 2>&1 || fail "dpkg cannot remove the package: $(cat "$work/remove.log")"
+left=$(find "$root/usr" -mindepth 1 ! -type d 2>/dev/null | head -n 5)
+[ -z "$left" ] || fail "files stay after the removal: $left"
+dpkg_root -s zandrix 2>/dev/null | grep -q 'Status: install ok installed' && fail "still listed as installed"
+[ "$(cat "$data/lands/levels/999999.bin")" = 'my save' ] || fail "the removal touched the player's save"
+echo "PASS: $(basename "$deb") passes lintian, installs, starts from its desktop entry and removes cleanly"

@@ -1,0 +1,14 @@
+# --help, --version and unknown options of every program, and what the
+# windowed programs say when they cannot run.
+set(command_line_programs
+  zandrix-headless=$<TARGET_FILE:zandrix-headless>
+  zandrix-level=$<TARGET_FILE:zandrix-level>)
+if(ZANDRIX_WITH_SDL)
+  list(APPEND command_line_programs
+    zandrix=$<TARGET_FILE:zandrix>
+    start=$<TARGET_FILE:start>
+    zandrix-start=${PROJECT_BINARY_DIR}/zandrix-start)
+endif()
+add_test(NAME programs.command_line
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_test.sh ${PROJECT_VERSION} ${command_line_programs})
+set_tests_properties(programs.command_line PROPERTIES TIMEOUT 120)

@@ -1,0 +1,384 @@
+// The page in a real browser: the launcher, play with the keyboard, the
+// menu, a save that outlives a reload, and the play view against the
+// headless program's picture of the same state.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { startBrowser } from './browser.mjs';
+import { servePage } from './serve.mjs';
+
+const pageFolder = process.env.ZANDRIX_PAGE;
+const headlessProgram = process.env.ZANDRIX_HEADLESS;
+const levelsFolder = process.env.ZANDRIX_LEVELS;
+assert.ok(pageFolder && headlessProgram && levelsFolder,
+  'ZANDRIX_PAGE, ZANDRIX_HEADLESS and ZANDRIX_LEVELS name the page, zandrix-headless and the levels');
+
+// The launcher's dialog 102 in dialog units, and its buttons' centres.
+const LauncherUnits = { width: 189, height: 163 };
+const LauncherButtons = { lands: [95, 114], sokoban: [95, 131], supaplex: [95, 149] };
+// The menu's "Open" and "Save" boxes, in client coordinates.
+const ClickOpen = [400, 140];
+const ClickSave = [400, 165];
+const ClickCheats = [400, 90];
+// In the cheat dialog over the menu: the "Level :" field and "Start...".
+const LevelField = [461, 196];
+const StartButton = [457, 295];
+
+let chromium;
+let server;
+
+before(async () => {
+  server = await servePage(pageFolder);
+  chromium = await startBrowser();
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A tab in a context of its own (its own IndexedDB), that notes every
+// console error and uncaught exception of the page.
+async function openPage(address = '', context = null) {
+  const own = context || (await chromium.browser.createBrowserContext());
+  const page = await own.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport({ width: 1400, height: 1200 });
+  await page.goto(server.url + address);
+  await waitForProgram(page);
+  return { page, errors, context: own };
+}
+
+async function waitForProgram(page) {
+  await page.waitForFunction(() => window.zandrixTest && window.zandrixTest.running, { timeout: 20000 });
+}
+
+const stateOf = (page) => page.evaluate(() => window.zandrixTest.state());
+
+// Client coordinates of the picture shown in the canvas to page coordinates.
+async function clickPicture(page, x, y) {
+  const box = await page.$eval('#screen', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    return { left: rect.left, top: rect.top, scaleX: rect.width / canvas.width,
+             scaleY: rect.height / canvas.height };
+  });
+  await page.mouse.click(box.left + (x + 0.5) * box.scaleX, box.top + (y + 0.5) * box.scaleY);
+}
+
+async function clickLauncherButton(page, collection) {
+  const size = await page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
+  const [u, v] = LauncherButtons[collection];
+  await clickPicture(page, Math.floor(u * size[0] / LauncherUnits.width),
+                     Math.floor(v * size[1] / LauncherUnits.height));
+}
+
+async function waitForState(page, check, what) {
+  for (let i = 0; i < 100; ++i) {
+    const state = await stateOf(page);
+    if (check(state)) return state;
+    await pause(50);
+  }
+  assert.fail(`the game never reached: ${what}`);
+}
+
+async function hold(page, key, ms) {
+  await page.keyboard.down(key);
+  await pause(ms);
+  await page.keyboard.up(key);
+}
+
+function player(state) {
+  return state.actors[0];
+}
+
+test('the page opens on the launcher with no console error, and "Lands" starts level 1', async () => {
+  const { page, errors, context } = await openPage();
+  const size = await page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
+  assert.notDeepEqual(size, [644, 505], 'the launcher has its own size');
+  assert.equal(await page.title(), 'Zandrix');
+  assert.equal((await stateOf(page)).started, 0, 'no game runs under the launcher');
+
+  await clickLauncherButton(page, 'lands');
+  const state = await waitForState(page, (s) => s.started === 1 && s.actorCount > 0, 'a level');
+  assert.equal(state.levelNumber, 1);
+  assert.equal(state.menuShown, 0);
+  assert.equal(state.gridMode, 0);
+  assert.deepEqual(await page.$eval('#screen', (canvas) => [canvas.width, canvas.height]), [644, 505]);
+  assert.match(page.url(), /#lands$/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('held keys move the player, Esc shows the menu', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  const start = player(await waitForState(page, (s) => s.actorCount > 0, 'a player'));
+
+  await hold(page, 'ArrowRight', 400);
+  const moved = await stateOf(page);
+  assert.ok(player(moved).x > start.x, `the player walks right from ${start.x}`);
+  assert.equal(player(moved).y, start.y);
+  assert.equal(moved.keys.keyRight, 0, 'the key is released');
+
+  await hold(page, 'ArrowLeft', 200);
+  assert.ok(player(await stateOf(page)).x < player(moved).x, 'and back left');
+
+  await page.keyboard.press('Escape');
+  const menu = await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  assert.equal(menu.paused, 1);
+  const still = player(menu).x;
+  await hold(page, 'ArrowRight', 200);
+  assert.equal(player(await stateOf(page)).x, still, 'the menu holds the game');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('"Save", a reload and "Open" restore the level from the browser', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  await hold(page, 'ArrowRight', 500);
+  const before = await stateOf(page);
+
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  await clickPicture(page, ...ClickSave);
+  await page.keyboard.press('Enter');  // "Save user level ?" Yes
+  await page.keyboard.press('Enter');  // "Ok !"
+  const saved = await waitForState(page, (s) => s.saveSlotExists === 1 && s.menuShown === 0, 'the save');
+  assert.equal(player(saved).x, player(before).x);
+  await page.evaluate(() => window.zandrixTest.kept());
+
+  await page.reload();
+  await waitForProgram(page);
+  // A saved game starts in the menu; "Open" loads it back.
+  const reopened = await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  assert.equal(reopened.saveSlotExists, 1);
+  assert.equal(reopened.paused, 1);
+  await clickPicture(page, ...ClickOpen);
+  await page.keyboard.press('Enter');  // "Open user level ?" Yes
+  const opened = await waitForState(page, (s) => s.menuShown === 0 && s.paused === 0, 'play');
+  assert.equal(opened.levelNumber, 1);
+  assert.equal(player(opened).x, player(saved).x);
+  assert.equal(player(opened).y, player(saved).y);
+  assert.deepEqual(opened.blocks, saved.blocks);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a save outlives the browser: closed, started again on the same profile, "Open" finds it', async () => {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'zandrix-profile-'));
+  try {
+    const first = await startBrowser(profile);
+    let saved;
+    try {
+      const page = await first.browser.newPage();
+      await page.goto(server.url + '#supaplex');
+      await waitForProgram(page);
+      await waitForState(page, (s) => s.gridMode === 1 && s.tickCount > 0, 'play');
+      await page.keyboard.press('Escape');
+      await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+      await clickPicture(page, ...ClickSave);
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Enter');
+      saved = await waitForState(page, (s) => s.saveSlotExists === 1 && s.menuShown === 0, 'the save');
+      await page.evaluate(() => window.zandrixTest.kept());
+    } finally {
+      await first.close();
+    }
+    const second = await startBrowser(profile);
+    try {
+      const page = await second.browser.newPage();
+      await page.goto(server.url + '#supaplex');
+      await waitForProgram(page);
+      const menu = await waitForState(page, (s) => s.menuShown === 1, 'the menu of a saved game');
+      assert.equal(menu.saveSlotExists, 1);
+      await clickPicture(page, ...ClickOpen);
+      await page.keyboard.press('Enter');
+      const opened = await waitForState(page, (s) => s.menuShown === 0, 'play');
+      assert.equal(opened.gridMode, 1);
+      assert.equal(opened.subLevel, saved.subLevel);
+    } finally {
+      await second.close();
+    }
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test('the cheat dialog drawn in the canvas takes clicks and typing and starts a level', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  await clickPicture(page, ...ClickCheats);
+  await clickPicture(page, ...LevelField);
+  await page.keyboard.type('3');
+  await clickPicture(page, ...StartButton);
+  const started = await waitForState(page, (s) => s.levelNumber === 3, 'level 3');
+  assert.equal(started.menuShown, 0);
+  assert.equal(started.paused, 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('"Collections" asks "Exit ?" as the close box does, and Yes brings the launcher back', async () => {
+  const { page, errors, context } = await openPage('#sokoban');
+  await waitForState(page, (s) => s.actorCount > 0 && s.tickCount > 0, 'play');
+  assert.equal(await page.title(), 'Zandrix: Sokoban');
+  const canvasSize = () => page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
+
+  await page.click('#collections');
+  await waitForState(page, (s) => s.paused === 1, 'the question');
+  await page.keyboard.press('Escape');  // No: the game goes on
+  const goingOn = await waitForState(page, (s) => s.paused === 0, 'play again');
+  assert.equal(goingOn.levelNumber, 1);
+  assert.deepEqual(await canvasSize(), [644, 505]);
+
+  await page.click('#collections');
+  await waitForState(page, (s) => s.paused === 1, 'the question');
+  await page.keyboard.press('Enter');  // Yes
+  await page.waitForFunction(() => document.getElementById('screen').width !== 644);
+  assert.doesNotMatch(page.url(), /#/);
+  assert.equal(await page.$eval('#collections', (button) => button.hidden), true);
+  assert.equal(await page.title(), 'Zandrix');
+
+  await clickLauncherButton(page, 'lands');
+  const state = await waitForState(page, (s) => s.levelNumber === 1 && s.gridMode === 0 &&
+                                                s.actorCount > 0 && s.tickCount > 0, 'a level');
+  assert.equal(state.goalMode, 0, 'Lands, not Sokoban');
+  assert.match(page.url(), /#lands$/);
+  assert.deepEqual(await canvasSize(), [644, 505]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("each collection's first level plays with the keyboard", async (t) => {
+  for (const collection of Object.keys(LauncherButtons)) {
+    await t.test(collection, async () => {
+      const { page, errors, context } = await openPage();
+      await clickLauncherButton(page, collection);
+      const first = await waitForState(page, (s) => s.started === 1 && s.tickCount > 0, 'play');
+      assert.equal(first.menuShown, 0);
+      // Whichever way is open first: the player's place or the board changes.
+      const where = (s) => JSON.stringify([s.actors.map((a) => [a.x, a.y]), s.board]);
+      let moved = false;
+      for (const key of ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp']) {
+        await hold(page, key, 400);
+        if (where(await stateOf(page)) !== where(first)) {
+          moved = true;
+          break;
+        }
+      }
+      assert.ok(moved, 'the player moves');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
+test('the canvas shows the picture at the largest integer scale that fits, also in full screen', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (s) => s.actorCount > 0, 'a player');
+  const scaleOf = () => page.$eval('#screen', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    return { x: rect.width / canvas.width, y: rect.height / canvas.height,
+             fits: rect.right <= window.innerWidth && rect.bottom <= window.innerHeight };
+  });
+  for (const [width, height, scale] of [[1400, 1200, 2], [800, 700, 1], [2100, 1750, 3]]) {
+    await page.setViewport({ width, height });
+    // The page refits on its resize event, which follows the new size.
+    await page.waitForFunction((k) => {
+      const canvas = document.getElementById('screen');
+      return canvas.getBoundingClientRect().width === canvas.width * k;
+    }, { timeout: 5000 }, scale).catch(() => {});
+    const shown = await scaleOf();
+    assert.deepEqual(shown, { x: scale, y: scale, fits: true }, `${width} x ${height}`);
+  }
+  await page.setViewport({ width: 1400, height: 1200 });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+  const full = await scaleOf();
+  assert.ok(Number.isInteger(full.x) && full.x === full.y && full.x >= 1 && full.fits);
+  await page.keyboard.press('Escape');  // the browser's, leaving full screen
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The headless program's state and picture after `periods` timer periods
+// and then the input, given as lines of its script.
+function headlessRun(collection, seed, periods, input) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-headless-'));
+  try {
+    cpSync(path.join(levelsFolder, collection), path.join(folder, 'levels'), { recursive: true });
+    const script = [`tick ${periods}`, ...input.map((step) => step.script)].join('\n') + '\n';
+    execFileSync(headlessProgram, ['--seed', String(seed), '--script', '-',
+      '--state', 'state.json', '--screenshot', 'picture.png'], { cwd: folder, input: script });
+    return {
+      state: JSON.parse(readFileSync(path.join(folder, 'state.json'), 'utf8')),
+      png: readFileSync(path.join(folder, 'picture.png')).toString('base64'),
+    };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Pixels of the canvas that differ from the PNG, decoded as it is.
+function comparePicture(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const reference = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    reference.drawImage(bitmap, 0, 0);
+    const want = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const canvas = document.getElementById('screen');
+    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0;
+    let first = -1;
+    for (let i = 0; i < Math.min(want.length, got.length); i += 4) {
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+        if (first < 0) first = i / 4;
+        ++differing;
+      }
+    }
+    return { size: [canvas.width, canvas.height], want: [bitmap.width, bitmap.height], differing,
+             first: first < 0 ? null : [first % canvas.width, Math.floor(first / canvas.width)] };
+  }, png);
+}
+
+test("the play view matches the headless program's picture of the same state", async (t) => {
+  const escape = { script: 'press Esc', act: (page) => page.keyboard.press('Escape') };
+  const click = (x, y) => ({ script: `click ${x} ${y}`, act: (page) => clickPicture(page, x, y) });
+  const cases = [
+    { name: 'lands', collection: 'lands', seed: 7, periods: 40, input: [] },
+    { name: 'sokoban', collection: 'sokoban', seed: 3, periods: 50, input: [] },
+    { name: 'supaplex', collection: 'supaplex', seed: 11, periods: 75, input: [] },
+    { name: 'lands, the menu and the box of "Save"', collection: 'lands', seed: 5, periods: 30,
+      input: [escape, click(...ClickSave)] },
+  ];
+  for (const { name, collection, seed, periods, input } of cases) {
+    await t.test(name, async () => {
+      const reference = headlessRun(collection, seed, periods, input);
+      const { page, errors, context } = await openPage(`?clock=stepped&seed=${seed}#${collection}`);
+      await waitForState(page, (s) => s.blockCount > 0 || s.gridMode === 1, 'the level');
+      await page.evaluate((n) => window.zandrixTest.step(n), periods);
+      for (const step of input) await step.act(page);
+      const state = await stateOf(page);
+      assert.deepEqual(state, reference.state);
+      const result = await comparePicture(page, reference.png);
+      assert.deepEqual(result.size, result.want);
+      assert.equal(result.differing, 0, `first differing pixel at ${result.first}`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});

@@ -1,0 +1,281 @@
+// The web backend's loop against a page made here: the page's clock moves
+// only when the loop waits, its events are queued by the tests.
+#include "platform/web/web_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/web/page.h"
+
+namespace {
+
+struct Presented {
+  int width = 0;
+  int height = 0;
+};
+
+// What the page script holds: the queue, the clock, the requests.
+struct FakePage {
+  double now = 0;
+  std::deque<std::array<int32_t, 5>> events;
+  int periods = 0;
+  bool stateWanted = false;
+  std::string stateAnswer;
+  std::vector<Presented> presented;
+  std::vector<int> waits;
+  // Runs on every wait instead of letting the time pass.
+  std::function<void(int)> onWait;
+};
+
+FakePage page;
+
+}  // namespace
+
+extern "C" {
+void zandrix_web_present(const uint32_t*, int width, int height) {
+  page.presented.push_back({width, height});
+}
+void zandrix_web_wait(int milliseconds) {
+  page.waits.push_back(milliseconds);
+  if (page.onWait) {
+    page.onWait(milliseconds);
+  } else if (milliseconds > 0) {
+    page.now += milliseconds;
+  }
+}
+int zandrix_web_next_event(int32_t* fields) {
+  if (page.events.empty()) return 0;
+  for (int i = 0; i < 5; ++i) fields[i] = page.events.front()[static_cast<size_t>(i)];
+  page.events.pop_front();
+  return 1;
+}
+double zandrix_web_now() { return page.now; }
+int zandrix_web_take_period() {
+  if (page.periods <= 0) return 0;
+  --page.periods;
+  return 1;
+}
+int zandrix_web_state_wanted() {
+  const bool wanted = page.stateWanted;
+  page.stateWanted = false;
+  return wanted ? 1 : 0;
+}
+void zandrix_web_state_ready(const char* json) { page.stateAnswer = json; }
+}
+
+namespace platform::web {
+namespace {
+
+constexpr int32_t KeyDown = 1, KeyUp = 2, Character = 3, MouseMove = 4, MouseDown = 5, MouseUp = 6,
+                  Close = 7;
+
+struct Delivered {
+  MessageType type;
+  uint32_t wParam;
+  uint32_t lParam;
+  uint32_t clock;
+  bool operator==(const Delivered&) const = default;
+};
+
+class WebPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override { page = FakePage{}; }
+
+  // A main window whose procedure notes every message but Paint.
+  void open(WebPlatform& layer) {
+    ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [this, &layer](const Message& m) {
+      if (m.type != MessageType::Paint) {
+        delivered.push_back({m.type, m.wParam, m.lParam, layer.tickCount()});
+      }
+      if (onMessage) onMessage(m);
+      return true;
+    }));
+  }
+
+  std::vector<MessageType> timersAndInput() const {
+    std::vector<MessageType> types;
+    for (const Delivered& d : delivered) types.push_back(d.type);
+    return types;
+  }
+
+  std::vector<Delivered> delivered;
+  std::function<void(const Message&)> onMessage;
+};
+
+TEST_F(WebPlatformTest, TheTimerKeepsItsPeriodAndALateTickIsNotMadeUp) {
+  WebPlatform layer(false);
+  open(layer);
+  page.now = 1000;
+  layer.startTimer(30);
+  int timers = 0;
+  onMessage = [&](const Message& m) {
+    if (m.type != MessageType::Timer) return;
+    ++timers;
+    if (timers == 2) page.now += 100;  // a tick that takes more than three periods
+    if (timers == 5) layer.postQuit(0);
+  };
+  layer.runMessageLoop();
+  std::vector<uint32_t> at;
+  for (const Delivered& d : delivered) at.push_back(d.clock);
+  // After the slow tick one message comes at once, then the period is
+  // counted from there: no burst of the three missed ones.
+  EXPECT_EQ(at, (std::vector<uint32_t>{1030, 1060, 1160, 1190, 1220}));
+}
+
+TEST_F(WebPlatformTest, InputReachesTheWindowAsTheGameKnowsIt) {
+  WebPlatform layer(false);
+  open(layer);
+  page.events = {
+      {KeyDown, 0x25, 0, 0, 0}, {Character, 'a', 0, 0, 0}, {KeyUp, 0x25, 0, 0, 0},
+      {MouseMove, 0, 5000, -7, 0}, {MouseDown, 0, 10, 20, 0}, {MouseUp, 0, 10, 20, 0},
+      {MouseDown, 0, 643, 504, 1}, {KeyDown, 0, 0, 0, 0},
+  };
+  page.onWait = [&](int) {
+    if (page.events.empty()) layer.postQuit(0);
+  };
+  layer.runMessageLoop();
+  const std::vector<Delivered> want = {
+      {MessageType::KeyDown, 0x25, 0, 0},
+      {MessageType::KeyUp, 0x25, 0, 0},
+      {MessageType::MouseMove, 0, makePoint(643, 0), 0},
+      {MessageType::LeftButtonDown, 0, makePoint(10, 20), 0},
+      {MessageType::RightButtonDown, 0, makePoint(643, 504), 0},
+  };
+  EXPECT_EQ(delivered, want);
+}
+
+TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    delivered.clear();
+    WebPlatform layer(false);
+    bool answer = yes;
+    ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [&](const Message& m) {
+      delivered.push_back({m.type, m.wParam, m.lParam, 0});
+      if (m.type == MessageType::Destroy) layer.postQuit(0);
+      return m.type == MessageType::SysCommand && answer;
+    }));
+    page.events = {{Close, 0, 0, 0, 0}};
+    page.onWait = [&](int) {
+      if (page.events.empty()) layer.postQuit(0);
+    };
+    layer.runMessageLoop();
+    std::vector<Delivered> want = {{MessageType::SysCommand, ScClose, 0, 0}};
+    if (yes) want.push_back({MessageType::Destroy, 0, 0, 0});
+    EXPECT_EQ(delivered, want);
+    page.events = {{KeyDown, 0x25, 0, 0, 0}};
+    delivered.clear();
+    layer.runMessageLoop();
+    EXPECT_EQ(delivered.size(), yes ? 0u : 1u) << "a destroyed window gets nothing more";
+  }
+}
+
+TEST_F(WebPlatformTest, ABoxTakesTheKeysKeepsTheTimerAndLeavesLaterInputBelow) {
+  WebPlatform layer(false);
+  open(layer);
+  layer.startTimer(30);
+  int timersInBox = 0;
+  bool inBox = false;
+  page.onWait = [&](int milliseconds) {
+    // Two periods with the box open, then Enter and a key for the game.
+    if (inBox && timersInBox == 2 && page.events.empty()) {
+      page.events = {{KeyDown, 0x0D, 0, 0, 0}, {KeyDown, 0x27, 0, 0, 0}};
+    } else if (milliseconds > 0) {
+      page.now += milliseconds;
+    }
+  };
+  onMessage = [&](const Message& m) {
+    if (m.type == MessageType::Timer && inBox) ++timersInBox;
+    if (m.type == MessageType::KeyDown) layer.postQuit(0);
+  };
+  inBox = true;
+  const BoxAnswer answer = layer.messageBox("Save user level ?", "Zandrix", BoxButtons::YesNo);
+  inBox = false;
+  EXPECT_EQ(answer, BoxAnswer::Yes) << "Enter presses the first button";
+  EXPECT_EQ(timersInBox, 2);
+  ASSERT_FALSE(page.presented.empty());
+  EXPECT_EQ(page.presented.back().width, ClientWidth);
+  EXPECT_EQ(page.presented.back().height, ClientHeight);
+
+  EXPECT_EQ(page.events.size(), 1u) << "the key after the answer waits for the game";
+  layer.runMessageLoop();
+  std::vector<uint32_t> keys;
+  for (const Delivered& d : delivered) {
+    if (d.type == MessageType::KeyDown) keys.push_back(d.wParam);
+  }
+  EXPECT_EQ(keys, (std::vector<uint32_t>{0x27})) << "Enter was the box's alone";
+}
+
+TEST_F(WebPlatformTest, TheSteppedClockMovesOnlyByTheAskedPeriods) {
+  WebPlatform layer(true);
+  open(layer);
+  EXPECT_EQ(layer.tickCount(), WebPlatform::SteppedFirstTickCount);
+  page.periods = 2;  // before the timer runs: the clock moves, no message
+  page.onWait = [&](int milliseconds) {
+    EXPECT_EQ(milliseconds, -1) << "the stepped clock never waits for time";
+    page.now += 5000;  // the page's own clock is not the game's
+    if (page.periods == 0 && !layer.timerRunning()) {
+      layer.startTimer(30);
+      page.periods = 3;
+    } else if (page.periods == 0) {
+      layer.postQuit(0);
+    }
+  };
+  layer.runMessageLoop();
+  std::vector<uint32_t> at;
+  for (const Delivered& d : delivered) at.push_back(d.clock);
+  EXPECT_EQ(at, (std::vector<uint32_t>{1000090, 1000120, 1000150}));
+}
+
+TEST_F(WebPlatformTest, TheLaunchersDialogFillsTheCanvasAtItsOwnSize) {
+  WebPlatform layer(false);
+  DialogTemplate dialog;
+  dialog.caption = "Zandrix";
+  dialog.hasCaption = false;
+  dialog.width = 100;
+  dialog.height = 50;
+  ControlTemplate button;
+  button.id = 7;
+  button.kind = ControlKind::PushButton;
+  button.text = "Lands";
+  button.x = 10;
+  button.y = 10;
+  button.width = 80;
+  button.height = 14;
+  dialog.controls = {button};
+  struct Procedure : DialogProcedure {
+    void onInit(DialogHandle&) override {}
+    void onCommand(DialogHandle& handle, int id) override { handle.end(id); }
+  } procedure;
+  page.onWait = [&](int) {
+    if (page.events.empty()) page.events = {{KeyDown, 0x1B, 0, 0, 0}};
+  };
+  DialogView probe(dialog, procedure, 0, 0);
+  EXPECT_EQ(layer.runDialogWindow(dialog, procedure, nullptr), IdCancel) << "Esc cancels";
+  ASSERT_FALSE(page.presented.empty());
+  for (const Presented& shown : page.presented) {
+    EXPECT_EQ(shown.width, probe.pixelWidth());
+    EXPECT_EQ(shown.height, probe.pixelHeight());
+  }
+}
+
+TEST_F(WebPlatformTest, TheStateIsAnsweredWhenThePageAsks) {
+  WebPlatform layer(false);
+  layer.stateReporter = [] { return std::string(R"({"levelNumber":1})"); };
+  open(layer);
+  page.stateWanted = true;
+  page.onWait = [&](int) {
+    if (!page.stateWanted) layer.postQuit(0);
+  };
+  layer.runMessageLoop();
+  EXPECT_EQ(page.stateAnswer, R"({"levelNumber":1})");
+}
+
+}  // namespace
+}  // namespace platform::web

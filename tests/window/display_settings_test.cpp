@@ -1,0 +1,126 @@
+#include "platform/sdl/display_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace platform::sdl {
+namespace {
+
+TEST(DisplaySettings, ReadsWhatItUnderstandsAndPassesOverTheRest) {
+  const struct {
+    const char* text;
+    bool fullScreen;
+    std::optional<int> scale;
+  } cases[] = {
+      {"", false, std::nullopt},
+      {"fullscreen=1\nscale=2\n", true, 2},
+      {"scale=3", false, 3},                         // no final newline
+      {"  fullscreen = 1 \r\n scale = 4 \r\n", true, 4},
+      {"fullscreen=yes\nscale=2\n", false, 2},       // a bad value is passed over
+      {"fullscreen=1\nscale=17\n", true, std::nullopt},
+      {"fullscreen=1\nscale=-1\n", true, std::nullopt},
+      {"scale=2\nscale=3\n", false, 3},              // the last one counts
+      {"garbage\n=\n==1\nwidth=9\n", false, std::nullopt},
+      {"\x01\xff\nfullscreen=1", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const DisplaySettings settings = parseDisplaySettings(c.text);
+    EXPECT_EQ(settings.fullScreen, c.fullScreen) << c.text;
+    EXPECT_EQ(settings.scale, c.scale) << c.text;
+  }
+}
+
+TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
+  const DisplaySettings written[] = {{false, std::nullopt}, {true, 2}, {false, 16}, {true, 1}};
+  for (const DisplaySettings& settings : written) {
+    const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
+    EXPECT_EQ(read.fullScreen, settings.fullScreen);
+    EXPECT_EQ(read.scale, settings.scale);
+  }
+}
+
+TEST(DisplaySettings, LiveInTheUsersConfigurationDirectory) {
+  const struct {
+    const char* configHome;
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"/c", "/h", "/c/zandrix/display"},
+      {nullptr, "/h", "/h/.config/zandrix/display"},
+      {"", "/h", "/h/.config/zandrix/display"},
+      {"relative", "/h", "/h/.config/zandrix/display"},  // only an absolute path counts
+      {nullptr, nullptr, ""},
+      {nullptr, "relative", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(displaySettingsPath(c.configHome, c.home), c.path)
+        << (c.configHome ? c.configHome : "-") << " " << (c.home ? c.home : "-");
+  }
+}
+
+class DisplaySettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zandrix-display-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
+  const std::string path = dir_ + "/config/zandrix/display";
+  EXPECT_FALSE(readDisplaySettings(path).fullScreen);  // none yet: the defaults
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 2}));
+  DisplaySettings read = readDisplaySettings(path);
+  EXPECT_TRUE(read.fullScreen);
+  EXPECT_EQ(read.scale, 2);
+  ASSERT_TRUE(writeDisplaySettings(path, {false, 1}));
+  read = readDisplaySettings(path);
+  EXPECT_FALSE(read.fullScreen);
+  EXPECT_EQ(read.scale, 1);
+  // Nothing is left beside it.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/config/zandrix")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(DisplaySettingsFile, AFailedWriteKeepsTheOldFile) {
+  const std::string path = dir_ + "/display";
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 3}));
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+    EXPECT_FALSE(writeDisplaySettings(path, {false, 1}));
+    ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+  }
+  // A directory where the file should be cannot be replaced by it.
+  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1}));
+  EXPECT_FALSE(writeDisplaySettings("", {false, 1}));
+  const DisplaySettings read = readDisplaySettings(path);
+  EXPECT_TRUE(read.fullScreen);
+  EXPECT_EQ(read.scale, 3);
+}
+
+TEST_F(DisplaySettingsFile, OversizedOrUnreadableFilesGiveTheDefaults) {
+  const std::string big = dir_ + "/big";
+  {
+    std::ofstream out(big);
+    out << "fullscreen=1\n" << std::string(10000, '#') << '\n';
+  }
+  EXPECT_FALSE(readDisplaySettings(big).fullScreen);
+  EXPECT_FALSE(readDisplaySettings(dir_).fullScreen);  // a directory
+  EXPECT_FALSE(readDisplaySettings("").fullScreen);
+}
+
+}  // namespace
+}  // namespace platform::sdl

@@ -1,0 +1,251 @@
+// The page around the game: the canvas and its integer scale, the key and
+// mouse events queued for the program, its sleeps between timer periods, the
+// collection in the address, full screen, and a hook for tests that reads
+// the game's state and steps its clock.
+'use strict';
+
+(function () {
+  var canvas = document.getElementById('screen');
+  var stage = document.getElementById('stage');
+  var context = canvas.getContext('2d', { alpha: false });
+  var image = null;
+  var events = [];
+  var held = {};
+  var wakeUp = null;
+  var sleepTimer = 0;
+  var periods = 0;
+  var stateRequests = [];
+  var keptWaiters = [];
+  var params = new URLSearchParams(location.search);
+
+  // Virtual-key codes as the game knows them, for the keys that have names.
+  var namedKeys = {
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    Enter: 0x0D, NumpadEnter: 0x0D, Space: 0x20, Escape: 0x1B, Tab: 0x09,
+    Backspace: 0x08, Delete: 0x2E, Home: 0x24, End: 0x23, PageUp: 0x21, PageDown: 0x22,
+    Insert: 0x2D, Numpad0: 0x60, ShiftLeft: 0x10, ShiftRight: 0x10,
+    ControlLeft: 0x11, ControlRight: 0x11,
+  };
+  // Keys that stay the browser's as well: reload, full screen, its tools.
+  var browserKeys = { 0x74: true, 0x7A: true, 0x7B: true };
+
+  function virtualKey(event) {
+    var code = event.code || '';
+    if (namedKeys[code]) return namedKeys[code];
+    if (/^F([1-9]|1[0-2])$/.test(code)) return 0x70 + Number(code.slice(1)) - 1;
+    if (/^Digit[0-9]$/.test(code)) return 0x30 + Number(code.slice(5));
+    if (/^Numpad[1-9]$/.test(code)) return 0x61 + Number(code.slice(6)) - 1;
+    // Letters follow the keyboard's layout, as the window's keys do.
+    if (event.key && event.key.length === 1 && /[a-z]/i.test(event.key)) {
+      return event.key.toUpperCase().charCodeAt(0);
+    }
+    if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
+    return 0;
+  }
+
+  var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7 };
+
+  function queue(kind, key, x, y, right) {
+    events.push([kind, key, x, y, right ? 1 : 0]);
+    wake();
+  }
+
+  function wake() {
+    if (!wakeUp) return;
+    var resume = wakeUp;
+    wakeUp = null;
+    clearTimeout(sleepTimer);
+    resume();
+  }
+
+  // A sleep of 0 lets the page run without the clamping of nested timeouts.
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function () { wake(); };
+
+  function pending() { return events.length > 0 || stateRequests.length > 0 || periods > 0; }
+
+  function pictureCoordinates(event) {
+    var box = canvas.getBoundingClientRect();
+    var x = Math.floor((event.clientX - box.left) * canvas.width / Math.max(box.width, 1));
+    var y = Math.floor((event.clientY - box.top) * canvas.height / Math.max(box.height, 1));
+    return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
+  }
+
+  // The largest integer scale that fits the stage, at least 1.
+  function fit() {
+    var header = document.querySelector('header');
+    var footer = document.querySelector('footer');
+    var full = document.fullscreenElement === stage;
+    var room = full ? [window.innerWidth, window.innerHeight]
+                    : [document.documentElement.clientWidth - 16,
+                       window.innerHeight - header.offsetHeight - footer.offsetHeight - 8];
+    var scale = Math.max(1, Math.floor(Math.min(room[0] / canvas.width, room[1] / canvas.height)));
+    canvas.style.width = canvas.width * scale + 'px';
+    canvas.style.height = canvas.height * scale + 'px';
+    stage.style.height = full ? '100%' : canvas.height * scale + 'px';
+  }
+
+  var page = {
+    keeping: false,
+    keepAgain: false,
+
+    present: function (pixels, width, height) {
+      if (canvas.width !== width || canvas.height !== height || !image) {
+        canvas.width = width;
+        canvas.height = height;
+        image = context.createImageData(width, height);
+        fit();
+      }
+      var data = image.data;
+      for (var i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+        var pixel = pixels[i];
+        data[j] = (pixel >>> 16) & 0xFF;
+        data[j + 1] = (pixel >>> 8) & 0xFF;
+        data[j + 2] = pixel & 0xFF;
+        data[j + 3] = 0xFF;
+      }
+      context.putImageData(image, 0, 0);
+      if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
+    },
+
+    wait: function (milliseconds, resume) {
+      wakeUp = resume;
+      if (pending() || milliseconds === 0) {
+        channel.port2.postMessage(0);
+      } else if (milliseconds > 0) {
+        sleepTimer = setTimeout(wake, milliseconds);
+      }
+    },
+
+    takeEvent: function () { return events.shift() || null; },
+    takePeriod: function () {
+      if (periods <= 0) return false;
+      --periods;
+      return true;
+    },
+    takeStateRequest: function () { return stateRequests.length > 0; },
+    stateReady: function (json) {
+      var waiting = stateRequests;
+      stateRequests = [];
+      var state = JSON.parse(json);
+      waiting.forEach(function (resolve) { resolve(state); });
+    },
+    kept: function () {
+      var waiting = keptWaiters;
+      keptWaiters = [];
+      waiting.forEach(function (resolve) { resolve(); });
+    },
+    // The program takes only the names of its collections.
+    collection: function () {
+      var name = location.hash.replace(/^#/, '');
+      return /^[a-z]{1,24}$/.test(name) ? name : '';
+    },
+    playing: function (collection) {
+      document.getElementById('collections').hidden = collection === '';
+      var address = location.pathname + location.search + (collection ? '#' + collection : '');
+      history.replaceState(null, '', address);
+      document.title = collection
+        ? 'Zandrix: ' + collection.charAt(0).toUpperCase() + collection.slice(1)
+        : 'Zandrix';
+      canvas.focus();
+    },
+    seed: function () {
+      var seed = params.get('seed');
+      return seed !== null && /^[0-9]{1,10}$/.test(seed) ? Number(seed) : -1;
+    },
+    stepped: function () { return params.get('clock') === 'stepped'; },
+  };
+
+  function afterKept() {
+    if (!page.keeping) return Promise.resolve();
+    return new Promise(function (resolve) { keptWaiters.push(resolve); });
+  }
+
+  window.addEventListener('keydown', function (event) {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    var key = virtualKey(event);
+    if (key === 0) return;
+    if (!browserKeys[key]) event.preventDefault();
+    held[key] = true;
+    queue(Kind.KeyDown, key, 0, 0, false);
+    if (event.key && event.key.length === 1) queue(Kind.Character, event.key.charCodeAt(0), 0, 0, false);
+  });
+  window.addEventListener('keyup', function (event) {
+    var key = virtualKey(event);
+    if (key === 0 || !held[key]) return;
+    if (!browserKeys[key]) event.preventDefault();
+    delete held[key];
+    queue(Kind.KeyUp, key, 0, 0, false);
+  });
+  // A key let go while the page had no focus would stay held for ever.
+  window.addEventListener('blur', function () {
+    Object.keys(held).forEach(function (key) { queue(Kind.KeyUp, Number(key), 0, 0, false); });
+    held = {};
+  });
+
+  canvas.addEventListener('mousemove', function (event) {
+    var point = pictureCoordinates(event);
+    queue(Kind.MouseMove, 0, point[0], point[1], false);
+  });
+  canvas.addEventListener('mousedown', function (event) {
+    if (event.button !== 0 && event.button !== 2) return;
+    event.preventDefault();
+    canvas.focus();
+    var point = pictureCoordinates(event);
+    queue(Kind.MouseMove, 0, point[0], point[1], false);
+    queue(Kind.MouseDown, 0, point[0], point[1], event.button === 2);
+  });
+  canvas.addEventListener('mouseup', function (event) {
+    if (event.button !== 0 && event.button !== 2) return;
+    var point = pictureCoordinates(event);
+    queue(Kind.MouseUp, 0, point[0], point[1], event.button === 2);
+  });
+  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  document.getElementById('fullscreen').addEventListener('click', function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function () {});
+    }
+    canvas.focus();
+  });
+  // As the window's close box: the game asks "Exit ?" and, on Yes, the
+  // launcher's choice comes back.
+  document.getElementById('collections').addEventListener('click', function () {
+    queue(Kind.Close, 0, 0, 0, false);
+    canvas.focus();
+  });
+  window.addEventListener('hashchange', function () { location.reload(); });
+
+  // For tests: the game's state in the JSON of zandrix-headless, periods of
+  // the stepped clock (address ?clock=stepped), the moment the browser has
+  // stored the last save, and when the
+  // first picture was shown (milliseconds since the page was asked for).
+  window.zandrixTest = {
+    state: function () {
+      return new Promise(function (resolve) {
+        stateRequests.push(resolve);
+        wake();
+      });
+    },
+    step: function (count) {
+      // Only the stepped clock takes periods; others would wait for ever.
+      if (page.stepped()) periods += Math.max(0, count | 0);
+      wake();
+      return window.zandrixTest.state();
+    },
+    kept: afterKept,
+    firstPicture: 0,
+  };
+
+  window.Module = {
+    zandrixPage: page,
+    canvas: canvas,
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () { window.zandrixTest.running = performance.now(); },
+  };
+  fit();
+})();
