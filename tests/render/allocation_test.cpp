@@ -63,8 +63,10 @@ TEST(Allocation, ComposingAFrameAllocatesNothing) {
   editor->gridMode = 1;
   editor->editorTile = 2;
 
-  // Allocations are seen at all: the counter works.
-  EXPECT_EQ(allocationsDuring([](World&) { delete new int(3); }, *grid), 1);
+  // Allocations are seen at all: the counter works. The operator is called by
+  // name, since a compiler may leave out a new-expression's allocation.
+  EXPECT_EQ(allocationsDuring([](World&) { ::operator delete(::operator new(sizeof(int))); }, *grid),
+            1);
 
   for (World* world : {sprite.get(), grid.get(), editor.get()}) {
     EXPECT_EQ(allocationsDuring(composeFrame, *world), 0) << "play view";

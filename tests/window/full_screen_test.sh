@@ -124,10 +124,26 @@ black="srgb(0,0,0)"
 # --- a new player: the window at scale 2, the largest that fits
 start_game
 expect_size 1288x1010 "the first start"
-xdotool key --delay 100 Return   # "Game over !": no levels here
-sleep 0.5
-xdotool key Escape
-sleep 0.3
+# "Game over !" (no levels here) opens while the game starts; Enter answers
+# it and Esc opens the menu. A loaded machine may show the box late, when
+# the first Enter has gone to the game, so the pair is sent until the menu's
+# teal shows in the window (an OK box ignores Esc).
+window_pixel() {
+  import -window "$window" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -format "%[pixel:p{$1,$2}]" info: 2>/dev/null
+}
+menu_open=""
+for _ in $(seq 10); do
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  for _ in $(seq 10); do
+    [ "$(window_pixel 641 801)" = "srgb(0,130,107)" ] && menu_open=yes && break
+    sleep 0.1
+  done
+  [ -n "$menu_open" ] && break
+done
+[ -n "$menu_open" ] || fail "the menu did not open after the Game over box"
 
 # --- F11: the picture fills the screen at scale 2, centred on black
 xdotool key F11
