@@ -166,6 +166,9 @@ void playMoves(Replay& replay, const Puzzle& puzzle, const std::string& moves) {
     }, run * CellSize + 2 * CellSize, "move " + std::to_string(i + 1));
     i = end;
   }
+  // The goal check counts crates in the block pass, before the last push of
+  // a tick has moved them: the win shows one tick after the crate arrives.
+  if (!replay.passed()) replay.wait(2);
 }
 
 void playRoute(Replay& replay, const std::string& route) {
