@@ -12,27 +12,32 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     $<$<BOOL:${ZANDRIX_WERROR}>:-Werror>)
 endif()
 
-# zandrix_expose_headers(TARGET FOLDER): FOLDER's headers become visible to
-# TARGET and to whatever links it, under their path from the project root.
-function(zandrix_expose_headers target folder)
+# zandrix_expose_headers(TARGET FOLDERS...): the FOLDERS' headers become
+# visible to TARGET and to whatever links it, under their path from the
+# project root.
+function(zandrix_expose_headers target)
   set(root ${PROJECT_BINARY_DIR}/layers/${target})
-  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
   file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/${folder})
-  foreach(header IN LISTS headers)
-    get_filename_component(name ${header} NAME)
-    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC COPY_ON_ERROR)
+  foreach(folder IN LISTS ARGN)
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header IN LISTS headers)
+      get_filename_component(name ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC COPY_ON_ERROR)
+    endforeach()
   endforeach()
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()
 
-# zandrix_layer(TARGET FOLDER [PUBLIC deps...] [PRIVATE deps...]): a static
-# library of FOLDER's sources with FOLDER's headers as its interface.
+# zandrix_layer(TARGET FOLDER [HEADERS_OF folder] [PUBLIC deps...] [PRIVATE deps...]):
+# a static library of FOLDER's sources with FOLDER's headers as its
+# interface. HEADERS_OF names a folder whose headers FOLDER implements as
+# well: another system's version of the same layer.
 function(zandrix_layer target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "PUBLIC;PRIVATE")
+  cmake_parse_arguments(PARSE_ARGV 2 layer "" "HEADERS_OF" "PUBLIC;PRIVATE")
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${target} STATIC ${sources})
-  zandrix_expose_headers(${target} ${folder})
+  zandrix_expose_headers(${target} ${folder} ${layer_HEADERS_OF})
   target_link_libraries(${target} PUBLIC ${layer_PUBLIC} PRIVATE zandrix_warnings ${layer_PRIVATE})
 endfunction()
 

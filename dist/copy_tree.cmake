@@ -1,7 +1,7 @@
 # Brings a distribution tree up to date without touching what a player made.
 #
 #   cmake -DDIST_DIR=... -DLAUNCHER=... -DGAME=... -DLEVELS_DIR=...
-#         -DCOLLECTIONS=a,b,c -DSAVE_SLOT_FILES=x,y -P copy_tree.cmake
+#         -DCOLLECTIONS=a,b,c -DSAVE_SLOT_FILES=x,y [-DPROGRAM_SUFFIX=.exe] -P copy_tree.cmake
 #
 # The tree is never deleted: programs and level files are copied one by one,
 # only when their content differs, and the save slot's files are never written.
@@ -51,12 +51,16 @@ set(program_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EX
 set(data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 file(MAKE_DIRECTORY "${DIST_DIR}")
-update_file("${LAUNCHER}" "${DIST_DIR}/start" "${program_permissions}")
+# The programs' names end as the system wants them: "start.exe" on Windows.
+if(NOT DEFINED PROGRAM_SUFFIX)
+  set(PROGRAM_SUFFIX "")
+endif()
+update_file("${LAUNCHER}" "${DIST_DIR}/start${PROGRAM_SUFFIX}" "${program_permissions}")
 
 foreach(collection IN LISTS collections)
   set(target_levels "${DIST_DIR}/${collection}/levels")
   file(MAKE_DIRECTORY "${target_levels}")
-  update_file("${GAME}" "${DIST_DIR}/${collection}/zandrix" "${program_permissions}")
+  update_file("${GAME}" "${DIST_DIR}/${collection}/zandrix${PROGRAM_SUFFIX}" "${program_permissions}")
 
   file(GLOB level_files LIST_DIRECTORIES false "${LEVELS_DIR}/${collection}/*")
   foreach(level IN LISTS level_files)

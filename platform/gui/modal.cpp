@@ -168,7 +168,9 @@ void MessageBoxView::handle(const InputEvent& event) {
         s.choose(s.answers[s.focus]);
         break;
       case vk::Escape:
-        s.choose(s.escapeAnswer());
+        // As the system's box: Esc answers only a box with an OK button; a
+        // Yes/No box has no Cancel and waits for an answer.
+        if (s.buttons == BoxButtons::Ok) s.choose(BoxAnswer::Ok);
         break;
       case vk::Tab:
       case vk::Right:

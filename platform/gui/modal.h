@@ -33,7 +33,8 @@ class ModalView {
 };
 
 // A message box centred over an area (the main window's client area).
-// Enter presses the first button, Esc answers No (Yes/No) or OK, Tab and the
+// Enter presses the first button, Esc answers an OK box (a Yes/No box, having
+// no Cancel, ignores it, as the system's own does), Tab and the
 // arrows move the focus, Space presses the focused button.
 class MessageBoxView : public ModalView {
  public:

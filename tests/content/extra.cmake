@@ -30,13 +30,13 @@ foreach(collection lands sokoban)
   endforeach()
 endforeach()
 
-# The pack's hand-made records come first; at least the first five are played.
-file(GLOB pack_solutions CONFIGURE_DEPENDS ${content_dir}/solutions/supaplex-*.txt)
-list(LENGTH pack_solutions pack_count)
-if(pack_count LESS 5)
-  set(pack_count 5)
-endif()
-foreach(record RANGE 1 ${pack_count})
+# Every one of the pack's 111 records is played; one without its script fails.
+foreach(record RANGE 1 111)
   math(EXPR index "${record} - 1")
   content_test(supaplex-${record} ${content_levels}/supaplex/1.bin ${index})
 endforeach()
+
+add_test(NAME content_supaplex_titles
+  COMMAND sh ${content_dir}/check_titles.sh $<TARGET_FILE:zandrix-level>
+    ${content_levels}/supaplex/1.bin)
+set_tests_properties(content_supaplex_titles PROPERTIES FIXTURES_REQUIRED content_files)

@@ -70,7 +70,8 @@ TEST(MessageBox, KeysAnswerTheBox) {
   const BoxCase cases[] = {
       {"Enter on Yes/No", BoxButtons::YesNo, {keyDown(vk::Return)}, BoxAnswer::Yes},
       {"Enter on OK", BoxButtons::Ok, {keyDown(vk::Return)}, BoxAnswer::Ok},
-      {"Esc on Yes/No", BoxButtons::YesNo, {keyDown(vk::Escape)}, BoxAnswer::No},
+      {"Esc on Yes/No waits for an answer", BoxButtons::YesNo, {keyDown(vk::Escape), keyDown('N')},
+       BoxAnswer::No},
       {"Esc on OK", BoxButtons::Ok, {keyDown(vk::Escape)}, BoxAnswer::Ok},
       {"Space", BoxButtons::YesNo, {keyDown(vk::Space)}, BoxAnswer::Yes},
       {"Tab then Space", BoxButtons::YesNo, {keyDown(vk::Tab), keyDown(vk::Space)}, BoxAnswer::No},
@@ -101,7 +102,8 @@ TEST(MessageBox, KeysAnswerTheBox) {
 
 TEST(MessageBox, OtherKeysAndTypingLeaveItOpen) {
   MessageBoxView box("Exit ?", "Zandrix", BoxButtons::YesNo, ClientWidth, ClientHeight);
-  for (uint32_t key : {uint32_t{'A'}, vk::F1, vk::Back, vk::Home}) box.handle(keyDown(key));
+  // Esc too: a Yes/No box has no Cancel.
+  for (uint32_t key : {uint32_t{'A'}, vk::F1, vk::Back, vk::Home, vk::Escape}) box.handle(keyDown(key));
   box.handle(character(' '));
   box.press(BoxAnswer::Ok);  // no such button
   EXPECT_FALSE(box.finished());

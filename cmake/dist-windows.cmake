@@ -1,0 +1,42 @@
+# The Windows distribution: build-windows/dist-windows holds start.exe and the
+# three collection folders, each with its own zandrix.exe and its levels, as
+# the launcher expects them ("lands\zandrix.exe" started in "lands"); and
+# zandrix-windows.zip holds the same tree under one folder.
+set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist-windows)
+set(zandrix_zip ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip)
+string(REPLACE ";" "," zandrix_collections_arg "${ZANDRIX_COLLECTIONS}")
+string(REPLACE ";" "," zandrix_save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
+
+add_custom_target(dist ALL
+  COMMAND ${CMAKE_COMMAND}
+    -DDIST_DIR=${ZANDRIX_DIST_DIR}
+    -DLAUNCHER=$<TARGET_FILE:start>
+    -DGAME=$<TARGET_FILE:zandrix>
+    -DLEVELS_DIR=${ZANDRIX_LEVELS_DIR}
+    -DCOLLECTIONS=${zandrix_collections_arg}
+    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
+    -DPROGRAM_SUFFIX=.exe
+    -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
+  COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
+  VERBATIM)
+add_dependencies(dist start zandrix levels)
+
+# The zip is made from a fresh copy of the programs and levels, never from
+# the tree a player may have played in (its save slots stay out).
+set(zandrix_zip_root ${PROJECT_BINARY_DIR}/zip-windows/Zandrix)
+add_custom_target(dist_zip ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/zip-windows
+  COMMAND ${CMAKE_COMMAND}
+    -DDIST_DIR=${zandrix_zip_root}
+    -DLAUNCHER=$<TARGET_FILE:start>
+    -DGAME=$<TARGET_FILE:zandrix>
+    -DLEVELS_DIR=${ZANDRIX_LEVELS_DIR}
+    -DCOLLECTIONS=${zandrix_collections_arg}
+    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
+    -DPROGRAM_SUFFIX=.exe
+    -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/zip-windows
+    ${CMAKE_COMMAND} -E tar cf ${zandrix_zip} --format=zip Zandrix
+  COMMENT "Packing ${zandrix_zip}"
+  VERBATIM)
+add_dependencies(dist_zip start zandrix levels)

@@ -1,0 +1,355 @@
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "platform/win32/dialog_template.h"
+#include "platform/windows/wide.h"
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr Colour LightGrey = rgb(192, 192, 192);
+constexpr UINT_PTR GameTimer = 1;
+
+HINSTANCE instance() { return GetModuleHandleW(nullptr); }
+
+HWND windowOf(void* handle) { return static_cast<HWND>(handle); }
+
+LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* layer = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!layer) return DefWindowProcW(window, message, wParam, lParam);
+  return layer->handleMessage(window, message, wParam, lParam);
+}
+
+// The back buffer's pixels are 0x00RRGGBB, which is the byte order of a
+// 32-bit device-independent bitmap; a negative height makes it top-down.
+BITMAPINFO bitmapInfoFor(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// The top rows of the buffer are described as a bitmap of their own: a part
+// of a top-down bitmap is counted from its bottom by some systems and from
+// its top by others.
+void copyTopRows(HDC context, const std::vector<Colour>& pixels, int sourceWidth, int width,
+                 int height) {
+  const BITMAPINFO info = bitmapInfoFor(sourceWidth, height);
+  SetDIBitsToDevice(context, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                    static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+// --- Dialogs run by the system's dialog manager -------------------------------
+
+class SystemDialog : public DialogHandle {
+ public:
+  SystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure, HICON icon)
+      : template_(dialog), procedure_(procedure), icon_(icon) {}
+
+  bool isChecked(int id) const override { return IsDlgButtonChecked(window_, id) == BST_CHECKED; }
+  void setChecked(int id, bool checked) override {
+    CheckDlgButton(window_, id, checked ? BST_CHECKED : BST_UNCHECKED);
+  }
+  std::string text(int id, size_t maxChars) const override {
+    std::wstring buffer(maxChars + 1, L'\0');
+    const int length = GetDlgItemTextW(window_, id, buffer.data(), static_cast<int>(buffer.size()));
+    buffer.resize(static_cast<size_t>(std::max(length, 0)));
+    std::string result = windows::narrow(buffer);
+    if (result.size() > maxChars) result.resize(maxChars);
+    return result;
+  }
+  void setText(int id, std::string_view text) override {
+    SetDlgItemTextW(window_, id, windows::widen(text).c_str());
+  }
+  void end(int result) override {
+    ended_ = true;
+    EndDialog(window_, result);
+  }
+
+  INT_PTR handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void start();
+  void drawPicture(const DRAWITEMSTRUCT& item) const;
+
+  const DialogTemplate& template_;
+  DialogProcedure& procedure_;
+  HICON icon_;
+  bool ended_ = false;
+  HWND window_ = nullptr;
+};
+
+void SystemDialog::start() {
+  for (const ControlTemplate& control : template_.controls) {
+    if (control.kind == ControlKind::EditField) {
+      SendDlgItemMessageW(window_, control.id, EM_LIMITTEXT, EditFieldLimit, 0);
+    }
+  }
+  if (icon_) {
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
+  procedure_.onInit(*this);
+}
+
+void SystemDialog::drawPicture(const DRAWITEMSTRUCT& item) const {
+  const int index = static_cast<int>(item.CtlID) - FirstPictureId;
+  if (index < 0 || static_cast<size_t>(index) >= template_.controls.size()) return;
+  const Bitmap* picture = template_.controls[static_cast<size_t>(index)].picture;
+  if (!picture || picture->width <= 0 || picture->height <= 0 ||
+      picture->pixels.size() < static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height)) {
+    return;
+  }
+  // The picture at its own size in the control's corner, as a bitmap static shows it.
+  const BITMAPINFO info = bitmapInfoFor(picture->width, picture->height);
+  SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(picture->width),
+                    static_cast<DWORD>(picture->height), 0, 0, 0, static_cast<UINT>(picture->height),
+                    picture->pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+INT_PTR SystemDialog::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      window_ = window;
+      start();
+      return TRUE;
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const int notification = HIWORD(wParam);
+      if (notification != BN_CLICKED || ended_) return FALSE;
+      // Esc and the close box arrive as IDCANCEL, Enter with no push button
+      // focused and none the default as IDOK; the procedure decides.
+      procedure_.onCommand(*this, id);
+      return TRUE;
+    }
+    case WM_DRAWITEM:
+      drawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrW(window, DWLP_USER, lParam);
+  auto* dialog = reinterpret_cast<SystemDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+  if (!dialog) return FALSE;
+  return dialog->handle(window, message, wParam, lParam);
+}
+
+int runSystemDialog(const DialogTemplate& dialog, DialogProcedure& procedure, HWND owner,
+                    bool ownWindow, HICON icon) {
+  const std::vector<uint32_t> bytes = buildDialogTemplate(dialog, ownWindow);
+  SystemDialog handle(dialog, procedure, icon);
+  const INT_PTR result = DialogBoxIndirectParamW(
+      instance(), reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), owner, dialogProcedure,
+      reinterpret_cast<LPARAM>(&handle));
+  return result < 0 ? IdCancel : static_cast<int>(result);
+}
+
+// The icon of a window of its own, from a picture (all of it opaque).
+HICON iconFrom(const Bitmap& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
+    return nullptr;
+  }
+  std::vector<uint32_t> opaque(picture.pixels.begin(),
+                               picture.pixels.begin() + picture.width * picture.height);
+  for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
+  HBITMAP colour = CreateBitmap(picture.width, picture.height, 1, 32, opaque.data());
+  // An all-zero mask: every pixel of the colour bitmap shows.
+  const std::vector<uint8_t> maskBits(static_cast<size_t>((picture.width + 15) / 16 * 2) *
+                                          static_cast<size_t>(picture.height),
+                                      0);
+  HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, maskBits.data());
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = colour;
+  info.hbmMask = mask;
+  HICON icon = colour && mask ? CreateIconIndirect(&info) : nullptr;
+  if (colour) DeleteObject(colour);
+  if (mask) DeleteObject(mask);
+  return icon;
+}
+
+}  // namespace
+
+// The back buffer is the desktop's size, as the game expects of it, and
+// never smaller than the client area it is painted into.
+Win32Platform::Win32Platform()
+    : backBuffer_(std::max(GetSystemMetrics(SM_CXSCREEN), ClientWidth),
+                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey) {}
+
+Win32Platform::~Win32Platform() {
+  if (window_) DestroyWindow(windowOf(window_));
+  if (classRegistered_) UnregisterClassW(windows::widen(WindowClassName).c_str(), instance());
+}
+
+bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,
+                                     WindowProcedure procedure) {
+  if (window_) return false;
+  const std::wstring className = windows::widen(WindowClassName);
+  if (!classRegistered_) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = mainWindowProcedure;
+    windowClass.hInstance = instance();
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    windowClass.lpszClassName = className.c_str();
+    if (!RegisterClassW(&windowClass)) return false;
+    classRegistered_ = true;
+  }
+  attachWindow(std::move(procedure));
+  HWND window = CreateWindowExW(0, className.c_str(), windows::widen(title).c_str(),
+                                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, outerWidth,
+                                outerHeight, nullptr, nullptr, instance(), this);
+  if (!window) {
+    detachWindow();
+    return false;
+  }
+  window_ = window;
+  return true;
+}
+
+void Win32Platform::showMainWindow() {
+  if (!window_) return;
+  ShowWindow(windowOf(window_), SW_SHOW);
+  UpdateWindow(windowOf(window_));
+}
+
+void Win32Platform::destroyMainWindow() {
+  if (window_) DestroyWindow(windowOf(window_));
+}
+
+void Win32Platform::invalidate() {
+  if (window_) InvalidateRect(windowOf(window_), nullptr, FALSE);
+}
+
+void Win32Platform::paint() {
+  if (!window_) return;
+  RECT client{};
+  GetClientRect(windowOf(window_), &client);
+  const int width = std::min<int>(client.right, backBuffer_.width());
+  const int height = std::min<int>(client.bottom, backBuffer_.height());
+  HDC context = static_cast<HDC>(paintContext_);
+  const bool own = context == nullptr;
+  if (own) context = GetDC(windowOf(window_));
+  if (width > 0 && height > 0) copyTopRows(context, backBuffer_.pixels(), backBuffer_.width(), width, height);
+  if (own) ReleaseDC(windowOf(window_), context);
+}
+
+void Win32Platform::startTimer(uint32_t periodMs) {
+  if (!window_) return;
+  // The system's timer message is never queued twice: a late one is not made up.
+  SetTimer(windowOf(window_), GameTimer, std::max<uint32_t>(periodMs, USER_TIMER_MINIMUM), nullptr);
+  startTimerState();
+}
+
+void Win32Platform::stopTimer() {
+  if (window_) KillTimer(windowOf(window_), GameTimer);
+  LoopBackend::stopTimer();
+}
+
+int Win32Platform::runMessageLoop() {
+  MSG message{};
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) return 0;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void Win32Platform::postQuit(int code) {
+  LoopBackend::postQuit(code);
+  PostQuitMessage(code);
+}
+
+uint32_t Win32Platform::tickCount() { return GetTickCount(); }
+
+int64_t Win32Platform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+BoxAnswer Win32Platform::messageBox(std::string_view text, std::string_view caption,
+                                    BoxButtons buttons) {
+  const UINT style = (buttons == BoxButtons::YesNo ? MB_YESNO : MB_OK) | MB_APPLMODAL;
+  const int answer = MessageBoxW(windowOf(window_), windows::widen(text).c_str(),
+                                 windows::widen(caption).c_str(), style);
+  if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+  return answer == IDYES ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+int Win32Platform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  return runSystemDialog(dialog, procedure, windowOf(window_), window_ == nullptr, nullptr);
+}
+
+int Win32Platform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                                   const Bitmap* icon) {
+  HICON windowIcon = icon ? iconFrom(*icon) : nullptr;
+  const int result = runSystemDialog(dialog, procedure, nullptr, true, windowIcon);
+  if (windowIcon) DestroyIcon(windowIcon);
+  return result;
+}
+
+intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t wParam,
+                                     intptr_t lParam) {
+  // Messages arrive while CreateWindowEx is still under way.
+  HWND window = windowOf(handle);
+  window_ = window;
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paintState{};
+      HDC context = BeginPaint(window, &paintState);
+      paintContext_ = context;
+      deliver({MessageType::Paint, 0, 0});
+      paintContext_ = nullptr;
+      EndPaint(window, &paintState);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == GameTimer) deliver({MessageType::Timer, static_cast<uint32_t>(wParam), 0});
+      return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      deliver({message == WM_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp,
+               static_cast<uint32_t>(wParam), 0});
+      return 0;
+    case WM_MOUSEMOVE:
+      deliver({MessageType::MouseMove, 0, static_cast<uint32_t>(lParam)});
+      return 0;
+    case WM_LBUTTONDOWN:
+      deliver({MessageType::LeftButtonDown, 0, static_cast<uint32_t>(lParam)});
+      return 0;
+    case WM_RBUTTONDOWN:
+      deliver({MessageType::RightButtonDown, 0, static_cast<uint32_t>(lParam)});
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE && !deliver({MessageType::SysCommand, ScClose, 0})) return 0;
+      return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DESTROY:
+      KillTimer(window, GameTimer);
+      deliver({MessageType::Destroy, 0, 0});
+      detachWindow();
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace platform::win32

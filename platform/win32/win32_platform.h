@@ -1,0 +1,51 @@
+// The layer on the real Windows interfaces: a window of class
+// "Zandrix_Param", the system's timer, its message boxes and its dialog
+// manager running dialogs from templates built in memory.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/loop_backend.h"
+
+namespace platform::win32 {
+
+// The window class of the game; a window of it means a copy is running.
+constexpr const char* WindowClassName = "Zandrix_Param";
+
+class Win32Platform : public LoopBackend {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
+                        WindowProcedure procedure) override;
+  void showMainWindow() override;
+  void destroyMainWindow() override;
+  Surface& backBuffer() override { return backBuffer_; }
+  void invalidate() override;
+  void paint() override;
+  void startTimer(uint32_t periodMs) override;
+  void stopTimer() override;
+  int runMessageLoop() override;
+  void postQuit(int code) override;
+  uint32_t tickCount() override;
+  int64_t secondsNow() override;
+  BoxAnswer messageBox(std::string_view text, std::string_view caption,
+                       BoxButtons buttons) override;
+  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+  int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                      const Bitmap* icon) override;
+
+  // The system's messages for the main window, from its window procedure.
+  intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
+
+ private:
+  void* window_ = nullptr;       // HWND
+  void* paintContext_ = nullptr;  // HDC of the WM_PAINT under way
+  bool classRegistered_ = false;
+  Surface backBuffer_;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,563 @@
+// Files on Windows, behind the same interface as on POSIX systems: the
+// game's backslash paths are native here, files are named in UTF-16, and a
+// replace is the system's own write-through move, which is lasting once it
+// returns (a directory needs no separate flush).
+#include "platform/posix/files.h"
+
+#include <windows.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "platform/windows/wide.h"
+
+namespace platform {
+
+namespace {
+
+FileOperationHook operationHook = nullptr;
+
+// The errno a test wants the operation to fail with, 0 to let it run.
+int injectedFailure(FileOperation operation, const std::string& path) {
+  return operationHook ? operationHook(operation, path) : 0;
+}
+
+// The errno of a failed system call, as the rest of the game reads errors.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_FILE_TOO_LARGE: return EFBIG;
+    default: return EIO;
+  }
+}
+int lastErrno() { return errnoOf(GetLastError()); }
+
+std::wstring wide(const std::string& path) { return windows::widen(path); }
+
+constexpr DWORD NoAttributes = INVALID_FILE_ATTRIBUTES;
+DWORD attributesOf(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
+bool isDirectoryOrDevice(DWORD attributes) {
+  return attributes != NoAttributes && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
+size_t lastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = lastSeparator(path);
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return path.substr(0, 1);
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  size_t slash = lastSeparator(path);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Renames here are write-through moves, lasting when they return; only a
+// test's injected failure remains to be answered.
+int syncDirectory(const std::string& directory) {
+  return injectedFailure(FileOperation::Sync, directory);
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+  if (int injected = injectedFailure(FileOperation::Rename, to)) return injected;
+  const std::wstring source = wide(from);
+  const std::wstring target = wide(to);
+  if (attributesOf(to) != NoAttributes &&
+      ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr)) {
+    return 0;
+  }
+  // No target yet, or a file system without ReplaceFile: the write-through
+  // move replaces it as whole.
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  return lastErrno();
+}
+
+int removeFile(const std::string& path) {
+  if (int injected = injectedFailure(FileOperation::Remove, path)) return injected;
+  if (DeleteFileW(wide(path).c_str())) return 0;
+  const int error = lastErrno();
+  return error == ENOENT ? 0 : error;
+}
+
+// The error that a target which is no regular file causes, or 0 when the
+// target is a regular file or missing.
+int targetInTheWay(const std::string& target) {
+  const DWORD attributes = attributesOf(target);
+  if (!isDirectoryOrDevice(attributes)) return 0;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EEXIST;
+}
+
+constexpr const char* TemporaryInfix = ".tmp-";
+constexpr size_t TemporarySuffixLength = 6;  // letters and digits
+
+// A fresh temporary beside the target, created by us alone (CREATE_NEW); a
+// descriptor of it, or -1 with errno set.
+int createTemporary(const std::string& target, std::string& temporary) {
+  static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::minstd_rand generator(static_cast<unsigned>(GetTickCount() ^ GetCurrentProcessId()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = target + TemporaryInfix;
+    for (size_t i = 0; i < TemporarySuffixLength; ++i) candidate += Letters[generator() % (sizeof Letters - 1)];
+    HANDLE handle = CreateFileW(wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      errno = lastErrno();
+      return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+    if (fd < 0) {
+      CloseHandle(handle);
+      DeleteFileW(wide(candidate).c_str());
+      errno = EIO;
+      return -1;
+    }
+    temporary = candidate;
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool isTemporaryOf(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + TemporaryInfix;
+  if (name.size() != prefix.size() + TemporarySuffixLength) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+}  // namespace
+
+void setFileOperationHook(FileOperationHook hook) { operationHook = hook; }
+
+std::string failureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "the disk is full";
+    case EFBIG:
+      return "the file would be too large";
+    case EROFS:
+      return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+      return "writing there is not allowed";
+    case EISDIR:
+      return "a folder is in the way";
+    case EEXIST:
+      return "a special file is in the way";
+    case ENOENT:
+    case ENOTDIR:
+      return "the levels folder is missing";
+    case EIO:
+      return "the disk failed";
+    default: {
+      std::string text = std::strerror(error);
+      if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+      return text;
+    }
+  }
+}
+
+std::string nativePath(std::string_view path) {
+  std::string result(path);
+  std::replace(result.begin(), result.end(), '/', '\\');
+  return result;
+}
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_), error_(other.error_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, nullptr);
+    failed_ = other.failed_;
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+File File::open(std::string_view path, Mode mode) {
+  File file;
+  std::string native = nativePath(path);
+  // Refuse directories and other non-regular files: reading one would fail
+  // in odd ways, and writing must never follow into a device.
+  if (isDirectoryOrDevice(attributesOf(native))) return file;
+  file.handle_ = _wfopen(wide(native).c_str(), mode == Mode::Read ? L"rb" : L"wb");
+  return file;
+}
+
+void File::fail(int error) {
+  if (!failed_) error_ = error != 0 ? error : EIO;
+  failed_ = true;
+}
+
+size_t File::read(void* buffer, size_t size) {
+  if (!handle_ || size == 0) return 0;
+  return std::fread(buffer, 1, size, handle_);
+}
+
+// Seeking instead of reading keeps a huge count of records beyond the cut
+// (a sparse file of many gigabytes) from costing a read of every byte.
+uint64_t File::skip(uint64_t size) {
+  if (!handle_ || size == 0) return 0;
+  const int64_t position = _ftelli64(handle_);
+  const int64_t total = length();
+  if (position < 0 || total < 0) return 0;
+  const uint64_t left = total > position ? static_cast<uint64_t>(total - position) : 0;
+  const uint64_t step = std::min(size, left);
+  if (_fseeki64(handle_, position + static_cast<int64_t>(step), SEEK_SET) != 0) return 0;
+  return step;
+}
+
+size_t File::write(const void* buffer, size_t size) {
+  if (!handle_ || size == 0) return 0;
+  size_t written = std::fwrite(buffer, 1, size, handle_);
+  if (written != size) fail(errno);
+  return written;
+}
+
+int64_t File::length() const {
+  if (!handle_) return -1;
+  return static_cast<int64_t>(_filelengthi64(_fileno(handle_)));
+}
+
+bool File::close() {
+  if (!handle_) return !failed_;
+  if (std::fflush(handle_) != 0) fail(errno);
+  if (std::fclose(handle_) != 0) fail(errno);
+  bool ok = !failed_;
+  handle_ = nullptr;
+  failed_ = false;
+  return ok;
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (file_.isOpen()) file_.close();
+  if (!temporary_.empty()) DeleteFileW(wide(temporary_).c_str());
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, std::string())),
+      error_(other.error_),
+      finished_(other.finished_) {}
+
+void ReplacingFile::fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+}
+
+ReplacingFile ReplacingFile::open(std::string_view path) {
+  ReplacingFile result;
+  result.target_ = nativePath(path);
+  if (int inTheWay = targetInTheWay(result.target_)) {
+    result.fail(inTheWay);
+    return result;
+  }
+  if (int injected = injectedFailure(FileOperation::Create, result.target_)) {
+    result.fail(injected);
+    return result;
+  }
+  std::string temporary;
+  int fd = createTemporary(result.target_, temporary);
+  if (fd < 0) {
+    result.fail(errno);
+    return result;
+  }
+  result.temporary_ = temporary;
+  std::FILE* handle = _fdopen(fd, "wb");
+  if (!handle) {
+    result.fail(errno);
+    _close(fd);
+    DeleteFileW(wide(result.temporary_).c_str());
+    result.temporary_.clear();
+    return result;
+  }
+  result.file_.handle_ = handle;
+  return result;
+}
+
+size_t ReplacingFile::write(const void* buffer, size_t size) {
+  if (!file_.isOpen() || size == 0) return 0;
+  if (int injected = injectedFailure(FileOperation::Write, target_)) {
+    file_.fail(injected);
+    return 0;
+  }
+  return file_.write(buffer, size);
+}
+
+bool ReplacingFile::finish() {
+  if (finished_) return true;
+  if (!file_.isOpen()) return false;
+  if (int injected = injectedFailure(FileOperation::Flush, target_)) file_.fail(injected);
+  if (std::fflush(file_.handle_) != 0) file_.fail(errno);
+  if (!file_.failed_) {
+    if (int injected = injectedFailure(FileOperation::Sync, target_)) {
+      file_.fail(injected);
+    } else if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_.handle_))))) {
+      file_.fail(lastErrno());
+    }
+  }
+  int error = file_.failed_ ? file_.error_ : 0;
+  if (!file_.close() && error == 0) error = file_.error_ != 0 ? file_.error_ : EIO;
+  if (error != 0) {
+    fail(error);
+    DeleteFileW(wide(temporary_).c_str());
+    temporary_.clear();
+    return false;
+  }
+  finished_ = true;
+  return true;
+}
+
+bool ReplacingFile::replaceTarget() {
+  if (!finished_ || temporary_.empty()) return false;
+  if (int error = renameFile(temporary_, target_)) {
+    fail(error);
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+bool ReplacingFile::commit() {
+  if (!finish()) return false;
+  if (replaceTarget()) return true;
+  DeleteFileW(wide(temporary_).c_str());
+  temporary_.clear();
+  return false;
+}
+
+namespace {
+
+constexpr std::string_view JournalTitle = "Zandrix replacement journal 1";
+constexpr std::string_view JournalEnd = "end";
+constexpr int64_t LongestJournal = 64 * 1024;
+
+struct JournalEntry {
+  std::string temporary;
+  std::string target;
+};
+
+// The entries of a complete journal whose every entry renames a temporary of
+// one of the targets over that target; nothing for any other content.
+std::optional<std::vector<JournalEntry>> parseJournal(const std::string& text,
+                                                      const std::vector<std::string>& targets) {
+  std::vector<JournalEntry> entries;
+  size_t at = 0;
+  bool titled = false;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) return std::nullopt;
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!titled) {
+      if (line != JournalTitle) return std::nullopt;
+      titled = true;
+      continue;
+    }
+    if (line == JournalEnd) return at == text.size() ? std::optional(entries) : std::nullopt;
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) return std::nullopt;
+    JournalEntry entry{line.substr(0, tab), line.substr(tab + 1)};
+    if (std::find(targets.begin(), targets.end(), entry.target) == targets.end()) return std::nullopt;
+    if (directoryOf(entry.temporary) != directoryOf(entry.target) ||
+        !isTemporaryOf(nameOf(entry.temporary), nameOf(entry.target))) {
+      return std::nullopt;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> readJournal(const std::string& path) {
+  File file = File::open(path, File::Mode::Read);
+  if (!file.isOpen()) return std::nullopt;
+  const int64_t size = file.length();
+  if (size < 0 || size > LongestJournal) return std::string();
+  std::string text(static_cast<size_t>(size), '\0');
+  text.resize(file.read(text.data(), text.size()));
+  return text;
+}
+
+bool isRegularFile(const std::string& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != NoAttributes && !isDirectoryOrDevice(attributes) &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// The names in a directory.
+std::vector<std::string> namesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(wide(directory + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(windows::narrow(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+void finishJournal(const std::string& journal, const std::vector<std::string>& targets) {
+  std::optional<std::string> text = readJournal(journal);
+  if (!text) return;
+  if (auto entries = parseJournal(*text, targets)) {
+    // A temporary already renamed is gone; the rest still wait for theirs.
+    for (const JournalEntry& entry : *entries) {
+      if (isRegularFile(entry.temporary) && renameFile(entry.temporary, entry.target) != 0) return;
+    }
+    if (syncDirectory(directoryOf(journal)) != 0) return;
+  }
+  removeFile(journal);
+}
+
+void removeTemporariesOf(const std::vector<std::string>& paths) {
+  for (const std::string& directory : [&] {
+         std::vector<std::string> directories;
+         for (const std::string& path : paths) {
+           std::string dir = directoryOf(path);
+           if (std::find(directories.begin(), directories.end(), dir) == directories.end()) {
+             directories.push_back(dir);
+           }
+         }
+         return directories;
+       }()) {
+    std::vector<std::string> leftovers;
+    for (const std::string& name : namesIn(directory)) {
+      for (const std::string& path : paths) {
+        if (directoryOf(path) == directory && isTemporaryOf(name, nameOf(path))) {
+          leftovers.push_back(directory + "\\" + name);
+        }
+      }
+    }
+    for (const std::string& leftover : leftovers) {
+      if (isRegularFile(leftover)) removeFile(leftover);
+    }
+  }
+}
+
+}  // namespace
+
+void recoverReplacements(std::string_view journalPath, const std::vector<std::string>& targets) {
+  const std::string journal = nativePath(journalPath);
+  std::vector<std::string> natives;
+  for (const std::string& target : targets) natives.push_back(nativePath(target));
+  finishJournal(journal, natives);
+  // A journal that could not be finished keeps its temporaries for the next try.
+  if (isRegularFile(journal)) return;
+  natives.push_back(journal);
+  removeTemporariesOf(natives);
+}
+
+ReplacingGroup::ReplacingGroup(std::string_view journalPath) : journal_(nativePath(journalPath)) {}
+
+ReplacingGroup::~ReplacingGroup() { abandon(); }
+
+ReplacingFile* ReplacingGroup::add(std::string_view path) {
+  auto file = std::make_unique<ReplacingFile>(ReplacingFile::open(path));
+  if (!file->isOpen()) {
+    if (error_ == 0) error_ = file->error() != 0 ? file->error() : EIO;
+    return nullptr;
+  }
+  files_.push_back(std::move(file));
+  return files_.back().get();
+}
+
+void ReplacingGroup::abandon() { files_.clear(); }
+
+bool ReplacingGroup::writeJournal() {
+  ReplacingFile file = ReplacingFile::open(journal_);
+  std::string text = std::string(JournalTitle) + "\n";
+  for (const auto& entry : files_) text += entry->temporary() + "\t" + entry->target() + "\n";
+  text += std::string(JournalEnd) + "\n";
+  file.write(text.data(), text.size());
+  if (!file.commit()) {
+    error_ = file.error() != 0 ? file.error() : EIO;
+    return false;
+  }
+  if (int error = syncDirectory(directoryOf(journal_))) {
+    error_ = error;
+    // Without the journal on the disk the renames must not begin; the old
+    // targets stay, and so must nothing that names the temporaries.
+    removeFile(journal_);
+    return false;
+  }
+  return true;
+}
+
+bool ReplacingGroup::renameAll() {
+  for (const auto& file : files_) {
+    if (!file->replaceTarget()) {
+      error_ = file->error() != 0 ? file->error() : EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReplacingGroup::commit() {
+  if (error_ != 0 || files_.empty()) {
+    if (error_ == 0) error_ = EINVAL;
+    abandon();
+    return false;
+  }
+  for (const auto& file : files_) {
+    if (!file->finish()) {
+      error_ = file->error() != 0 ? file->error() : EIO;
+      abandon();
+      return false;
+    }
+  }
+  if (!writeJournal()) {
+    abandon();
+    return false;
+  }
+  if (!renameAll()) {
+    // Some targets are new already: the journal stays, the temporaries that
+    // remain with it, and the next start completes the set.
+    for (auto& file : files_) file->temporary_.clear();
+    files_.clear();
+    return false;
+  }
+  files_.clear();
+  // Without the directory on the disk the new names may not last; the
+  // journal, which names no temporary any more, is then left for the next
+  // start to drop.
+  if (int error = syncDirectory(directoryOf(journal_))) {
+    error_ = error;
+    return false;
+  }
+  removeFile(journal_);
+  return true;
+}
+
+bool fileExists(std::string_view path) {
+  const DWORD attributes = attributesOf(nativePath(path));
+  return attributes != NoAttributes && !isDirectoryOrDevice(attributes);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The game program on Windows: the window of class "Zandrix_Param" on the
+// system's own interfaces.
+#include "game/shell/shell.h"
+#include "platform/posix/process.h"
+#include "platform/win32/win32_platform.h"
+#include "programs/command_line.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: zandrix [--help | --version]\n"
+    "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
+    "below the working directory; the launcher 'start.exe' runs it in the folder\n"
+    "of a collection. Only one copy of the game runs at a time.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "In the game: F1 shows the controls, Esc opens the menu.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
+    return *status;
+  }
+  // Only one copy of the game runs: a second one ends at once, telling the
+  // first nothing. The lock is the window class, as the rules have it.
+  std::unique_ptr<platform::InstanceLock> lock =
+      platform::InstanceLock::acquire(platform::win32::WindowClassName);
+  if (!lock) return 0;
+  platform::win32::Win32Platform layer;
+  platform::setCurrent(&layer);
+  const int code = zandrix::runGame();
+  platform::setCurrent(nullptr);
+  return code;
+}

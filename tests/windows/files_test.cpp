@@ -1,0 +1,148 @@
+// Files on Windows: backslash and slash paths alike, a replace that leaves
+// the old content whole until the new is complete, and no writing into
+// directories.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/posix/files.h"
+#include "platform/posix/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("zandrix-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "levels");
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  static std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void write(const std::string& path, const std::string& text) {
+    platform::ReplacingFile file = platform::ReplacingFile::open(path);
+    ASSERT_TRUE(file.isOpen()) << path;
+    ASSERT_EQ(file.write(text.data(), text.size()), text.size());
+    ASSERT_TRUE(file.commit()) << path;
+  }
+  size_t filesInLevels() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_ / "levels"), fs::directory_iterator()));
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+};
+
+TEST_F(WindowsFiles, ReplaceCreatesThenReplacesAndLeavesNoTemporaryFile) {
+  write("levels\\999999.bin", "first");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "999999.bin"), "first");
+  write("levels/999999.bin", "second, longer");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "999999.bin"), "second, longer");
+  EXPECT_EQ(filesInLevels(), 1u);
+  EXPECT_TRUE(platform::fileExists("levels\\999999.bin"));
+}
+
+TEST_F(WindowsFiles, AnAbandonedReplaceLeavesTheOldContent) {
+  write("levels\\999999.bin", "kept");
+  {
+    platform::ReplacingFile file = platform::ReplacingFile::open("levels\\999999.bin");
+    ASSERT_TRUE(file.isOpen());
+    file.write("lost", 4);
+  }
+  EXPECT_EQ(contentOf(folder_ / "levels" / "999999.bin"), "kept");
+  EXPECT_EQ(filesInLevels(), 1u);
+}
+
+TEST_F(WindowsFiles, DirectoriesAreNeitherReadNorWritten) {
+  fs::create_directories(folder_ / "levels" / "7.bin");
+  EXPECT_FALSE(platform::File::open("levels\\7.bin", platform::File::Mode::Read).isOpen());
+  EXPECT_FALSE(platform::File::open("levels\\7.bin", platform::File::Mode::Write).isOpen());
+  EXPECT_FALSE(platform::ReplacingFile::open("levels\\7.bin").isOpen());
+  EXPECT_FALSE(platform::fileExists("levels\\7.bin"));
+  EXPECT_FALSE(platform::ReplacingFile::open("missing\\1.bin").isOpen());
+}
+
+TEST_F(WindowsFiles, ReadsLengthsAndSkipsAsWritten) {
+  write("levels\\1.bin", std::string(5000, 'x') + "end");
+  platform::File file = platform::File::open("levels\\1.bin", platform::File::Mode::Read);
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_EQ(file.length(), 5003);
+  EXPECT_EQ(file.skip(5000), 5000u);
+  char tail[8] = {};
+  EXPECT_EQ(file.read(tail, sizeof tail), 3u);
+  EXPECT_EQ(std::string(tail), "end");
+  EXPECT_EQ(file.skip(10), 0u);
+  EXPECT_TRUE(file.close());
+}
+
+// The second rename fails once, as if the program stopped there: the journal
+// stays, and the next start's recovery gives both targets their new content.
+int failSecondRenameOnce(platform::FileOperation operation, const std::string& path) {
+  static bool failed = false;
+  if (operation != platform::FileOperation::Rename || failed || path.find("b.bin") == std::string::npos) return 0;
+  failed = true;
+  return EIO;
+}
+
+TEST_F(WindowsFiles, AGroupReplacesAllItsTargetsOrTheRecoveryDoes) {
+  const std::vector<std::string> targets = {"levels\\a.bin", "levels\\b.bin"};
+  write(targets[0], "old a");
+  write(targets[1], "old b");
+  auto commitGroup = [&](const std::string& a, const std::string& b) {
+    platform::ReplacingGroup group("levels\\journal");
+    platform::ReplacingFile* first = group.add(targets[0]);
+    platform::ReplacingFile* second = group.add(targets[1]);
+    EXPECT_TRUE(first && second);
+    if (!first || !second) return false;
+    first->write(a.data(), a.size());
+    second->write(b.data(), b.size());
+    return group.commit();
+  };
+  ASSERT_TRUE(commitGroup("new a", "new b"));
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "new a");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "new b");
+  EXPECT_EQ(filesInLevels(), 2u);
+
+  platform::setFileOperationHook(failSecondRenameOnce);
+  EXPECT_FALSE(commitGroup("third a", "third b"));
+  platform::setFileOperationHook(nullptr);
+  EXPECT_TRUE(platform::fileExists("levels\\journal"));
+  platform::recoverReplacements("levels\\journal", targets);
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "third a");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "third b");
+  EXPECT_EQ(filesInLevels(), 2u) << "no journal and no temporary left";
+}
+
+TEST_F(WindowsFiles, RecoveryRemovesTheTemporariesOfAStoppedWrite) {
+  write("levels\\a.bin", "kept");
+  std::ofstream(folder_ / "levels" / "a.bin.tmp-Ab3dE9", std::ios::binary) << "half";
+  std::ofstream(folder_ / "levels" / "other.tmp-Ab3dE9", std::ios::binary) << "not ours";
+  platform::recoverReplacements("levels\\journal", {"levels\\a.bin"});
+  EXPECT_FALSE(fs::exists(folder_ / "levels" / "a.bin.tmp-Ab3dE9"));
+  EXPECT_TRUE(fs::exists(folder_ / "levels" / "other.tmp-Ab3dE9"));
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "kept");
+}
+
+TEST_F(WindowsFiles, AMissingProgramIsNotStarted) {
+  EXPECT_FALSE(platform::startProcess("lands\\zandrix.exe", "lands"));
+  EXPECT_FALSE(platform::startProcess("", "."));
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+# Tests of the Windows build, run under wine (the build's emulator).
+#
+# With ZANDRIX_LINUX_BUILD naming a Linux build tree of the same sources, the
+# Windows zandrix-headless plays every shipped level's solution on the Linux
+# build's level files beside the Linux program, and both must end alike.
+set(windows_tests_dir ${CMAKE_CURRENT_LIST_DIR})
+set(wine_run ${PROJECT_SOURCE_DIR}/scripts/wine-run)
+set(ZANDRIX_LINUX_BUILD "" CACHE PATH "A Linux build tree to compare the Windows programs with")
+
+# The game's unit tests, as on Linux one program per folder, for the folders
+# that need nothing of a POSIX system; each test runs under wine.
+file(GLOB support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+add_library(zandrix_test_support STATIC ${support_sources})
+target_include_directories(zandrix_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zandrix_test_support PUBLIC zandrix_game GTest::gtest PRIVATE zandrix_warnings)
+foreach(area world grid sprite render shell platform)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp)
+  add_executable(test_${area} ${area_sources})
+  target_link_libraries(test_${area} PRIVATE zandrix_warnings zandrix_test_support
+    zandrix_platform_headless zandrix_png zandrix_posix GTest::gtest_main)
+  target_compile_definitions(test_${area} PRIVATE
+    ZANDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZANDRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.
+    PROPERTIES ENVIRONMENT "ZANDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endforeach()
+
+# The Windows files and processes themselves.
+add_executable(test_windows_files ${windows_tests_dir}/files_test.cpp)
+target_link_libraries(test_windows_files PRIVATE zandrix_warnings zandrix_posix GTest::gtest_main)
+gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.)
+
+if(ZANDRIX_LINUX_BUILD)
+  set(linux_headless ${ZANDRIX_LINUX_BUILD}/programs/zandrix-headless)
+  set(linux_levels ${ZANDRIX_LINUX_BUILD}/levels)
+  set(solutions ${PROJECT_SOURCE_DIR}/tests/content/solutions)
+
+  function(same_as_linux_test name level script record extra)
+    add_test(NAME windows.same_as_linux.${name}
+      COMMAND bash ${windows_tests_dir}/same_as_linux.sh ${wine_run} ${linux_headless}
+        $<TARGET_FILE:zandrix-headless> ${level} ${script} ${record} "${extra}")
+    set_tests_properties(windows.same_as_linux.${name} PROPERTIES TIMEOUT 120)
+  endfunction()
+
+  foreach(collection lands sokoban)
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/${collection}/*.zls)
+    foreach(source IN LISTS sources)
+      get_filename_component(number ${source} NAME_WE)
+      same_as_linux_test(${collection}-${number} ${linux_levels}/${collection}/${number}.bin
+        ${solutions}/${collection}-${number}.txt 0 "")
+    endforeach()
+  endforeach()
+  file(GLOB pack_solutions CONFIGURE_DEPENDS ${solutions}/supaplex-*.txt)
+  foreach(solution IN LISTS pack_solutions)
+    get_filename_component(name ${solution} NAME_WE)
+    string(REPLACE "supaplex-" "" record ${name})
+    math(EXPR index "${record} - 1")
+    same_as_linux_test(${name} ${linux_levels}/supaplex/1.bin ${solution} ${index} "")
+  endforeach()
+
+  # The save slot written, replaced by a second save and read back, on a
+  # sprite level and on a grid record: the same slot bytes on both systems.
+  set(save_twice "press Esc\\nclick 400 165\\nanswer Yes\\nanswer OK\\nwait 20\\npress Esc\\nclick 400 165\\nanswer Yes\\nanswer OK\\npress Esc\\nclick 400 140\\nanswer Yes\\nwait 5\\n")
+  same_as_linux_test(save-lands-1 ${linux_levels}/lands/1.bin ${solutions}/lands-1.txt 0 "${save_twice}")
+  same_as_linux_test(save-supaplex-2 ${linux_levels}/supaplex/1.bin ${solutions}/supaplex-2.txt 1 "${save_twice}")
+
+  # The level compiler gives the same bytes on both systems.
+  add_test(NAME windows.level_files_same_as_linux
+    COMMAND diff -r ${PROJECT_BINARY_DIR}/levels ${linux_levels})
+else()
+  message(STATUS "ZANDRIX_LINUX_BUILD not set: the Windows programs are not compared with the Linux ones")
+endif()
+
+# The game and the launcher in real windows under wine, on a private X server.
+if(ZANDRIX_WITH_WIN32)
+  zandrix_program(window-probe SOURCES ${windows_tests_dir}/window_probe.cpp
+    LINKS zandrix_resources zandrix_launcher zandrix_platform_win32 zandrix_posix user32)
+endif()
+if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
+  add_test(NAME windows.real_window
+    COMMAND bash ${windows_tests_dir}/real_window_test.sh ${wine_run} $<TARGET_FILE:window-probe>
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels})
+  set_tests_properties(windows.real_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK zandrix_wine_display)
+endif()
