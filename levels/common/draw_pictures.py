@@ -133,6 +133,103 @@ g=blank()
 disc(g,15,15,8,'y','w'); rect(g,14,10,17,21,'o')
 pics.append(out('coin',g))
 
+# Scenery: pictures that neither stop nor carry anything, drawn behind play.
+# cloud
+g=blank()
+for cx,cy,r in ((10,18,7),(18,14,9),(25,19,6)): disc(g,cx,cy,r,'w')
+rect(g,4,19,29,24,'w')
+for y in range(W):
+    for x in range(W):
+        if g[y][x]=='w' and y>=22: g[y][x]='U'
+pics.append(out('cloud',g))
+# tree crown and trunk
+g=blank()
+for cx,cy,r in ((16,14,12),(8,18,7),(24,18,7)): disc(g,cx,cy,r,'e')
+for cx,cy,r in ((12,10,3),(21,13,3),(15,20,3)): disc(g,cx,cy,r,'E')
+rect(g,13,26,18,31,'n')
+pics.append(out('crown',g))
+g=blank()
+rect(g,12,0,19,31,'n'); rect(g,12,0,13,31,'D')
+for y in range(3,31,7): rect(g,16,y,17,y+2,'D')
+rect(g,8,29,23,31,'n')
+pics.append(out('trunk',g))
+# bush
+g=blank()
+for cx,cy,r in ((9,24,8),(17,21,9),(25,25,7)): disc(g,cx,cy,r,'e')
+for cx,cy,r in ((13,19,2),(21,23,2)): disc(g,cx,cy,r,'E')
+rect(g,2,29,29,31,'E')
+pics.append(out('bush',g))
+# flowers
+g=blank()
+for i,(x,c) in enumerate(((6,'r'),(15,'y'),(24,'p'))):
+    rect(g,x,20+i%2*2,x,31,'E')
+    disc(g,x,18+i%2*2,3,c); g[18+i%2*2][x]='w'
+rect(g,9,27,12,28,'e'); rect(g,18,26,21,27,'e')
+pics.append(out('flowers',g))
+# window of a hall
+g=blank()
+rect(g,6,4,25,27,'s'); rect(g,8,6,23,25,'j'); rect(g,15,6,16,25,'s'); rect(g,8,15,23,16,'s')
+rect(g,9,7,13,11,'U')
+rect(g,5,27,26,29,'k')
+pics.append(out('window',g))
+# torch on a wall
+g=blank()
+rect(g,14,14,17,27,'l'); rect(g,12,26,19,28,'k')
+disc(g,16,10,5,'o'); disc(g,16,11,3,'y'); g[4][16]='o'; g[5][15]='o'
+pics.append(out('torch',g))
+# hanging vine
+g=blank()
+for y in range(W):
+    x=14+int(3*math.sin(y/4.0))
+    g[y][x]='E'; g[y][x+1]='e'
+    if y%6==2: rect(g,x+2,y,x+5,y+1,'e')
+    if y%6==5: rect(g,x-4,y,x-1,y+1,'e')
+pics.append(out('vine',g))
+# mushrooms
+g=blank()
+rect(g,8,24,11,31,'w'); disc(g,10,23,6,'r'); rect(g,4,23,16,31,'.'); rect(g,8,23,11,31,'w')
+for x,y in ((7,19),(12,20)): g[y][x]='w'
+rect(g,21,26,23,31,'w'); disc(g,22,26,4,'O'); rect(g,18,26,26,31,'.'); rect(g,21,26,23,31,'w')
+pics.append(out('mushrooms',g))
+# hedge (a wall of the top-down lands)
+g=blank('e')
+for y in range(W):
+    for x in range(W):
+        if (x*7+y*5)%13<3: g[y][x]='E'
+        if (x*3+y*11)%17==0: g[y][x]='G'
+rect(g,0,0,31,0,'E'); rect(g,0,31,31,31,'E')
+pics.append(out('hedge',g))
+# garden path (top-down floor)
+g=blank('t')
+for y in range(W):
+    for x in range(W):
+        if (x//8+y//8)%2==0 and (x%8 in (0,7) or y%8 in (0,7)): g[y][x]='T'
+pics.append(out('path',g))
+
+# loose rock: a grey block of rough stone, full to its edges so it stacks
+g=blank('s')
+for y in range(W):
+    for x in range(W):
+        if (x*11+y*7)%23<3: g[y][x]='k' if (x+y)%3==0 else 'T'
+        elif (x*5+y*13)%29==0: g[y][x]='w'
+rect(g,0,0,31,0,'w'); rect(g,0,0,0,31,'w'); rect(g,0,31,31,31,'k'); rect(g,31,0,31,31,'k')
+pics.append(out('rock',g))
+# crumbling brick: a floor that gives way at a touch
+g=blank('b')
+for y in range(W):
+    for x in range(W):
+        if y%8==7: g[y][x]='m'
+        elif (x+(0 if (y//8)%2==0 else 8))%16==15: g[y][x]='m'
+        elif y%8==0: g[y][x]='B'
+for x0,y0,dx in ((6,2,1),(20,9,-1),(11,17,1),(25,22,-1)):
+    x,y=x0,y0
+    for k in range(9):
+        if 0<=x<32 and 0<=y<32: g[y][x]='k'
+        y+=1; x+=dx if k%2 else 0
+rect(g,0,28,31,31,'.')
+for x in range(0,32,3): g[28+(x*7)%4][x]='b'
+pics.append(out('crumble',g))
+
 # player frames
 def player(step=0, face=1, climb=None, dead=False):
     g=blank()

@@ -17,7 +17,9 @@ function(content_test name level record)
   add_test(NAME content_${name}
     COMMAND sh ${content_dir}/run_solution.sh $<TARGET_FILE:zandrix-headless>
       ${level} ${content_dir}/solutions/${name}.txt ${record})
-  set_tests_properties(content_${name} PROPERTIES FIXTURES_REQUIRED content_files TIMEOUT 60)
+  # The longest replays run for minutes of game time; under the sanitizers
+  # that takes more than a minute of real time.
+  set_tests_properties(content_${name} PROPERTIES FIXTURES_REQUIRED content_files TIMEOUT 300)
 endfunction()
 
 foreach(collection lands sokoban)

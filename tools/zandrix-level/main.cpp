@@ -1,12 +1,15 @@
 // zandrix-level: the level maker's tool. Compiles level sources into native
 // level files and grid packs, and prints any level file in readable form.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "platform/posix/files.h"
 #include "programs/command_line.h"
 #include "tools/zandrix-level/level_source.h"
+#include "tools/zandrix-level/show.h"
+#include "tools/zandrix-level/sokoban_import.h"
 
 namespace {
 
@@ -29,6 +34,11 @@ const char* const usage =
     "       zandrix-level pack SOURCE OUTPUT    compile a grid pack source (.zgs); also\n"
     "                                           writes OUTPUT's \".sup\" marker beside it\n"
     "       zandrix-level dump FILE [--json]    print a native level file or grid pack\n"
+    "       zandrix-level import PUZZLE OUTPUT  turn a puzzle in Sokoban text notation into\n"
+    "                                           a goal-mode level source (.zls)\n"
+    "       zandrix-level show FILE [--record N] -o OUT.png\n"
+    "                                           draw a level (record N of a pack) as the\n"
+    "                                           game draws it\n"
     "       zandrix-level --help                this text\n"
     "       zandrix-level --version             the version\n"
     "The source formats are described in levels/README.md.\n";
@@ -177,6 +187,61 @@ int dump(const std::string& file, bool json) {
   return 0;
 }
 
+int import(const std::string& input, const std::string& output) {
+  std::ifstream in(input, std::ios::binary);
+  if (!in) {
+    std::cerr << "zandrix-level: " << input << " cannot be read\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string level = source::importSokoban(text.str(), input);
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  out << level;
+  out.close();
+  if (out.fail()) {
+    std::cerr << "zandrix-level: " << output << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+// show FILE [--record N] -o OUT.png, the options in either order.
+int show(const std::vector<std::string>& args) {
+  std::string file, output;
+  long record = 1;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if ((args[i] == "-o" || args[i] == "--record") && i + 1 < args.size()) {
+      if (args[i] == "-o") {
+        output = args[++i];
+        continue;
+      }
+      const std::string& value = args[++i];
+      char* end = nullptr;
+      record = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || record < 1 || record > zandrix::GridPackLevels) {
+        std::cerr << "zandrix-level: the record must be 1.." << zandrix::GridPackLevels << "\n";
+        return command_line::UsageError;
+      }
+    } else if (file.empty()) {
+      file = args[i];
+    } else {
+      std::cerr << usage;
+      return command_line::UsageError;
+    }
+  }
+  if (file.empty() || output.empty()) {
+    std::cerr << "zandrix-level: show needs a level file and -o OUT.png\n" << usage;
+    return command_line::UsageError;
+  }
+  std::string error = source::showLevel(file, static_cast<int>(record), output);
+  if (!error.empty()) {
+    std::cerr << "zandrix-level: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 // A dump cut short (a full disk, a closed pipe) is no dump.
 int printedWhole(int status) {
   std::cout.flush();
@@ -193,7 +258,8 @@ std::optional<std::string> unknownOption(const std::vector<std::string>& args) {
     const std::string& word = args[i];
     if (word.size() < 2 || word[0] != '-') continue;
     const bool dumpsJson = word == "--json" && i == 2 && args[0] == "dump";
-    if (!dumpsJson && !command_line::isHelp(word) && !command_line::isVersion(word)) return word;
+    const bool showOption = (word == "-o" || word == "--record") && args[0] == "show";
+    if (!dumpsJson && !showOption && !command_line::isHelp(word) && !command_line::isVersion(word)) return word;
   }
   return std::nullopt;
 }
@@ -219,7 +285,8 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
     return 0;
   }
   const std::string& command = args[0];
-  if (command != "build" && command != "pack" && command != "dump") {
+  if (command == "show") return std::nullopt;  // its words are its own to check
+  if (command != "build" && command != "pack" && command != "dump" && command != "import") {
     return command_line::refuse(ProgramName, command, "unknown command");
   }
   const bool counted = command == "dump" ? (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))
@@ -239,6 +306,8 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = answerCommandLine(args)) return *status;
     if (args[0] == "build") return build(args[1], args[2]);
     if (args[0] == "pack") return pack(args[1], args[2]);
+    if (args[0] == "import") return import(args[1], args[2]);
+    if (args[0] == "show") return show(args);
     return printedWhole(dump(args[1], args.size() == 3));
   } catch (const source::SourceError& error) {
     std::cerr << "zandrix-level: " << error.what() << "\n";
