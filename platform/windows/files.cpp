@@ -3,6 +3,7 @@
 // replace is the system's own write-through move, which is lasting once it
 // returns (a directory needs no separate flush).
 #include "platform/posix/files.h"
+#include "platform/posix/files_journal.h"
 
 #include <windows.h>
 #include <io.h>
@@ -17,7 +18,7 @@
 
 namespace platform {
 
-namespace {
+namespace detail {
 
 FileOperationHook operationHook = nullptr;
 
@@ -146,7 +147,9 @@ bool isTemporaryOf(const std::string& name, const std::string& targetName) {
   });
 }
 
-}  // namespace
+}  // namespace detail
+
+using namespace detail;
 
 void setFileOperationHook(FileOperationHook hook) { operationHook = hook; }
 
@@ -351,57 +354,7 @@ bool ReplacingFile::commit() {
   return false;
 }
 
-namespace {
-
-constexpr std::string_view JournalTitle = "Zandrix replacement journal 1";
-constexpr std::string_view JournalEnd = "end";
-constexpr int64_t LongestJournal = 64 * 1024;
-
-struct JournalEntry {
-  std::string temporary;
-  std::string target;
-};
-
-// The entries of a complete journal whose every entry renames a temporary of
-// one of the targets over that target; nothing for any other content.
-std::optional<std::vector<JournalEntry>> parseJournal(const std::string& text,
-                                                      const std::vector<std::string>& targets) {
-  std::vector<JournalEntry> entries;
-  size_t at = 0;
-  bool titled = false;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) return std::nullopt;
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (!titled) {
-      if (line != JournalTitle) return std::nullopt;
-      titled = true;
-      continue;
-    }
-    if (line == JournalEnd) return at == text.size() ? std::optional(entries) : std::nullopt;
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos) return std::nullopt;
-    JournalEntry entry{line.substr(0, tab), line.substr(tab + 1)};
-    if (std::find(targets.begin(), targets.end(), entry.target) == targets.end()) return std::nullopt;
-    if (directoryOf(entry.temporary) != directoryOf(entry.target) ||
-        !isTemporaryOf(nameOf(entry.temporary), nameOf(entry.target))) {
-      return std::nullopt;
-    }
-    entries.push_back(std::move(entry));
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> readJournal(const std::string& path) {
-  File file = File::open(path, File::Mode::Read);
-  if (!file.isOpen()) return std::nullopt;
-  const int64_t size = file.length();
-  if (size < 0 || size > LongestJournal) return std::string();
-  std::string text(static_cast<size_t>(size), '\0');
-  text.resize(file.read(text.data(), text.size()));
-  return text;
-}
+namespace detail {
 
 bool isRegularFile(const std::string& path) {
   const DWORD attributes = attributesOf(path);
@@ -422,138 +375,11 @@ std::vector<std::string> namesIn(const std::string& directory) {
   return names;
 }
 
-void finishJournal(const std::string& journal, const std::vector<std::string>& targets) {
-  std::optional<std::string> text = readJournal(journal);
-  if (!text) return;
-  if (auto entries = parseJournal(*text, targets)) {
-    // A temporary already renamed is gone; the rest still wait for theirs.
-    for (const JournalEntry& entry : *entries) {
-      if (isRegularFile(entry.temporary) && renameFile(entry.temporary, entry.target) != 0) return;
-    }
-    if (syncDirectory(directoryOf(journal)) != 0) return;
-  }
-  removeFile(journal);
+std::string joinPath(const std::string& directory, const std::string& name) {
+  return directory + "\\" + name;
 }
 
-void removeTemporariesOf(const std::vector<std::string>& paths) {
-  for (const std::string& directory : [&] {
-         std::vector<std::string> directories;
-         for (const std::string& path : paths) {
-           std::string dir = directoryOf(path);
-           if (std::find(directories.begin(), directories.end(), dir) == directories.end()) {
-             directories.push_back(dir);
-           }
-         }
-         return directories;
-       }()) {
-    std::vector<std::string> leftovers;
-    for (const std::string& name : namesIn(directory)) {
-      for (const std::string& path : paths) {
-        if (directoryOf(path) == directory && isTemporaryOf(name, nameOf(path))) {
-          leftovers.push_back(directory + "\\" + name);
-        }
-      }
-    }
-    for (const std::string& leftover : leftovers) {
-      if (isRegularFile(leftover)) removeFile(leftover);
-    }
-  }
-}
-
-}  // namespace
-
-void recoverReplacements(std::string_view journalPath, const std::vector<std::string>& targets) {
-  const std::string journal = nativePath(journalPath);
-  std::vector<std::string> natives;
-  for (const std::string& target : targets) natives.push_back(nativePath(target));
-  finishJournal(journal, natives);
-  // A journal that could not be finished keeps its temporaries for the next try.
-  if (isRegularFile(journal)) return;
-  natives.push_back(journal);
-  removeTemporariesOf(natives);
-}
-
-ReplacingGroup::ReplacingGroup(std::string_view journalPath) : journal_(nativePath(journalPath)) {}
-
-ReplacingGroup::~ReplacingGroup() { abandon(); }
-
-ReplacingFile* ReplacingGroup::add(std::string_view path) {
-  auto file = std::make_unique<ReplacingFile>(ReplacingFile::open(path));
-  if (!file->isOpen()) {
-    if (error_ == 0) error_ = file->error() != 0 ? file->error() : EIO;
-    return nullptr;
-  }
-  files_.push_back(std::move(file));
-  return files_.back().get();
-}
-
-void ReplacingGroup::abandon() { files_.clear(); }
-
-bool ReplacingGroup::writeJournal() {
-  ReplacingFile file = ReplacingFile::open(journal_);
-  std::string text = std::string(JournalTitle) + "\n";
-  for (const auto& entry : files_) text += entry->temporary() + "\t" + entry->target() + "\n";
-  text += std::string(JournalEnd) + "\n";
-  file.write(text.data(), text.size());
-  if (!file.commit()) {
-    error_ = file.error() != 0 ? file.error() : EIO;
-    return false;
-  }
-  if (int error = syncDirectory(directoryOf(journal_))) {
-    error_ = error;
-    // Without the journal on the disk the renames must not begin; the old
-    // targets stay, and so must nothing that names the temporaries.
-    removeFile(journal_);
-    return false;
-  }
-  return true;
-}
-
-bool ReplacingGroup::renameAll() {
-  for (const auto& file : files_) {
-    if (!file->replaceTarget()) {
-      error_ = file->error() != 0 ? file->error() : EIO;
-      return false;
-    }
-  }
-  return true;
-}
-
-bool ReplacingGroup::commit() {
-  if (error_ != 0 || files_.empty()) {
-    if (error_ == 0) error_ = EINVAL;
-    abandon();
-    return false;
-  }
-  for (const auto& file : files_) {
-    if (!file->finish()) {
-      error_ = file->error() != 0 ? file->error() : EIO;
-      abandon();
-      return false;
-    }
-  }
-  if (!writeJournal()) {
-    abandon();
-    return false;
-  }
-  if (!renameAll()) {
-    // Some targets are new already: the journal stays, the temporaries that
-    // remain with it, and the next start completes the set.
-    for (auto& file : files_) file->temporary_.clear();
-    files_.clear();
-    return false;
-  }
-  files_.clear();
-  // Without the directory on the disk the new names may not last; the
-  // journal, which names no temporary any more, is then left for the next
-  // start to drop.
-  if (int error = syncDirectory(directoryOf(journal_))) {
-    error_ = error;
-    return false;
-  }
-  removeFile(journal_);
-  return true;
-}
+}  // namespace detail
 
 bool fileExists(std::string_view path) {
   const DWORD attributes = attributesOf(nativePath(path));
