@@ -82,34 +82,6 @@ using namespace detail;
 
 void setFileOperationHook(FileOperationHook hook) { operationHook = hook; }
 
-std::string failureReason(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "the disk is full";
-    case EFBIG:
-      return "the file would be too large";
-    case EROFS:
-      return "the disk is read-only";
-    case EACCES:
-    case EPERM:
-      return "writing there is not allowed";
-    case EISDIR:
-      return "a folder is in the way";
-    case EEXIST:
-      return "a special file is in the way";
-    case ENOENT:
-    case ENOTDIR:
-      return "the levels folder is missing";
-    case EIO:
-      return "the disk failed";
-    default: {
-      std::string text = std::strerror(error);
-      if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
-      return text;
-    }
-  }
-}
 
 std::string nativePath(std::string_view path) {
   std::string result(path);

@@ -1,10 +1,12 @@
-// The slot's group replacement and its journal, alike on every system: the
+// The slot's group replacement and its journal, alike on every system (with
+// the few words that say why a save failed): the
 // files of a group are finished, a journal naming their renames is put on
 // the disk, the renames follow, and the journal goes. Whatever instant a
 // save is stopped at, the next start finds the old group or finishes the new
 // one. The system's own file operations come from files_journal.h.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,37 @@
 namespace platform {
 
 using namespace detail;
+
+std::string failureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:  // no disk quotas on every system
+#endif
+      return "the disk is full";
+    case EFBIG:
+      return "the file would be too large";
+    case EROFS:
+      return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+      return "writing there is not allowed";
+    case EISDIR:
+      return "a folder is in the way";
+    case EEXIST:
+      return "a special file is in the way";
+    case ENOENT:
+    case ENOTDIR:
+      return "the levels folder is missing";
+    case EIO:
+      return "the disk failed";
+    default: {
+      std::string text = std::strerror(error);
+      if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+      return text;
+    }
+  }
+}
 
 namespace {
 

@@ -238,7 +238,10 @@ test('"Collections" asks "Exit ?" as the close box does, and Yes brings the laun
 
   await page.click('#collections');
   await waitForState(page, (s) => s.paused === 1, 'the question');
-  await page.keyboard.press('Escape');  // No: the game goes on
+  // No: the game goes on. Tab moves to No; Esc answers no Yes/No box, as the
+  // system's own box does not.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
   const goingOn = await waitForState(page, (s) => s.paused === 0, 'play again');
   assert.equal(goingOn.levelNumber, 1);
   assert.deepEqual(await canvasSize(), [644, 505]);
