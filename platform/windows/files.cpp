@@ -3,7 +3,7 @@
 // replace is the system's own write-through move, which is lasting once it
 // returns (a directory needs no separate flush).
 #include "platform/posix/files.h"
-#include "platform/posix/files_journal.h"
+#include "platform/posix/files_internal.h"
 
 #include <windows.h>
 #include <io.h>
@@ -19,13 +19,6 @@
 namespace platform {
 
 namespace detail {
-
-FileOperationHook operationHook = nullptr;
-
-// The errno a test wants the operation to fail with, 0 to let it run.
-int injectedFailure(FileOperation operation, const std::string& path) {
-  return operationHook ? operationHook(operation, path) : 0;
-}
 
 // The errno of a failed system call, as the rest of the game reads errors.
 int errnoOf(DWORD error) {
@@ -106,9 +99,6 @@ int targetInTheWay(const std::string& target) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EEXIST;
 }
 
-constexpr const char* TemporaryInfix = ".tmp-";
-constexpr size_t TemporarySuffixLength = 6;  // letters and digits
-
 // A fresh temporary beside the target, created by us alone (CREATE_NEW); a
 // descriptor of it, or -1 with errno set.
 int createTemporary(const std::string& target, std::string& temporary) {
@@ -138,21 +128,9 @@ int createTemporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-bool isTemporaryOf(const std::string& name, const std::string& targetName) {
-  const std::string prefix = targetName + TemporaryInfix;
-  if (name.size() != prefix.size() + TemporarySuffixLength) return false;
-  if (name.compare(0, prefix.size(), prefix) != 0) return false;
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  });
-}
-
 }  // namespace detail
 
 using namespace detail;
-
-void setFileOperationHook(FileOperationHook hook) { operationHook = hook; }
-
 
 std::string nativePath(std::string_view path) {
   std::string result(path);
@@ -165,16 +143,6 @@ File::~File() { close(); }
 File::File(File&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_), error_(other.error_) {}
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, nullptr);
-    failed_ = other.failed_;
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 File File::open(std::string_view path, Mode mode) {
   File file;
   std::string native = nativePath(path);
@@ -183,16 +151,6 @@ File File::open(std::string_view path, Mode mode) {
   if (isDirectoryOrDevice(attributesOf(native))) return file;
   file.handle_ = _wfopen(wide(native).c_str(), mode == Mode::Read ? L"rb" : L"wb");
   return file;
-}
-
-void File::fail(int error) {
-  if (!failed_) error_ = error != 0 ? error : EIO;
-  failed_ = true;
-}
-
-size_t File::read(void* buffer, size_t size) {
-  if (!handle_ || size == 0) return 0;
-  return std::fread(buffer, 1, size, handle_);
 }
 
 // Seeking instead of reading keeps a huge count of records beyond the cut
@@ -208,26 +166,9 @@ uint64_t File::skip(uint64_t size) {
   return step;
 }
 
-size_t File::write(const void* buffer, size_t size) {
-  if (!handle_ || size == 0) return 0;
-  size_t written = std::fwrite(buffer, 1, size, handle_);
-  if (written != size) fail(errno);
-  return written;
-}
-
 int64_t File::length() const {
   if (!handle_) return -1;
   return static_cast<int64_t>(_filelengthi64(_fileno(handle_)));
-}
-
-bool File::close() {
-  if (!handle_) return !failed_;
-  if (std::fflush(handle_) != 0) fail(errno);
-  if (std::fclose(handle_) != 0) fail(errno);
-  bool ok = !failed_;
-  handle_ = nullptr;
-  failed_ = false;
-  return ok;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -241,10 +182,6 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
       temporary_(std::exchange(other.temporary_, std::string())),
       error_(other.error_),
       finished_(other.finished_) {}
-
-void ReplacingFile::fail(int error) {
-  if (error_ == 0) error_ = error != 0 ? error : EIO;
-}
 
 ReplacingFile ReplacingFile::open(std::string_view path) {
   ReplacingFile result;
@@ -276,15 +213,6 @@ ReplacingFile ReplacingFile::open(std::string_view path) {
   return result;
 }
 
-size_t ReplacingFile::write(const void* buffer, size_t size) {
-  if (!file_.isOpen() || size == 0) return 0;
-  if (int injected = injectedFailure(FileOperation::Write, target_)) {
-    file_.fail(injected);
-    return 0;
-  }
-  return file_.write(buffer, size);
-}
-
 bool ReplacingFile::finish() {
   if (finished_) return true;
   if (!file_.isOpen()) return false;
@@ -306,16 +234,6 @@ bool ReplacingFile::finish() {
     return false;
   }
   finished_ = true;
-  return true;
-}
-
-bool ReplacingFile::replaceTarget() {
-  if (!finished_ || temporary_.empty()) return false;
-  if (int error = renameFile(temporary_, target_)) {
-    fail(error);
-    return false;
-  }
-  temporary_.clear();
   return true;
 }
 

@@ -1,22 +1,106 @@
-// The slot's group replacement and its journal, alike on every system (with
-// the few words that say why a save failed): the
-// files of a group are finished, a journal naming their renames is put on
-// the disk, the renames follow, and the journal goes. Whatever instant a
-// save is stopped at, the next start finds the old group or finishes the new
-// one. The system's own file operations come from files_journal.h.
+// The parts of the file layer that are alike on every system: reads and
+// writes through the C library, the failure hook of the tests, the words
+// that say why a save failed, and the slot's group replacement with its
+// journal (the files of a group are finished, a journal naming their renames
+// is put on the disk, the renames follow, and the journal goes; whatever
+// instant a save is stopped at, the next start finds the old group or
+// finishes the new one). Each system's files.cpp gives the operations listed
+// in files_internal.h.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/files.h"
-#include "platform/posix/files_journal.h"
+#include "platform/posix/files_internal.h"
 
 namespace platform {
 
 using namespace detail;
+
+namespace detail {
+
+FileOperationHook operationHook = nullptr;
+
+int injectedFailure(FileOperation operation, const std::string& path) {
+  return operationHook ? operationHook(operation, path) : 0;
+}
+
+bool isTemporaryOf(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + TemporaryInfix;
+  if (name.size() != prefix.size() + TemporarySuffixLength) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+}  // namespace detail
+
+void setFileOperationHook(FileOperationHook hook) { detail::operationHook = hook; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, nullptr);
+    failed_ = other.failed_;
+    error_ = other.error_;
+  }
+  return *this;
+}
+
+void File::fail(int error) {
+  if (!failed_) error_ = error != 0 ? error : EIO;
+  failed_ = true;
+}
+
+size_t File::read(void* buffer, size_t size) {
+  if (!handle_ || size == 0) return 0;
+  return std::fread(buffer, 1, size, handle_);
+}
+
+size_t File::write(const void* buffer, size_t size) {
+  if (!handle_ || size == 0) return 0;
+  size_t written = std::fwrite(buffer, 1, size, handle_);
+  if (written != size) fail(errno);
+  return written;
+}
+
+bool File::close() {
+  if (!handle_) return !failed_;
+  if (std::fflush(handle_) != 0) fail(errno);
+  if (std::fclose(handle_) != 0) fail(errno);
+  bool ok = !failed_;
+  handle_ = nullptr;
+  failed_ = false;
+  return ok;
+}
+
+void ReplacingFile::fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+}
+
+size_t ReplacingFile::write(const void* buffer, size_t size) {
+  if (!file_.isOpen() || size == 0) return 0;
+  if (int injected = injectedFailure(FileOperation::Write, target_)) {
+    file_.fail(injected);
+    return 0;
+  }
+  return file_.write(buffer, size);
+}
+
+bool ReplacingFile::replaceTarget() {
+  if (!finished_ || temporary_.empty()) return false;
+  if (int error = renameFile(temporary_, target_)) {
+    fail(error);
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
 
 std::string failureReason(int error) {
   switch (error) {

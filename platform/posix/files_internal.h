@@ -1,11 +1,22 @@
-// The system's file operations that the group replacement and its journal
-// stand on; each system's files.cpp defines them.
+// What the shared file code (files_shared.cpp) and each system's files.cpp
+// give each other: the system's operations, which files.cpp defines, and the
+// test hook and the temporaries' names, which the shared code defines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/posix/files.h"
+
 namespace platform::detail {
+
+// A temporary beside its target is named TARGET.tmp-XXXXXX.
+constexpr const char* TemporaryInfix = ".tmp-";
+constexpr size_t TemporarySuffixLength = 6;
+
+// The errno a test wants the operation to fail with, 0 to let it run.
+int injectedFailure(FileOperation operation, const std::string& path);
 
 std::string directoryOf(const std::string& path);
 std::string nameOf(const std::string& path);
