@@ -33,9 +33,10 @@ fail() {
   exit 1
 }
 
-# Waits up to 10 s for a command to succeed, printing its output.
+# Waits up to 30 s for a command to succeed, printing its output: a
+# sanitizer build on a loaded machine can take long to show a window.
 wait_for() {
-  local tries=100
+  local tries=300
   while ! "$@" 2>/dev/null; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || return 1
@@ -108,7 +109,9 @@ mkdir "$work/elsewhere"
 cp "$dist/start" "$work/elsewhere/start"
 (cd "$work/elsewhere" && exec ./start 2>"$work/elsewhere.log") &
 launcher_pid=$!
-launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window elsewhere"
+launcher_window=$(wait_for window_named '^Zandrix$') ||
+  fail "no launcher window elsewhere ($(kill -0 "$launcher_pid" 2>/dev/null && echo running ||
+    echo ended); it said: $(cat "$work/elsewhere.log"))"
 eval "$(xdotool getwindowgeometry --shell "$launcher_window")"
 xdotool mousemove --window "$launcher_window" $((frame + bx + bw / 2)) $((frame + by + bh / 2))
 sleep 0.2
