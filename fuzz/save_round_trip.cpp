@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "game/levels/levels.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 
 using namespace zandrix;
 

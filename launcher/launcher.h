@@ -10,7 +10,7 @@
 
 #include "platform/gui/ui.h"
 #include "platform/platform.h"
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 
 namespace zandrix {
 

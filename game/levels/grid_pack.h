@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/world/world.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 
 namespace zandrix {
 

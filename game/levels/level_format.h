@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/world/world.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 
 namespace zandrix::levelformat {
 

@@ -9,7 +9,7 @@
 #include "game/levels/levels.h"
 #include "game/levels/save_slot.h"
 #include "game/world/rules_host.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 
 namespace zandrix {
 

@@ -10,7 +10,7 @@
 #include "game/levels/grid_pack.h"
 #include "game/levels/level_format.h"
 #include "game/levels/levels.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 
 namespace zandrix {
 

@@ -5,7 +5,7 @@
 #include "game/levels/levels.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
 
 namespace zandrix {

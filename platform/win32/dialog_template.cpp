@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/windows/wide.h"
+#include "platform/files/windows/wide.h"
 
 namespace platform::win32 {
 

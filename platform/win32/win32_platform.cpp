@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/win32/dialog_template.h"
-#include "platform/windows/wide.h"
+#include "platform/files/windows/wide.h"
 
 namespace platform::win32 {
 

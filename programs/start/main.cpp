@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "launcher/launcher.h"
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/command_line.h"
 

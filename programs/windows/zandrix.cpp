@@ -1,7 +1,7 @@
 // The game program on Windows: the window of class "Zandrix_Param" on the
 // system's own interfaces.
 #include "game/shell/shell.h"
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 #include "platform/win32/win32_platform.h"
 #include "programs/command_line.h"
 

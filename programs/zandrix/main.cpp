@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/shell/shell.h"
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/command_line.h"
 

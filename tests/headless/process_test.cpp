@@ -1,4 +1,4 @@
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

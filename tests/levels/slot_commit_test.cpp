@@ -10,7 +10,7 @@
 #include <map>
 
 #include "game/levels/save_slot.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 #include "tests/levels/level_files.h"
 
 namespace zandrix::testing {

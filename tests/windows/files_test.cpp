@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/files.h"
-#include "platform/posix/process.h"
+#include "platform/files/files.h"
+#include "platform/files/process.h"
 
 namespace {
 

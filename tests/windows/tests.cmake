@@ -17,7 +17,7 @@ foreach(area world grid sprite render shell platform)
   file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp)
   add_executable(test_${area} ${area_sources})
   target_link_libraries(test_${area} PRIVATE zandrix_warnings zandrix_test_support
-    zandrix_platform_headless zandrix_png zandrix_posix GTest::gtest_main)
+    zandrix_platform_headless zandrix_png zandrix_files GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE
     ZANDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZANDRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.
@@ -26,7 +26,7 @@ endforeach()
 
 # The Windows files and processes themselves.
 add_executable(test_windows_files ${windows_tests_dir}/files_test.cpp)
-target_link_libraries(test_windows_files PRIVATE zandrix_warnings zandrix_posix GTest::gtest_main)
+target_link_libraries(test_windows_files PRIVATE zandrix_warnings zandrix_files GTest::gtest_main)
 gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.)
 
 if(ZANDRIX_LINUX_BUILD)
@@ -73,7 +73,7 @@ endif()
 # The game and the launcher in real windows under wine, on a private X server.
 if(ZANDRIX_WITH_WIN32)
   zandrix_program(window-probe SOURCES ${windows_tests_dir}/window_probe.cpp
-    LINKS zandrix_resources zandrix_launcher zandrix_platform_win32 zandrix_posix user32)
+    LINKS zandrix_resources zandrix_launcher zandrix_platform_win32 zandrix_files user32)
 endif()
 if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
   add_test(NAME windows.real_window

@@ -26,7 +26,7 @@
 #include "game/resources/resources.h"
 #include "launcher/launcher.h"
 #include "platform/win32/dialog_template.h"
-#include "platform/windows/wide.h"
+#include "platform/files/windows/wide.h"
 
 namespace {
 

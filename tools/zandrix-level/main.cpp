@@ -15,7 +15,7 @@
 
 #include "game/levels/levels.h"
 #include "game/world/world.h"
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 #include "programs/command_line.h"
 #include "tools/zandrix-level/level_source.h"
 #include "tools/zandrix-level/show.h"

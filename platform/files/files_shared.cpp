@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/files.h"
-#include "platform/posix/files_internal.h"
+#include "platform/files/files.h"
+#include "platform/files/files_internal.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Starting programs, and the lock that keeps a second copy of the game from
 // running.
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 
 #include <fcntl.h>
 #include <signal.h>

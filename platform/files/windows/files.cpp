@@ -2,8 +2,8 @@
 // game's backslash paths are native here, files are named in UTF-16, and a
 // replace is the system's own write-through move, which is lasting once it
 // returns (a directory needs no separate flush).
-#include "platform/posix/files.h"
-#include "platform/posix/files_internal.h"
+#include "platform/files/files.h"
+#include "platform/files/files_internal.h"
 
 #include <windows.h>
 #include <io.h>
@@ -14,7 +14,7 @@
 #include <random>
 #include <utility>
 
-#include "platform/windows/wide.h"
+#include "platform/files/windows/wide.h"
 
 namespace platform {
 

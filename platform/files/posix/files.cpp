@@ -1,5 +1,5 @@
-#include "platform/posix/files.h"
-#include "platform/posix/files_internal.h"
+#include "platform/files/files.h"
+#include "platform/files/files_internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>

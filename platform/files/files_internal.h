@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/files.h"
+#include "platform/files/files.h"
 
 namespace platform::detail {
 

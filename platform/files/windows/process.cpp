@@ -1,13 +1,13 @@
 // Starting programs with CreateProcess, and the single-instance rule as the
 // game has always kept it on Windows: a window of its class means a copy runs.
-#include "platform/posix/process.h"
+#include "platform/files/process.h"
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/windows/wide.h"
+#include "platform/files/windows/wide.h"
 
 namespace platform {
 
