@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures how much the side-view lands resemble each other in their walls.
 
-    overlap.py BUILD_DIR [--levels DIR] [--limit SHARE]
+    overlap.py BUILD_DIR [--levels DIR] [--limit SHARE] [--table]
 
 Every compiled native level of the lands (BUILD_DIR/levels/lands/N.bin, or
 the folder given by --levels) is read through `zandrix-level dump --json`.
@@ -13,7 +13,8 @@ by the solid cells of the level that has fewer, so a share of 0.5 means that
 half the walls of the smaller level stand in the same cells in the other.
 The tool prints every pair, then for every level its highest and mean share
 with the others, then the highest and the mean over all pairs; it exits with
-status 1 when a pair reaches the limit (0.5 unless given).
+status 1 when a pair reaches the limit (0.5 unless given). With --table the
+pairs come as one table of shares in percent instead of one line each.
 """
 import argparse
 import itertools
@@ -55,11 +56,19 @@ def share(a, b):
     return len(a & b) / smaller if smaller else 0.0
 
 
+def print_table(numbers, pairs):
+    print("    " + "".join(f"{n:4}" for n in numbers[1:]))
+    for i, a in enumerate(numbers[:-1]):
+        cells = ["    "] * i + [f"{round(100 * pairs[(a, b)]):4}" for b in numbers[i + 1:]]
+        print(f"{a:4}" + "".join(cells))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
     parser.add_argument("--levels")
     parser.add_argument("--limit", type=float, default=0.5)
+    parser.add_argument("--table", action="store_true")
     args = parser.parse_args()
     build = pathlib.Path(args.build)
     folder = pathlib.Path(args.levels) if args.levels else build / "levels" / "lands"
@@ -77,7 +86,10 @@ def main():
     pairs = {}
     for a, b in itertools.combinations(sorted(levels), 2):
         pairs[(a, b)] = share(levels[a], levels[b])
-        print(f"pair {a:2} {b:2}  {len(levels[a] & levels[b]):3} common  share {pairs[(a, b)]:.3f}")
+        if not args.table:
+            print(f"pair {a:2} {b:2}  {len(levels[a] & levels[b]):3} common  share {pairs[(a, b)]:.3f}")
+    if args.table:
+        print_table(sorted(levels), pairs)
     for n in sorted(levels):
         others = [s for (a, b), s in pairs.items() if n in (a, b)]
         print(f"level {n:2}  {len(levels[n]):3} solid cells  highest {max(others):.3f}"
