@@ -78,7 +78,37 @@ StepEnd scanBoard(World& world) {
 
 }  // namespace
 
+namespace grid {
+
+void noteExitOpened(World& world) {
+  for (int index = 0; index < GridCells; ++index) {
+    if (world.board[static_cast<size_t>(index)] == ExitDoor) {
+      noteAt(world, EventKind::ExitOpened, index / GridColumns, index % GridColumns);
+      return;
+    }
+  }
+  noteEvent(world.events, EventKind::ExitOpened);
+}
+
+}  // namespace grid
+
+namespace {
+
+// The player's cell for the death event: the first PlayerTile from row 0.
+void notePlayerDied(World& world) {
+  for (int index = 0; index < GridCells; ++index) {
+    if (world.board[static_cast<size_t>(index)] == PlayerTile) {
+      grid::noteAt(world, EventKind::PlayerDied, index / GridColumns, index % GridColumns);
+      return;
+    }
+  }
+  noteEvent(world.events, EventKind::PlayerDied);
+}
+
+}  // namespace
+
 StepEnd playerDies(World& world) {
+  notePlayerDied(world);
   world.clearKeys();
   world.deathTime = rulesHost().tickCount();
   world.playerDead = 1;
@@ -86,6 +116,7 @@ StepEnd playerDies(World& world) {
 }
 
 StepEnd levelIsPassed(World& world) {
+  noteEvent(world.events, EventKind::LevelPassed);
   world.paused = 1;
   world.menuShown = 1;
   world.levelPassed = 1;
