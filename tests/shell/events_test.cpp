@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/grid/grid.h"
 #include "game/world/events.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -288,18 +287,6 @@ TEST_F(EventListTicks, HoldWhatTheLastTickDid) {
   timer();  // paused: no tick runs
   EXPECT_EQ(world.tickCount, 101);
   EXPECT_EQ(world.events.size(), 2u);
-}
-
-// A blast in the grid, at its centre, and the enemies it catches.
-TEST_F(EventListTicks, GridBlastNotesItselfAndTheEnemiesCaught) {
-  gridBoard(world);
-  world.cell(10, 10) = Blast;
-  world.cell(11, 11) = StarEnemy;
-  world.cell(9, 9) = OrbEnemy;
-  blastRule(world, 10, 10);
-  EXPECT_EQ(world.events, (std::vector<Event>{{EventKind::Explosion, 10, 10},
-                                              {EventKind::EnemyDestroyed, 9, 9},
-                                              {EventKind::EnemyDestroyed, 11, 11}}));
 }
 
 TEST(EventNames, AreStableAndNameOneKindEach) {

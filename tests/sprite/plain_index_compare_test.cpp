@@ -13,7 +13,7 @@
 
 #include "game/shell/shell.h"
 #include "game/sprite/block_index.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 #include "tests/sprite/sprite_fixture.h"
 
 namespace zandrix::testing {
