@@ -79,35 +79,29 @@ StepEnd scanBoard(World& world) {
 
 namespace grid {
 
-void noteExitOpened(World& world) {
-  for (int index = 0; index < GridCells; ++index) {
-    if (world.board[static_cast<size_t>(index)] == ExitDoor) {
-      noteAt(world, EventKind::ExitOpened, index / GridColumns, index % GridColumns);
-      return;
-    }
-  }
-  noteEvent(world.events, EventKind::ExitOpened);
-}
-
-}  // namespace grid
-
 namespace {
 
-// The player's cell for the death event: the first PlayerTile from row 0.
-void notePlayerDied(World& world) {
+// Notes an event at the first cell from row 0 that holds tile; at no place
+// when none does.
+void noteAtFirst(World& world, EventKind kind, uint8_t tile) {
   for (int index = 0; index < GridCells; ++index) {
-    if (world.board[static_cast<size_t>(index)] == PlayerTile) {
-      grid::noteAt(world, EventKind::PlayerDied, index / GridColumns, index % GridColumns);
+    if (world.board[static_cast<size_t>(index)] == tile) {
+      noteAt(world, kind, index / GridColumns, index % GridColumns);
       return;
     }
   }
-  noteEvent(world.events, EventKind::PlayerDied);
+  noteEvent(world.events, kind);
 }
 
 }  // namespace
 
+void noteExitOpened(World& world) { noteAtFirst(world, EventKind::ExitOpened, ExitDoor); }
+
+}  // namespace grid
+
 StepEnd playerDies(World& world) {
-  notePlayerDied(world);
+  // The dying player's cell, found before anything else changes.
+  grid::noteAtFirst(world, EventKind::PlayerDied, PlayerTile);
   world.clearKeys();
   world.deathTime = rulesHost().tickCount();
   world.playerDead = 1;

@@ -72,10 +72,6 @@ bool actorCarries(const World& world, const Rect& r, int32_t rowBelow, int excep
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // A block that fell in the last tick and stands still in this one has landed.
 void noteLanding(World& world, const Block& block, bool wasFalling) {
   if (wasFalling && block.falling == 0) noteEvent(world.events, EventKind::BlockLanded, block.x, block.y);
