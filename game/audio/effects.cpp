@@ -73,9 +73,7 @@ std::vector<std::vector<Note>> makeTable() {
   // Pickups: rising two-step chimes, each kind its own interval.
   set(Sound::PickupHealth, single(withArpeggio(tone(Wave::Sine, E5, E5, 0.05f, 0.12f, 0.36f), 0.4f, 1.5f)));
   set(Sound::PickupBomb, single(withArpeggio(tone(Wave::Triangle, G4, G4, 0.05f, 0.10f, 0.38f), 0.4f, 1.3348f)));
-  set(Sound::PickupKey, single(withArpeggio(tone(Wave::Square, A5, A5, 0.04f, 0.10f, 0.22f), 0.35f, 1.25f)));
-  set(Sound::PickupTreasure, single(withArpeggio(tone(Wave::Square, C6, C6, 0.04f, 0.14f, 0.22f), 0.3f, 1.4983f)));
-  set(Sound::PickupOther, single(withArpeggio(tone(Wave::Sine, C5, C5, 0.04f, 0.08f, 0.34f), 0.5f, 1.26f)));
+  set(Sound::PickupPatron, single(withArpeggio(tone(Wave::Square, A5, A5, 0.04f, 0.10f, 0.22f), 0.35f, 1.25f)));
   // A crate pushed: a short dull scrape.
   set(Sound::CratePushed, single(noiseBurst(300, 200, 0.03f, 0.05f, 0.26f, 0.12f, 0.0f, 11)));
   // A crate on its goal: a clear bell above the scrape.
@@ -115,8 +113,8 @@ std::vector<std::vector<Note>> makeTable() {
 }
 
 constexpr std::array<std::string_view, soundCount> names = {
-    "shot", "bomb-set", "explosion", "pickup-health", "pickup-bomb", "pickup-key",
-    "pickup-treasure", "pickup-other", "crate-pushed", "crate-on-goal", "door-opened",
+    "shot", "bomb-set", "explosion", "pickup-health", "pickup-patron", "pickup-bomb",
+    "crate-pushed", "crate-on-goal", "door-opened",
     "teleport", "exit-reached", "player-hurt", "player-died", "block-dissolved", "infotron",
     "exit-opened", "landing", "enemy-destroyed", "port-passed", "level-passed", "menu-move",
     "menu-choose", "launcher-tune"};

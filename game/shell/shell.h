@@ -74,6 +74,16 @@ void leaveMenuRedraw(World& world);
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(World& world);
 
+// The game's sound (game/shell/sound.cpp). startSound asks the layer for
+// the kept settings and its device; soundAfterTick plays what the tick's
+// events sound like; soundKey answers M (mute) and - and + (volume) and is
+// true for them.
+void startSound();
+void soundAfterTick(const World& world);
+bool soundKey(uint32_t key);
+void soundForMenu(InputKind kind);
+void soundForMenuShown();
+
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values
 // beyond the int range saturate.

@@ -71,6 +71,7 @@ int runGame(std::optional<uint32_t> seed) {
   recoverSaveSlot();
   probeSaveSlot(world);
   layer.showMainWindow();
+  startSound();
   // A "Game over !" box from this first load is shown before the timer runs.
   loadFirstLevel(world);
   drawFirstScreen(world);

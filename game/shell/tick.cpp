@@ -122,6 +122,7 @@ void tick(World& world, const TickSteps& steps) {
   }
   world.started = 1;
   renderCadence(world, steps);
+  soundAfterTick(world);
 }
 
 }  // namespace zandrix

@@ -11,6 +11,7 @@ using platform::MessageType;
 // Input goes to the game while no menu is up, else to the menu.
 void route(World& world, InputKind kind) {
   if (world.menuShown) {
+    soundForMenu(kind);
     menuInput(world, kind);
   } else {
     gameInput(world, kind);
@@ -19,8 +20,13 @@ void route(World& world, InputKind kind) {
 
 void onKeyDown(World& world, uint32_t key) {
   if (key == platform::vk::Escape) {
+    const bool menuBefore = world.menuShown != 0;
     onEscape(world);
+    if (!menuBefore && world.menuShown) soundForMenuShown();
   } else {
+    // The sound's keys act and still go where every key goes (a key after
+    // death restarts the level, whichever it is).
+    soundKey(key);
     route(world, InputKind::KeyDown);
   }
 }

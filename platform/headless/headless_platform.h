@@ -38,6 +38,13 @@ class HeadlessPlatform : public LoopBackend {
   // Called at the end of every timer period, after its message (if any) has
   // been handled; also for the periods that pass while a box is open.
   std::function<void()> periodEnded;
+  // When set, every period's sound (30 ms of what the game's source gives)
+  // is appended here, so that a run's sound is the same tick for tick
+  // wherever it is rendered; nothing is played.
+  std::vector<int16_t>* soundRecording = nullptr;
+  // A recording stops at an hour (160 MB), and says so here.
+  static constexpr size_t MaxRecordedFrames = 22050u * 3600u;
+  bool soundRecordingFull = false;
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -54,6 +61,7 @@ class HeadlessPlatform : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  bool startSound(int sampleRate, SoundSource source) override;
 
   // The client area as the window shows it now: the last painted picture
   // with the open boxes and dialogs over it.
@@ -66,7 +74,11 @@ class HeadlessPlatform : public LoopBackend {
  private:
   enum class Context { Window, Box, Dialog };
 
+  SoundSource sound_;
+  int soundRate_ = 0;
+
   void runPeriod();
+  void recordPeriodSound();
   // Delivers a message, then a Paint when the window was invalidated.
   bool deliverAndPaint(const Message& message);
   // Carries out the next step of the input in the given context; throws

@@ -48,6 +48,11 @@ uint32_t virtualKey(const SDL_Keysym& key) {
     case SDLK_PAGEDOWN: return 0x22;
     case SDLK_INSERT: return 0x2D;
     case SDLK_KP_0: return 0x60;
+    case SDLK_MINUS: return vk::OemMinus;
+    case SDLK_EQUALS:
+    case SDLK_PLUS: return vk::OemPlus;
+    case SDLK_KP_MINUS: return vk::Subtract;
+    case SDLK_KP_PLUS: return vk::Add;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return 0x10;
     case SDLK_LCTRL:

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/audio/player.h"
+#include "game/audio/wav.h"
 #include "game/shell/shell.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
@@ -19,7 +22,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
-    "                        [--screenshot FILE] [--events FILE]\n"
+    "                        [--screenshot FILE] [--events FILE] [--audio FILE]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -38,6 +41,9 @@ constexpr const char* Usage =
     "                     (as 'tick N' counts), KIND a name such as shot-fired or\n"
     "                     level-passed, X Y the place: pixels in the sprite world,\n"
     "                     column and row in the grid world, -1 -1 for none\n"
+    "  --audio FILE       write the run's sound, as it would be heard, to FILE: a\n"
+    "                     WAV of 16-bit mono samples at 22050 Hz, 30 ms per timer\n"
+    "                     period, the same bytes for the same run on every system\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -69,6 +75,7 @@ struct Options {
   std::optional<std::string> state;
   std::optional<std::string> screenshot;
   std::optional<std::string> events;
+  std::optional<std::string> audio;
 };
 
 struct BadOption {
@@ -86,7 +93,7 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
-         name == "--screenshot" || name == "--events";
+         name == "--screenshot" || name == "--events" || name == "--audio";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -135,6 +142,8 @@ Options parseOptions(int argc, char** argv) {
       options.screenshot = value;
     } else if (name == "--events") {
       options.events = value;
+    } else if (name == "--audio") {
+      options.audio = value;
     } else {
       throw BadOption{"unknown option '" + std::string(name) + "'"};
     }
@@ -166,6 +175,14 @@ std::string readScript(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw BadOption{"cannot read the script '" + file + "'"};
   return readAtMost(in, file);
+}
+
+bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << zandrix::audio::wavBytes(samples, zandrix::audio::gameSampleRate);
+  out.close();
+  return !out.fail();
 }
 
 bool writeState(const std::string& file) {
@@ -232,6 +249,16 @@ int main(int argc, char** argv) {
     }
     layer.periodEnded = [&] { events->periodEnded(zandrix::theWorld(), layer.periodsPassed()); };
   }
+  std::vector<int16_t> sound;
+  if (options.audio) {
+    // Opened now, so that a path that cannot be written fails before the run.
+    std::ofstream probe(*options.audio, std::ios::binary | std::ios::app);
+    if (!probe) {
+      std::cerr << "zandrix-headless: cannot write the audio '" << *options.audio << "'\n";
+      return 1;
+    }
+    layer.soundRecording = &sound;
+  }
   platform::setCurrent(&layer);
   try {
     zandrix::runGame(options.seed);
@@ -248,6 +275,14 @@ int main(int argc, char** argv) {
   int status = 0;
   if (events && !events->close()) {
     std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
+    status = 1;
+  }
+  if (options.audio && layer.soundRecordingFull) {
+    std::cerr << "zandrix-headless: the audio holds only the run's first hour\n";
+    status = 1;
+  }
+  if (options.audio && !writeSound(*options.audio, sound)) {
+    std::cerr << "zandrix-headless: cannot write the audio '" << *options.audio << "'\n";
     status = 1;
   }
   if (options.state && !writeState(*options.state)) {
