@@ -1,5 +1,5 @@
 // How the game was last shown: in a window or full screen, and at which
-// scale. Kept per user in the configuration directory, apart from the levels,
+// scale; and how loud it was. Kept per user in the configuration directory, apart from the levels,
 // so that every collection's copy of the game comes back the same way.
 #pragma once
 
@@ -12,9 +12,11 @@ namespace platform::sdl {
 struct DisplaySettings {
   bool fullScreen = false;
   std::optional<int> scale;  // none: the largest that fits
+  int volume = 3;            // 0..4, the five steps of - and +
+  bool muted = false;
 };
 
-// "fullscreen=0|1" and "scale=N" lines; anything else, and values that make
+// "fullscreen=0|1", "scale=N", "volume=0..4" and "mute=0|1" lines; anything else, and values that make
 // no sense, are passed over, so that a damaged file only loses what is
 // damaged.
 DisplaySettings parseDisplaySettings(std::string_view text);

@@ -24,7 +24,8 @@ namespace platform::sdl {
 class SdlPlatform : public LoopBackend {
  public:
   // The program's name opens its messages on stderr.
-  explicit SdlPlatform(std::string_view programName);
+  // muted: silent for this run (--mute), whatever the kept settings say.
+  explicit SdlPlatform(std::string_view programName, bool muted = false);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -47,8 +48,13 @@ class SdlPlatform : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override;
+  void keepSoundSettings(const SoundSettings& settings) override;
 
  private:
+  static void fillSound(void* self, uint8_t* stream, int length);
+  void keepSettings();
   struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -108,6 +114,9 @@ class SdlPlatform : public LoopBackend {
   uint32_t periodMs_ = 30;
   uint64_t nextTimer_ = 0;
   bool viewChanged_ = false;
+  bool mutedForRun_ = false;
+  SoundSource sound_;
+  uint32_t soundDevice_ = 0;  // 0: none open
 };
 
 }  // namespace platform::sdl

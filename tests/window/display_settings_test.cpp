@@ -37,11 +37,43 @@ TEST(DisplaySettings, ReadsWhatItUnderstandsAndPassesOverTheRest) {
 }
 
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
-  const DisplaySettings written[] = {{false, std::nullopt}, {true, 2}, {false, 16}, {true, 1}};
+  const DisplaySettings written[] = {{false, std::nullopt, 3, false}, {true, 2, 3, false},
+                                     {false, 16, 3, false}, {true, 1, 3, false}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
     EXPECT_EQ(read.scale, settings.scale);
+  }
+}
+
+TEST(DisplaySettings, KeepTheVolumeAndMute) {
+  const struct {
+    const char* text;
+    int volume;
+    bool muted;
+  } cases[] = {
+      {"", 3, false},
+      {"volume=0\nmute=1\n", 0, true},
+      {"volume=4\nmute=0\n", 4, false},
+      {"volume=5\nmute=2\n", 3, false},    // out of range: the defaults
+      {"volume=-1\nmute=yes\n", 3, false},
+      {"volume=12\n", 3, false},
+      {" volume = 1 \r\n mute = 1 \r\n", 1, true},
+  };
+  for (const auto& c : cases) {
+    const DisplaySettings settings = parseDisplaySettings(c.text);
+    EXPECT_EQ(settings.volume, c.volume) << c.text;
+    EXPECT_EQ(settings.muted, c.muted) << c.text;
+  }
+  for (int volume = 0; volume < 5; ++volume) {
+    for (bool muted : {false, true}) {
+      DisplaySettings settings;
+      settings.volume = volume;
+      settings.muted = muted;
+      const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
+      EXPECT_EQ(read.volume, volume);
+      EXPECT_EQ(read.muted, muted);
+    }
   }
 }
 
