@@ -55,6 +55,9 @@ class WebPlatform : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override;
+  void keepSoundSettings(const SoundSettings& settings) override;
 
  private:
   // A view that takes the input: over the main window, or shown alone in the

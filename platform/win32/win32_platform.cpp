@@ -194,8 +194,15 @@ Win32Platform::Win32Platform()
                   std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey) {}
 
 Win32Platform::~Win32Platform() {
+  sound_.reset();
   if (window_) DestroyWindow(windowOf(window_));
   if (classRegistered_) UnregisterClassW(windows::widen(WindowClassName).c_str(), instance());
+}
+
+bool Win32Platform::startSound(int sampleRate, SoundSource source) {
+  if (sound_) return false;
+  sound_ = WaveOut::open(sampleRate, std::move(source));
+  return sound_ != nullptr;
 }
 
 bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/loop_backend.h"
+#include "platform/win32/wave_out.h"
 
 namespace platform::win32 {
 
@@ -37,6 +39,9 @@ class Win32Platform : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override { return soundSettings_; }
+  void keepSoundSettings(const SoundSettings& settings) override { soundSettings_ = settings; }
 
   // The system's messages for the main window, from its window procedure.
   intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -46,6 +51,8 @@ class Win32Platform : public LoopBackend {
   void* paintContext_ = nullptr;  // HDC of the WM_PAINT under way
   bool classRegistered_ = false;
   Surface backBuffer_;
+  SoundSettings soundSettings_;
+  std::unique_ptr<WaveOut> sound_;
 };
 
 }  // namespace platform::win32

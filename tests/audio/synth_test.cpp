@@ -7,13 +7,14 @@
 
 #include "game/audio/effects.h"
 #include "game/audio/mixer.h"
+#include "game/audio/player.h"
 #include "game/audio/synth.h"
 #include "game/audio/wav.h"
 
 namespace zandrix::audio {
 namespace {
 
-constexpr int rate = 24000;
+constexpr int rate = gameSampleRate;
 
 int peakOf(const std::vector<std::int16_t>& s) {
   int peak = 0;
@@ -114,9 +115,42 @@ TEST(Effects, EveryEffectHasItsLengthALevelAndStaysBelowTheLevelPassed) {
   }
 }
 
+// The designed length of some effects, and the pitch heard in a stretch of
+// each (shares of its length): plain tones, the steps of the chimes, the
+// start of a slide and the first note of the tune.
+TEST(Effects, SoundForTheirDesignedLengthAndAtTheirDesignedPitch) {
+  const struct {
+    Sound sound;
+    double seconds;
+    double from, to;  // the stretch, as shares of the length
+    double hz;
+  } cases[] = {
+      {Sound::PickupHealth, 0.173, 0.05, 0.35, 659.3},   // E5...
+      {Sound::PickupHealth, 0.173, 0.45, 0.65, 989.0},   // ...then a fifth above
+      {Sound::CrateOnGoal, 0.263, 0.05, 0.22, 784.0},    // G5, then a fourth above
+      {Sound::CrateOnGoal, 0.263, 0.30, 0.50, 1046.5},
+      {Sound::Shot, 0.103, 0.0, 0.15, 1130.0},           // falling from 1200 Hz
+      {Sound::BombSet, 0.093, 0.0, 0.45, 189.0},
+      {Sound::Infotron, 0.088, 0.05, 0.40, 987.8},
+      {Sound::LevelPassed, 1.258, 0.0, 0.07, 523.3},     // the fanfare opens on C5
+      {Sound::MenuMove, 0.033, 0.1, 0.9, 660.0},
+  };
+  const SoundBank bank = renderSounds(rate);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(soundName(c.sound)) + " from " + std::to_string(c.from));
+    const auto& samples = bank[static_cast<std::size_t>(c.sound)];
+    EXPECT_NEAR(static_cast<double>(samples.size()) / rate, c.seconds, 0.003);
+    const auto at = [&](double share) {
+      return samples.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(samples.size()));
+    };
+    EXPECT_NEAR(pitchOf({at(c.from), at(c.to)}, rate), c.hz, c.hz * 0.05 + 2);
+  }
+}
+
 TEST(Effects, NamesAreDistinct) {
   std::vector<std::string_view> names;
   for (std::size_t i = 0; i < soundCount; ++i) names.push_back(soundName(static_cast<Sound>(i)));
+  for (std::string_view name : names) EXPECT_FALSE(name.empty());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
