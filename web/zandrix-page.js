@@ -49,7 +49,7 @@
   // context starts at the player's first key, click or touch. The device
   // asks for 512 samples at a time (23 ms at 22050 Hz).
   var SoundStoreKey = 'zandrix-sound';
-  var SoundBufferFrames = 512;
+  var SoundBufferFrames = 256;
   var sound = { rate: 0, pull: null, context: null, node: null, frames: 0, started: 0 };
 
   function startSound() {

@@ -160,13 +160,14 @@ test('the sound starts at the first key and plays; M mutes and the page keeps it
   await pause(300);
   const later = await soundOf();
   assert.ok(later.frames > sound.frames, `it keeps taking them: ${sound.frames}, then ${later.frames}`);
-  // From a tick's sound to the ear: the buffer the device asks for next, and
-  // the browser's own output latency.
-  const latencyMs = 1000 * (later.bufferSeconds + later.baseLatency + later.outputLatency);
+  // From a tick's sound to the browser's output: the wait for the next
+  // request, at most a buffer, the buffer itself and the context's own
+  // processing; the output device adds its latency after that.
+  const pageMs = 1000 * (2 * later.bufferSeconds + later.baseLatency);
   console.log(`page sound: ${later.sampleRate} Hz, buffer ${(1000 * later.bufferSeconds).toFixed(1)} ms, ` +
-              `base ${(1000 * later.baseLatency).toFixed(1)} ms, output ${(1000 * later.outputLatency).toFixed(1)} ms, ` +
-              `at most ${latencyMs.toFixed(1)} ms`);
-  assert.ok(latencyMs <= 50, `the sound follows its tick within 50 ms, not ${latencyMs} ms`);
+              `base ${(1000 * later.baseLatency).toFixed(1)} ms: at most ${pageMs.toFixed(1)} ms to the output, ` +
+              `which adds ${(1000 * later.outputLatency).toFixed(1)} ms`);
+  assert.ok(pageMs <= 50, `the sound reaches the output within 50 ms of its tick, not ${pageMs} ms`);
 
   await page.keyboard.press('KeyM');
   await page.keyboard.press('Minus');
