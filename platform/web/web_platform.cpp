@@ -6,9 +6,14 @@
 #include <string>
 #include <utility>
 
-#include <emscripten/emscripten.h>
-
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define ZANDRIX_PAGE_CALLS EMSCRIPTEN_KEEPALIVE
+#else
+#define ZANDRIX_PAGE_CALLS
+#endif
 
 #include "platform/web/page.h"
 
@@ -306,8 +311,10 @@ int WebPlatform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& 
   return view.result();
 }
 
+// The launcher and the game run in one program here: the game's sound takes
+// over from the launcher's.
 bool WebPlatform::startSound(int sampleRate, SoundSource source) {
-  if (sampleRate <= 0 || !source || pageSound().source) return false;
+  if (sampleRate <= 0 || !source) return false;
   pageSound().source = std::move(source);
   zandrix_web_sound(sampleRate);
   return true;
@@ -325,7 +332,7 @@ void WebPlatform::keepSoundSettings(const SoundSettings& settings) {
 
 }  // namespace platform::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zandrix_web_mix(int frames) {
+extern "C" ZANDRIX_PAGE_CALLS int16_t* zandrix_web_mix(int frames) {
   platform::web::PageSound& sound = platform::web::pageSound();
   // A page asks for a few thousand samples at most; anything else is no
   // request of ours.
