@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/sdl/scale.h"
+#include "platform/sound_settings.h"
 
 namespace platform::sdl {
 
@@ -42,10 +42,8 @@ DisplaySettings parseDisplaySettings(std::string_view text) {
       settings.fullScreen = value == "1";
     } else if (key == "scale") {
       if (std::optional<int> scale = parseScale(value)) settings.scale = scale;
-    } else if (key == "volume" && value.size() == 1 && value[0] >= '0' && value[0] <= '4') {
-      settings.volume = value[0] - '0';
-    } else if (key == "mute" && (value == "0" || value == "1")) {
-      settings.muted = value == "1";
+    } else {
+      readSoundSetting(key, value, settings.sound);
     }
   }
   return settings;
@@ -54,8 +52,7 @@ DisplaySettings parseDisplaySettings(std::string_view text) {
 std::string formatDisplaySettings(const DisplaySettings& settings) {
   std::string text = "fullscreen=" + std::string(settings.fullScreen ? "1" : "0") + "\n";
   if (settings.scale) text += "scale=" + std::to_string(*settings.scale) + "\n";
-  text += "volume=" + std::to_string(std::clamp(settings.volume, 0, 4)) + "\n";
-  text += "mute=" + std::string(settings.muted ? "1" : "0") + "\n";
+  text += soundSettingLines(settings.sound);
   return text;
 }
 

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform::sdl {
 
 struct DisplaySettings {
   bool fullScreen = false;
   std::optional<int> scale;  // none: the largest that fits
-  int volume = 3;            // 0..4, the five steps of - and +
-  bool muted = false;
+  SoundSettings sound;       // volume 0..4 (the five steps of - and +), mute
 };
 
 // "fullscreen=0|1", "scale=N", "volume=0..4" and "mute=0|1" lines; anything else, and values that make

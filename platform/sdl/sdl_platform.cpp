@@ -173,16 +173,16 @@ bool SdlPlatform::startSound(int sampleRate, SoundSource source) {
 }
 
 SoundSettings SdlPlatform::soundSettings() {
-  return {settings_.volume, settings_.muted || mutedForRun_};
+  return {settings_.sound.volume, settings_.sound.muted || mutedForRun_};
 }
 
 void SdlPlatform::keepSoundSettings(const SoundSettings& settings) {
   // Silence asked for on the command line is not kept; the player's own M is.
   if (!(mutedForRun_ && settings.muted)) {
     mutedForRun_ = false;
-    settings_.muted = settings.muted;
+    settings_.sound.muted = settings.muted;
   }
-  settings_.volume = settings.volume;
+  settings_.sound.volume = settings.volume;
   keepSettings();
 }
 

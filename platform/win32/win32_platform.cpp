@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/files/files.h"
+#include "platform/sound_settings.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/files/windows/wide.h"
 
@@ -187,11 +189,58 @@ HICON iconFrom(const Bitmap& picture) {
 
 }  // namespace
 
+namespace {
+
+// %APPDATA%\Zandrix, where the player's settings live; empty without APPDATA.
+std::wstring settingsFolder() {
+  const wchar_t* appData = _wgetenv(L"APPDATA");
+  if (appData == nullptr || *appData == L'\0') return {};
+  return std::wstring(appData) + L"\\Zandrix";
+}
+
+std::string settingsFile() {
+  const std::wstring folder = settingsFolder();
+  return folder.empty() ? std::string() : windows::narrow(folder + L"\\display");
+}
+
+// Larger files are no settings of ours; missing or damaged ones give the
+// defaults.
+SoundSettings readSoundSettings() {
+  const std::string path = settingsFile();
+  if (path.empty()) return {};
+  File file = File::open(path, File::Mode::Read);
+  if (!file.isOpen()) return {};
+  std::string text(4097, '\0');
+  const size_t got = file.read(text.data(), text.size());
+  if (got == 0 || got > 4096) return {};
+  text.resize(got);
+  return parseSoundSettings(text);
+}
+
+bool writeSoundSettings(const SoundSettings& settings) {
+  const std::string path = settingsFile();
+  if (path.empty()) return false;
+  CreateDirectoryW(settingsFolder().c_str(), nullptr);
+  ReplacingFile file = ReplacingFile::open(path);
+  if (!file.isOpen()) return false;
+  const std::string text = soundSettingLines(settings);
+  return file.write(text.data(), text.size()) == text.size() && file.commit();
+}
+
+}  // namespace
+
 // The back buffer is the desktop's size, as the game expects of it, and
 // never smaller than the client area it is painted into.
 Win32Platform::Win32Platform()
     : backBuffer_(std::max(GetSystemMetrics(SM_CXSCREEN), ClientWidth),
-                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey) {}
+                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey),
+      soundSettings_(readSoundSettings()) {}
+
+void Win32Platform::keepSoundSettings(const SoundSettings& settings) {
+  soundSettings_ = settings;
+  // A folder that cannot be written only forgets the settings.
+  writeSoundSettings(settings);
+}
 
 Win32Platform::~Win32Platform() {
   sound_.reset();

@@ -41,7 +41,8 @@ class Win32Platform : public LoopBackend {
                       const Bitmap* icon) override;
   bool startSound(int sampleRate, SoundSource source) override;
   SoundSettings soundSettings() override { return soundSettings_; }
-  void keepSoundSettings(const SoundSettings& settings) override { soundSettings_ = settings; }
+  // Kept in %APPDATA%\Zandrix\display.
+  void keepSoundSettings(const SoundSettings& settings) override;
 
   // The system's messages for the main window, from its window procedure.
   intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);

@@ -37,8 +37,8 @@ TEST(DisplaySettings, ReadsWhatItUnderstandsAndPassesOverTheRest) {
 }
 
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
-  const DisplaySettings written[] = {{false, std::nullopt, 3, false}, {true, 2, 3, false},
-                                     {false, 16, 3, false}, {true, 1, 3, false}};
+  const DisplaySettings written[] = {{false, std::nullopt, {}}, {true, 2, {}}, {false, 16, {}},
+                                     {true, 1, {}}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
@@ -62,17 +62,14 @@ TEST(DisplaySettings, KeepTheVolumeAndMute) {
   };
   for (const auto& c : cases) {
     const DisplaySettings settings = parseDisplaySettings(c.text);
-    EXPECT_EQ(settings.volume, c.volume) << c.text;
-    EXPECT_EQ(settings.muted, c.muted) << c.text;
+    EXPECT_EQ(settings.sound.volume, c.volume) << c.text;
+    EXPECT_EQ(settings.sound.muted, c.muted) << c.text;
   }
   for (int volume = 0; volume < 5; ++volume) {
     for (bool muted : {false, true}) {
       DisplaySettings settings;
-      settings.volume = volume;
-      settings.muted = muted;
-      const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
-      EXPECT_EQ(read.volume, volume);
-      EXPECT_EQ(read.muted, muted);
+      settings.sound = {volume, muted};
+      EXPECT_EQ(parseDisplaySettings(formatDisplaySettings(settings)).sound, settings.sound);
     }
   }
 }
@@ -110,11 +107,11 @@ class DisplaySettingsFile : public ::testing::Test {
 TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
   const std::string path = dir_ + "/config/zandrix/display";
   EXPECT_FALSE(readDisplaySettings(path).fullScreen);  // none yet: the defaults
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 2}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 2, {}}));
   DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 2);
-  ASSERT_TRUE(writeDisplaySettings(path, {false, 1}));
+  ASSERT_TRUE(writeDisplaySettings(path, {false, 1, {}}));
   read = readDisplaySettings(path);
   EXPECT_FALSE(read.fullScreen);
   EXPECT_EQ(read.scale, 1);
@@ -129,15 +126,15 @@ TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
 
 TEST_F(DisplaySettingsFile, AFailedWriteKeepsTheOldFile) {
   const std::string path = dir_ + "/display";
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 3}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 3, {}}));
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
-    EXPECT_FALSE(writeDisplaySettings(path, {false, 1}));
+    EXPECT_FALSE(writeDisplaySettings(path, {false, 1, {}}));
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
   }
   // A directory where the file should be cannot be replaced by it.
-  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1}));
-  EXPECT_FALSE(writeDisplaySettings("", {false, 1}));
+  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1, {}}));
+  EXPECT_FALSE(writeDisplaySettings("", {false, 1, {}}));
   const DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 3);
