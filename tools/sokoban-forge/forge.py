@@ -68,6 +68,8 @@ def pulled(rng, floor, goals, pulls):
     crates = set(goals)
     free = sorted(c for c in floor if c not in crates)
     player = rng.choice(free)
+    home = {c: c for c in crates}  # each crate's goal
+    far = lambda a, b: abs(a[0] - b[0]) + abs(a[1] - b[1])
     last = None
     for _ in range(pulls):
         reach = region(floor, crates, player)
@@ -84,7 +86,14 @@ def pulled(rng, floor, goals, pulls):
         # player's long pushes would bring it home.
         going_on = [m for m in moves if last and m[0] == last[0] and
                     (m[1][0] - m[0][0], m[1][1] - m[0][1]) == last[1]]
-        c, p, back = going_on[0] if going_on and rng.random() < 0.7 else rng.choice(moves)
+        away = [m for m in moves if far(home[m[0]], m[1]) > far(home[m[0]], m[0])]
+        if going_on and rng.random() < 0.7:
+            c, p, back = going_on[0]
+        elif away and rng.random() < 0.8:
+            c, p, back = rng.choice(away)
+        else:
+            c, p, back = rng.choice(moves)
+        home[p] = home.pop(c)
         crates.remove(c)
         crates.add(p)
         player = back
