@@ -3,6 +3,7 @@
 
     forge.py BUILD_DIR ROOM.txt --crates N [--tries T] [--pulls K] [--seed S]
              [--parked C] [--least P] [--most P]
+    forge.py BUILD_DIR PUZZLE.txt --mend [--tries T] [--seed S] [--least P] [--most P]
 
 ROOM.txt is a room in Sokoban notation: walls and floor. Each try puts N crates on goals chosen at random and pulls
 them backwards, the player walking and pulling as a push run backwards would,
@@ -11,7 +12,9 @@ stay on their goals. Each candidate is proven by the push
 search of zandrix-solve (BUILD_DIR/tools) and measured against its bound (the
 pushes each crate needs alone); the one whose fewest pushes exceed that bound
 the most, its fewest pushes between --least and --most, is printed in Sokoban notation with both
-figures. The forge only proposes: a puzzle goes into levels/sokoban/puzzles
+figures. With --mend it starts from a puzzle instead and, for T rounds,
+moves one goal, crate or the player by a cell where that asks for more
+planning (or as much). The forge only proposes: a puzzle goes into levels/sokoban/puzzles
 by hand, titled and often mended, and scripts/make-sokoban proves it again.
 """
 import argparse
@@ -28,15 +31,28 @@ STEPS = ((-1, 0), (1, 0), (0, -1), (0, 1))
 
 
 def read_room(path):
+    lines, walls, floor, _, _, _ = read_puzzle(path)
+    return lines, walls, floor
+
+
+def read_puzzle(path):
+    """The room of a puzzle (its lines with walls and floor only), and what stands in it."""
     lines = [l.rstrip("\n") for l in open(path) if not l.startswith(";")]
     lines = [l for l in lines if l.strip()]
-    walls, floor = set(), set()
+    walls, floor, goals, crates, player = set(), set(), set(), set(), None
     for y, line in enumerate(lines):
         for x, ch in enumerate(line):
             if ch == "#":
                 walls.add((x, y))
-            elif ch == " ":
-                floor.add((x, y))
+                continue
+            floor.add((x, y))
+            if ch in ".*+":
+                goals.add((x, y))
+            if ch in "$*":
+                crates.add((x, y))
+            if ch in "@+":
+                player = (x, y)
+    lines = ["".join(ch if ch == "#" else " " for ch in line) for line in lines]
     # Floor that the outside reaches round the walls is no floor of the room.
     width = max(len(l) for l in lines)
     outside = {(x, y) for x in range(-1, width + 1) for y in (-1, len(lines))}
@@ -49,7 +65,25 @@ def read_room(path):
             if -1 <= n[0] <= width and -1 <= n[1] <= len(lines) and n not in walls and n not in outside:
                 outside.add(n)
                 todo.append(n)
-    return lines, walls, floor - outside
+    return lines, walls, floor - outside, goals, crates, player
+
+
+def nudged(rng, floor, goals, crates, player):
+    """The puzzle with one goal, crate or the player moved by a cell."""
+    goals, crates = set(goals), set(crates)
+    kind = rng.choice(("goal", "crate", "crate", "player"))
+    things = {"goal": goals, "crate": crates, "player": {player}}[kind]
+    at = rng.choice(sorted(things))
+    dx, dy = rng.choice(STEPS)
+    to = (at[0] + dx, at[1] + dy)
+    taken = goals if kind == "goal" else crates | {player}
+    if to not in floor or to in taken:
+        return None
+    if kind == "player":
+        return goals, crates, to
+    things.remove(at)
+    things.add(to)
+    return goals, crates, player
 
 
 def region(floor, crates, player):
@@ -135,7 +169,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
     parser.add_argument("room")
-    parser.add_argument("--crates", type=int, required=True)
+    parser.add_argument("--crates", type=int, default=0)
+    parser.add_argument("--mend", action="store_true")
     parser.add_argument("--tries", type=int, default=200)
     parser.add_argument("--pulls", type=int, default=60)
     parser.add_argument("--seed", type=int, default=1)
@@ -143,30 +178,58 @@ def main():
     parser.add_argument("--least", type=int, default=0)
     parser.add_argument("--most", type=int, default=200)
     args = parser.parse_args()
-    lines, walls, floor = read_room(args.room)
     rng = random.Random(args.seed)
+    with tempfile.TemporaryDirectory() as work:
+        (pathlib.Path(work) / "sokoban").mkdir()
+        (pathlib.Path(work) / "common").symlink_to(ROOT / "levels" / "common")
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            measured = lambda puzzles: list(pool.map(
+                lambda ip: measure(args.build, work, *ip), enumerate(puzzles)))
+            best = mend(args, rng, measured) if args.mend else forge(args, rng, measured)
+    if best is None:
+        sys.exit("forge.py: no candidate was proven")
+    print(f"; fewest pushes {best[2][0]}, alone {best[2][1]}, extra {best[2][0] - best[2][1]}")
+    print(best[1], end="")
+
+
+def key_of(args, got):
+    if not got or not args.least <= got[0] <= args.most:
+        return None
+    return (got[0] - got[1], got[0])
+
+
+def forge(args, rng, measured):
+    lines, walls, floor = read_room(args.room)
     candidates = []
     for _ in range(args.tries):
         goals = set(rng.sample(sorted(floor), args.crates))
         made = pulled(rng, floor, goals, rng.randint(args.pulls // 2, args.pulls))
         if len(made[0] & goals) <= args.parked:
             candidates.append(text(lines, goals, *made))
-    with tempfile.TemporaryDirectory() as work:
-        (pathlib.Path(work) / "sokoban").mkdir()
-        (pathlib.Path(work) / "common").symlink_to(ROOT / "levels" / "common")
-        with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            figures = list(pool.map(lambda ip: measure(args.build, work, *ip), enumerate(candidates)))
     best = None
-    for puzzle, got in zip(candidates, figures):
-        if not got or not args.least <= got[0] <= args.most:
-            continue
-        key = (got[0] - got[1], got[0])
-        if best is None or key > best[0]:
+    for puzzle, got in zip(candidates, measured(candidates)):
+        key = key_of(args, got)
+        if key and (best is None or key > best[0]):
             best = (key, puzzle, got)
-    if best is None:
-        sys.exit("forge.py: no candidate was proven")
-    print(f"; fewest pushes {best[2][0]}, alone {best[2][1]}, extra {best[2][0] - best[2][1]}")
-    print(best[1], end="")
+    return best
+
+
+# Hill climbing from a given puzzle: each round tries four nudges and keeps
+# the best of them when it asks for no less planning than the puzzle before.
+def mend(args, rng, measured):
+    lines, walls, floor, goals, crates, player = read_puzzle(args.room)
+    state = (goals, crates, player)
+    puzzle = text(lines, *state)
+    got = measured([puzzle])[0]
+    best = (key_of(args, got), puzzle, got) if key_of(args, got) else None
+    for _ in range(args.tries):
+        tries = [n for n in (nudged(rng, floor, *state) for _ in range(4)) if n]
+        puzzles = [text(lines, *n) for n in tries]
+        for n, puzzle, got in zip(tries, puzzles, measured(puzzles)):
+            key = key_of(args, got)
+            if key and (best is None or key >= best[0]):
+                best, state = (key, puzzle, got), n
+    return best
 
 
 if __name__ == "__main__":
