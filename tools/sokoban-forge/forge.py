@@ -5,17 +5,18 @@
              [--parked C] [--least P] [--most P]
     forge.py BUILD_DIR PUZZLE.txt --mend [--tries T] [--seed S] [--least P] [--most P]
 
-ROOM.txt is a room in Sokoban notation: walls and floor. Each try puts N crates on goals chosen at random and pulls
-them backwards, the player walking and pulling as a push run backwards would,
-so every puzzle it makes can be won; no more than C crates (default none)
-stay on their goals. Each candidate is proven by the push
-search of zandrix-solve (BUILD_DIR/tools) and measured against its bound (the
-pushes each crate needs alone); the one whose fewest pushes exceed that bound
-the most, its fewest pushes between --least and --most, is printed in Sokoban notation with both
-figures. With --mend it starts from a puzzle instead and, for T rounds,
-moves one goal, crate or the player by a cell where that asks for more
-planning (or as much). The forge only proposes: a puzzle goes into levels/sokoban/puzzles
-by hand, titled and often mended, and scripts/make-sokoban proves it again.
+ROOM.txt is a room in Sokoban notation: walls and floor. Each try puts N
+crates on goals chosen at random and pulls them backwards, the player walking
+and pulling as a push run backwards would, so every puzzle it makes can be
+won; no more than C crates (default none) stay on their goals. Each candidate
+is proven by the push search of zandrix-solve (BUILD_DIR/tools) and measured
+against its bound (the pushes each crate needs alone); the one whose fewest
+pushes exceed that bound the most, its fewest pushes between P and P, is
+printed in Sokoban notation with both figures. With --mend it starts from a
+puzzle instead and, for T rounds, moves one goal, crate or the player by a
+cell where that asks for as much planning or more. The forge only proposes:
+a puzzle goes into levels/sokoban/puzzles by hand, titled, and
+scripts/make-sokoban proves it again.
 """
 import argparse
 import concurrent.futures
