@@ -93,6 +93,21 @@ class ReplacingFile {
   bool finished_ = false;
 };
 
+// Writes a whole file for a player or a tool (a picture, a replay, the
+// settings) through a ReplacingFile: the target keeps its old content unless
+// the new one is complete, and a target that is a folder or a device (say
+// /dev/full) is refused and left alone. 0 or the errno of the failure.
+int replaceWholeFile(std::string_view path, const void* bytes, size_t size);
+inline int replaceWholeFile(std::string_view path, std::string_view text) {
+  return replaceWholeFile(path, text.data(), text.size());
+}
+
+// The whole of a regular file of at most limit bytes, as the tools read their
+// inputs (a pipe or a device would be read without end). Nothing when it
+// cannot be, and whyNot says why in a few words: "cannot be read", "is not a
+// regular file", "is larger than 4 MiB".
+std::optional<std::string> readWholeFile(std::string_view path, size_t limit, std::string& whyNot);
+
 // Files that replace their targets as one: either every target gets its new
 // content or none does, whatever instant the program stops at. The new
 // contents are first completed beside their targets, and so is a copy of
@@ -186,5 +201,9 @@ using FileOperationHook = int (*)(FileOperation operation, const std::string& pa
 void setFileOperationHook(FileOperationHook hook);
 
 bool fileExists(std::string_view path);
+
+// A write beyond the system's file-size limit then fails as a full disk does,
+// with a message, instead of ending the program; each program calls it first.
+void ignoreFileSizeLimitSignal();
 
 }  // namespace platform

@@ -106,6 +106,50 @@ bool ReplacingFile::replaceTarget() {
   return true;
 }
 
+int replaceWholeFile(std::string_view path, const void* bytes, size_t size) {
+  ReplacingFile file = ReplacingFile::open(path);
+  if (!file.isOpen()) return file.error() != 0 ? file.error() : EIO;
+  file.write(bytes, size);
+  if (!file.commit()) return file.error() != 0 ? file.error() : EIO;
+  return 0;
+}
+
+namespace {
+
+std::string sizeInWords(size_t bytes) {
+  constexpr size_t MiB = size_t{1024} * 1024;
+  if (bytes % MiB == 0) return std::to_string(bytes / MiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(std::string_view path, size_t limit, std::string& whyNot) {
+  errno = 0;
+  File file = File::open(path, File::Mode::Read);
+  if (!file.isOpen()) {
+    whyNot = errno == EISDIR || errno == EEXIST ? "is not a regular file" : "cannot be read";
+    return std::nullopt;
+  }
+  const int64_t length = file.length();
+  if (length < 0) {
+    whyNot = "cannot be read";
+    return std::nullopt;
+  }
+  if (static_cast<uint64_t>(length) > limit) {
+    whyNot = "is larger than " + sizeInWords(limit);
+    return std::nullopt;
+  }
+  // One byte more than the length tells a file that grew while it was read.
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  text.resize(file.read(text.data(), text.size()));
+  if (text.size() > limit) {
+    whyNot = "is larger than " + sizeInWords(limit);
+    return std::nullopt;
+  }
+  return text;
+}
+
 std::string failureReason(int error) {
   switch (error) {
     case ENOSPC:

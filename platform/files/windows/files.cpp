@@ -329,6 +329,9 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 bool fileExists(std::string_view path) { return kindThrough(nativePath(path)) == PathKind::Regular; }
 
+// Windows has no signal for a file grown too large: the write fails.
+void ignoreFileSizeLimitSignal() {}
+
 FolderLock FolderLock::take(std::string_view lockPath) {
   FolderLock lock;
   const std::string native = nativePath(lockPath);
