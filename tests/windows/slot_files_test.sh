@@ -19,8 +19,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A grid level's save: the slot's four files.
+# A grid level's save: the slot's four files. A start with a slot opens on
+# the menu, where "Save" is at once.
 save_script=$'wait 5\npress Esc\nclick 400 165\nanswer Yes\nanswer OK\n'
+save_again=$'wait 5\nclick 400 165\nanswer Yes\nanswer OK\n'
 ok_box='box "Ok !" "Saving..." OK'
 
 fresh_folder() {
@@ -50,7 +52,7 @@ for name in 999999.bin 999999.sup user.bin user_sup.bin; do
   before=$(sha256sum <outside)
   rm "game/levels/$name"
   ln -s "$work/outside" "game/levels/$name"
-  play "$save_script"
+  play "$save_again"
   grep -qF "$ok_box" game/out || fail "$name as a link: the save did not say Ok: $(cat game/out)"
   [ -f outside ] && [ "$(sha256sum <outside)" = "$before" ] || fail "$name as a link: its target changed or went"
   [ -f "game/levels/$name" ] && [ ! -L "game/levels/$name" ] || fail "$name as a link: not replaced by a file"
@@ -79,7 +81,7 @@ fresh_folder
 play "$save_script"
 rm game/levels/user.bin
 mkfifo game/levels/user.bin
-play "$save_script"
+play "$save_again"
 grep -qF 'box "Could not save the game: a special file is in the way." "Saving..." OK' game/out ||
   fail "a pipe as user.bin: no failure box: $(cat game/out)"
 [ -z "$(leftovers)" ] || fail "a pipe as user.bin: left $(leftovers)"
