@@ -156,6 +156,7 @@ Folder slotOf(std::unique_ptr<World> (*make)(int), int mark) {
 }
 
 TEST_F(SlotCommit, AKillAtAnyFileOperationLeavesTheWholeOldOrTheWholeNewSlot) {
+  int kills = 0;
   for (const CommitCase& c : commitCases) {
     SCOPED_TRACE(c.name);
     const Folder before = slotOf(c.before, 2);
@@ -169,6 +170,7 @@ TEST_F(SlotCommit, AKillAtAnyFileOperationLeavesTheWholeOldOrTheWholeNewSlot) {
       SCOPED_TRACE("killed before operation " + std::to_string(index) + " on " + operations[index].second);
       restoreFolder(before);
       killSaveAt(index, *next);
+      ++kills;
       recoverSaveSlot();
       const Folder found = folderNow();
       if (found == before) {
@@ -184,6 +186,7 @@ TEST_F(SlotCommit, AKillAtAnyFileOperationLeavesTheWholeOldOrTheWholeNewSlot) {
     EXPECT_GT(oldOnes, 0);
     EXPECT_GT(newOnes, 0);
   }
+  RecordProperty("kills", kills);
 }
 
 // Every failure up to the journal's removal, which decides the new slot, is
