@@ -1,7 +1,10 @@
 // The save slot replaced as one unit: a save killed or failing at any of its
 // file operations leaves the whole previous slot or the whole new one, and
 // the next start cleans up after it.
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -488,6 +491,42 @@ TEST_F(SlotCommit, ACopyThatHoldsTheLockIsWaitedFor) {
     other.join();
     EXPECT_EQ(report.outcome, recovery ? SaveReport::Outcome::Refused : SaveReport::Outcome::Saved);
     EXPECT_EQ(folderNow().count("999999.bin.tmp-Ab12Cd"), 0u);
+  }
+}
+
+// Sets or clears the immutable flag, which lets nobody replace the file;
+// false where the file system or the user cannot.
+bool setImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A slot file that the system lets nobody replace: the renames fail
+// part-way, the files replaced before it get their old content back, and
+// the next start keeps the old slot.
+TEST_F(SlotCommit, AFileNobodyMayReplaceFailsTheSaveAndTheReplacedOnesComeBack) {
+  const Folder before = slotOf(gridWorld, 2);
+  // The slot's files are replaced in this order; the first is never the one.
+  for (const char* name : {"user.bin", "user_sup.bin", "999999.sup"}) {
+    SCOPED_TRACE(name);
+    restoreFolder(before);
+    const std::string path = std::string("levels/") + name;
+    if (!setImmutable(path, true)) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    auto next = gridWorld(3);
+    const SaveReport report = saveSlot(*next, SaveSlotPath);
+    setImmutable(path, false);
+    EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+    EXPECT_EQ(report.reason, "writing there is not allowed");
+    EXPECT_EQ(folderNow(), before) << describe(folderNow());
+    EXPECT_FALSE(fs::exists(platform::nativePath(SaveSlotJournalPath)));
+    recoverSaveSlot();
+    EXPECT_EQ(folderNow(), before) << describe(folderNow());
   }
 }
 

@@ -68,6 +68,13 @@ done
 [ -p pipe ] || fail "the pipe is gone"
 [ -L device ] && [ "$(readlink device)" = /dev/null ] || fail "the link to a device is gone"
 [ -c /dev/null ] || fail "/dev/null is no device any more"
+# A device node of its own, where the user may make one: the full disk.
+if mknod full c 1 7 2>/dev/null; then
+  timeout 20 "$headless" --ticks 1 --screenshot full >/dev/null 2>err
+  expect_status 1 $? "a screenshot into a device"
+  [ -c full ] || fail "a screenshot into a device removed the device"
+  rm -f full
+fi
 
 # The level tool's pictures and imports.
 : >pack.zgs

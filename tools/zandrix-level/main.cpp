@@ -77,8 +77,7 @@ int pack(const std::string& input, const std::string& output) {
     std::cerr << "zandrix-level: " << output << " cannot be written\n";
     return 1;
   }
-  platform::File marker = platform::File::open(zandrix::markerPath(output), platform::File::Mode::Write);
-  if (!marker.isOpen() || !marker.close()) {
+  if (platform::replaceWholeFile(zandrix::markerPath(output), nullptr, 0) != 0) {
     std::cerr << "zandrix-level: " << zandrix::markerPath(output) << " cannot be written\n";
     return 1;
   }
