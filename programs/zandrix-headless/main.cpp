@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "programs/command_line.h"
@@ -160,12 +161,9 @@ std::string readScript(const std::string& file) {
   return readAtMost(in, file);
 }
 
+// Replaced whole: a state that cannot be written leaves the file as it was.
 bool writeState(const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << zandrix::stateJson(zandrix::theWorld()).dump(2) << '\n';
-  out.close();
-  return !out.fail();
+  return platform::replaceWholeFile(file, zandrix::stateJson(zandrix::theWorld()).dump(2) + "\n") == 0;
 }
 
 }  // namespace
@@ -173,6 +171,7 @@ bool writeState(const std::string& file) {
 int main(int argc, char** argv) {
   using platform::headless::ScriptError;
   if (std::optional<int> status = answerHelpOrVersion(argc, argv)) return *status;
+  platform::ignoreFileSizeLimitSignal();
   Options options;
   std::vector<platform::headless::Command> script;
   try {
