@@ -13,6 +13,7 @@
 #include "game/audio/player.h"
 #include "game/audio/wav.h"
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "programs/command_line.h"
@@ -177,6 +178,7 @@ std::string readScript(const std::string& file) {
   return readAtMost(in, file);
 }
 
+<<<<<<< HEAD
 bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return false;
@@ -185,12 +187,11 @@ bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
   return !out.fail();
 }
 
+=======
+// Replaced whole: a state that cannot be written leaves the file as it was.
+>>>>>>> main
 bool writeState(const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << zandrix::stateJson(zandrix::theWorld()).dump(2) << '\n';
-  out.close();
-  return !out.fail();
+  return platform::replaceWholeFile(file, zandrix::stateJson(zandrix::theWorld()).dump(2) + "\n") == 0;
 }
 
 // Writes the events of every tick that ran, once, as the tick ends. A tick
@@ -222,6 +223,7 @@ class EventLog {
 int main(int argc, char** argv) {
   using platform::headless::ScriptError;
   if (std::optional<int> status = answerHelpOrVersion(argc, argv)) return *status;
+  platform::ignoreFileSizeLimitSignal();
   Options options;
   std::vector<platform::headless::Command> script;
   try {
