@@ -178,18 +178,13 @@ std::string readScript(const std::string& file) {
   return readAtMost(in, file);
 }
 
-<<<<<<< HEAD
+// Replaced whole, as the state is: a sound that cannot be written leaves the
+// file as it was.
 bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << zandrix::audio::wavBytes(samples, zandrix::audio::gameSampleRate);
-  out.close();
-  return !out.fail();
+  return platform::replaceWholeFile(file, zandrix::audio::wavBytes(samples, zandrix::audio::gameSampleRate)) == 0;
 }
 
-=======
 // Replaced whole: a state that cannot be written leaves the file as it was.
->>>>>>> main
 bool writeState(const std::string& file) {
   return platform::replaceWholeFile(file, zandrix::stateJson(zandrix::theWorld()).dump(2) + "\n") == 0;
 }
@@ -253,12 +248,6 @@ int main(int argc, char** argv) {
   }
   std::vector<int16_t> sound;
   if (options.audio) {
-    // Opened now, so that a path that cannot be written fails before the run.
-    std::ofstream probe(*options.audio, std::ios::binary | std::ios::app);
-    if (!probe) {
-      std::cerr << "zandrix-headless: cannot write the audio '" << *options.audio << "'\n";
-      return 1;
-    }
     layer.soundRecording = &sound;
   }
   platform::setCurrent(&layer);
