@@ -2,7 +2,6 @@
 // outcomes that end a step early.
 #include "game/grid/board_access.h"
 #include "game/grid/grid.h"
-#include "game/world/rules_host.h"
 
 namespace zandrix {
 
@@ -76,11 +75,18 @@ StepEnd scanBoard(World& world) {
   return StepEnd::Continue;
 }
 
+RulesReport reportOf(StepEnd end) {
+  RulesReport report;
+  report.playerDied = end == StepEnd::PlayerDied;
+  report.levelPassed = end == StepEnd::LevelPassed;
+  return report;
+}
+
 }  // namespace
 
 StepEnd playerDies(World& world) {
   world.clearKeys();
-  world.deathTime = rulesHost().tickCount();
+  world.deathTime = world.now;
   world.playerDead = 1;
   return StepEnd::PlayerDied;
 }
@@ -90,16 +96,15 @@ StepEnd levelIsPassed(World& world) {
   world.menuShown = 1;
   world.levelPassed = 1;
   world.clearKeys();
-  rulesHost().drawPassedMenu(world);
   return StepEnd::LevelPassed;
 }
 
-void gridStep(World& world) {
+RulesReport gridStep(World& world) {
   // Neither a dead player nor the editor lets the divider count.
-  if (world.playerDead || world.editorTile >= 0) return;
+  if (world.playerDead || world.editorTile >= 0) return {};
   if (world.gridDivider > 0) {
     --world.gridDivider;
-    return;
+    return {};
   }
   world.gridDivider = TicksBetweenSteps;
   ++world.gridPhase;
@@ -107,10 +112,12 @@ void gridStep(World& world) {
 
   // An outcome ends the step at once: the phase stays, so the next step is
   // full again and resets it, and the shown infotron count keeps its value.
-  if (scanBoard(world) != StepEnd::Continue) return;
+  const StepEnd end = scanBoard(world);
+  if (end != StepEnd::Continue) return reportOf(end);
 
   if (world.gridPhase >= FullStepPhase) world.gridPhase = 0;
   world.infotrons = world.infotronsNeeded();
+  return {};
 }
 
 }  // namespace zandrix

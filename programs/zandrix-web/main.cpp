@@ -72,7 +72,7 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
     if (kept.keepChanged()) zandrix_web_keep();
   };
   zandrix_web_playing(collection.c_str());
-  zandrix::runGame(pageSeed());
+  zandrix::runGame(layer, pageSeed());
   layer.afterMessages = nullptr;
   zandrix_web_playing("");
   ::chdir("/");
@@ -83,7 +83,6 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
 int main() {
   platform::web::WebPlatform layer(zandrix_web_stepped() != 0);
   layer.stateReporter = [] { return zandrix::stateJson(zandrix::theWorld()).dump(); };
-  platform::setCurrent(&layer);
   std::string collection = pageCollection();
   // The page has no way to end the program: the choice comes back instead.
   for (;;) {

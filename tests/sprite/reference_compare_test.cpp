@@ -340,22 +340,20 @@ class SpriteStepsAgainstPlainScans : public ::testing::TestWithParam<int> {};
 
 TEST_P(SpriteStepsAgainstPlainScans, RandomWorldsStayEqualAfterEveryTick) {
   ScratchFolder folder;
-  FakePlatform layer;
-  platform::setCurrent(&layer);
+  uint32_t now = 1000000;
   for (uint32_t seed = 1 + static_cast<uint32_t>(GetParam()); seed <= WorldCount; seed += Shards) {
     auto fast = randomWorld(seed);
     auto plain = randomWorld(seed);
     Dice keys(seed + 1000003u);
     for (int t = 0; t < TicksPerWorld && !fast->paused; ++t) {
       changeKeys(keys, *fast, *plain);
-      ++layer.now;
-      tick(*fast);
-      tick(*plain, reference::plainTickSteps());
+      ++now;
+      tick(*fast, now);
+      tick(*plain, now, reference::plainTickSteps());
       const std::string difference = firstDifference(*fast, *plain);
       ASSERT_EQ(difference, "") << "world " << seed << ", tick " << t + 1;
     }
   }
-  platform::setCurrent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SpriteStepsAgainstPlainScans, ::testing::Range(0, Shards));

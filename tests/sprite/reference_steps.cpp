@@ -129,18 +129,21 @@ bool actOnTouchedBlock(World& world, int i, int k) {
   return true;
 }
 
-// At most one block acts on the player per tick.
-void playerTouch(World& world, int i) {
+// At most one block acts on the player per tick; true when it was an exit.
+bool playerTouch(World& world, int i) {
   const Rect p = solidRect(world.actor(i));
   for (int k = 0; k < world.blockCount; ++k) {
     const Block& block = world.block(k);
     // A door opens from its trigger square; its own rectangle plays no part.
     if (block.has(Door) && cornerTouch(p, doorTrigger(block))) {
       removeBlock(world, k);
-      return;
+      return false;
     }
-    if (cornerTouch(p, grown(solidRect(block), 1)) && actOnTouchedBlock(world, i, k)) return;
+    if (!cornerTouch(p, grown(solidRect(block), 1))) continue;
+    const uint32_t flags = block.flags;
+    if (actOnTouchedBlock(world, i, k)) return (flags & Teleport) == 0 && (flags & Exit) != 0;
   }
+  return false;
 }
 
 void teleportTouch(World& world, int i) {
@@ -357,20 +360,19 @@ bool blockContactStep(World& world, int i) {
   return false;
 }
 
-void touchStep(World& world, int i) {
+bool touchStep(World& world, int i) {
   const Actor& actor = world.actor(i);
-  if (actor.falling == 1) return;
+  if (actor.falling == 1) return false;
   switch (actor.kind) {
     case Player:
-      playerTouch(world, i);
-      break;
+      return playerTouch(world, i);
     case Monster:
     case PlayerShot:
     case MonsterShot:
       teleportTouch(world, i);
-      break;
+      return false;
     default:
-      break;  // placed bombs and passive objects are touched by nothing
+      return false;  // placed bombs and passive objects are touched by nothing
   }
 }
 

@@ -9,7 +9,7 @@ namespace zandrix::reference {
 void blockFallStep(World& world, int i);
 bool blockContactStep(World& world, int i);
 void actorFallStep(World& world, int i);
-void touchStep(World& world, int i);
+bool touchStep(World& world, int i);  // true: the player passed the level
 void monsterWalk(World& world, int i);
 
 // The game's tick table with the steps above in place of the game's.
