@@ -16,7 +16,6 @@ constexpr int Baseline = 1;
 constexpr int SystemFont = 1;
 
 using layout::menuBox;
-using Box = layout::Rect;
 
 void formatTitle(const World& world, char* text, size_t size) {
   if (world.levelPassed != 0) {
@@ -38,17 +37,17 @@ void drawTitle(platform::Surface& surface, const World& world) {
   char title[128];
   formatTitle(world, title, sizeof title);
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  const Box bar = layout::MenuTitleBar;
-  const Box text = layout::MenuTitleText;
-  fillRect(surface, bar.left, bar.top, bar.right, bar.bottom, 0, 0, 255);
-  drawText(surface, text.left, text.top, text.right, text.bottom, title);
+  const Rect bar = layout::MenuTitleBar;
+  const Rect text = layout::MenuTitleText;
+  fillRect(surface, bar.l, bar.t, bar.r, bar.b, 0, 0, 255);
+  drawText(surface, text.l, text.t, text.r, text.b, title);
 }
 
-void drawCommandBox(platform::Surface& surface, const Box& box, const char* label, bool available) {
-  fillRect(surface, box.left, box.top, box.right, box.bottom, layout::Grey, layout::Grey, layout::Grey);
+void drawCommandBox(platform::Surface& surface, const Rect& box, const char* label, bool available) {
+  fillRect(surface, box.l, box.t, box.r, box.b, layout::Grey, layout::Grey, layout::Grey);
   int shade = available ? 0 : layout::DimGrey;
   setTextStyle(SystemFont, Centred, Baseline, shade, shade, shade);
-  drawText(surface, box.left, box.top, box.right, box.bottom, label);
+  drawText(surface, box.l, box.t, box.r, box.b, label);
 }
 
 void drawCommandBoxes(platform::Surface& surface, const World& world) {
@@ -61,10 +60,10 @@ void drawCommandBoxes(platform::Surface& surface, const World& world) {
   drawCommandBox(surface, menuBox(layout::ContinueRow), "Continue Game", !dead && !passed);
 }
 
-void drawSettingsBox(platform::Surface& surface, const Box& box, const char* text) {
+void drawSettingsBox(platform::Surface& surface, const Rect& box, const char* text) {
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  fillRect(surface, box.left, box.top, box.right, box.bottom, 0, 0, 0);
-  drawText(surface, box.left, box.top, box.right, box.bottom, text);
+  fillRect(surface, box.l, box.t, box.r, box.b, 0, 0, 0);
+  drawText(surface, box.l, box.t, box.r, box.b, text);
 }
 
 void drawSettingsBoxes(platform::Surface& surface, const World& world) {
@@ -79,8 +78,8 @@ void drawSettingsBoxes(platform::Surface& surface, const World& world) {
 
 bool drawMenu(platform::Surface& surface, World& world) {
   if (world.menuShown == 0 && world.paused == 0) return false;
-  fillRect(surface, layout::Window.left, layout::Window.top, layout::Window.right,
-           layout::Window.bottom, layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
+  fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
+           layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
   composeFrame(surface, world);
   drawTitle(surface, world);
   drawCommandBoxes(surface, world);
@@ -89,10 +88,10 @@ bool drawMenu(platform::Surface& surface, World& world) {
 }
 
 void leaveMenuRedraw(platform::Surface& surface) {
-  fillRect(surface, layout::Window.left, layout::Window.top, layout::Window.right,
-           layout::Window.bottom, layout::Grey, layout::Grey, layout::Grey);
-  drawFrame3D(surface, layout::PlayView.left, layout::PlayView.top, layout::PlayView.right,
-              layout::PlayView.bottom, 1);
+  fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
+           layout::Grey, layout::Grey, layout::Grey);
+  drawFrame3D(surface, layout::PlayView.l, layout::PlayView.t, layout::PlayView.r,
+              layout::PlayView.b, 1);
 }
 
 void showMenu(Shell& shell) {
