@@ -71,11 +71,13 @@ bool crateReachedGoal(const World& world) {
   return more;
 }
 
-void keepSettings(const audio::SoundPlayer& player) {
-  platform::current().keepSoundSettings({player.volume(), player.muted()});
+void keepSettings(platform::Platform& layer, const audio::SoundPlayer& player) {
+  layer.keepSoundSettings({player.volume(), player.muted()});
 }
 
 }  // namespace
+
+namespace {
 
 audio::SoundPlayer& gameSound() {
   // Outlives the layer, whose device may pull from it until the layer ends.
@@ -83,8 +85,9 @@ audio::SoundPlayer& gameSound() {
   return player;
 }
 
-void startSound() {
-  platform::Platform& layer = platform::current();
+}  // namespace
+
+void startSound(platform::Platform& layer) {
   audio::SoundPlayer& player = gameSound();
   const platform::SoundSettings settings = layer.soundSettings();
   player.setVolume(settings.volume);
@@ -104,13 +107,11 @@ void soundAfterTick(const World& world) {
   if (crateReachedGoal(world)) player.play(Sound::CrateOnGoal);
 }
 
-void soundForMenu(InputKind kind) {
-  if (kind == InputKind::LeftButton) gameSound().play(Sound::MenuChoose);
-}
+void soundForMenuClick() { gameSound().play(Sound::MenuChoose); }
 
 void soundForMenuShown() { gameSound().play(Sound::MenuMove); }
 
-bool soundKey(uint32_t key) {
+bool soundKey(Shell& shell, uint32_t key) {
   audio::SoundPlayer& player = gameSound();
   switch (key) {
     case 'M': player.setMuted(!player.muted()); break;
@@ -120,7 +121,7 @@ bool soundKey(uint32_t key) {
     case platform::vk::Add: player.setVolume(player.volume() + 1); break;
     default: return false;
   }
-  keepSettings(player);
+  keepSettings(shell.layer, player);
   if (!player.muted()) player.play(Sound::MenuMove);
   return true;
 }
