@@ -40,3 +40,21 @@ add_test(NAME content_supaplex_titles
   COMMAND sh ${content_dir}/check_titles.sh $<TARGET_FILE:zandrix-level>
     ${content_levels}/supaplex/1.bin)
 set_tests_properties(content_supaplex_titles PROPERTIES FIXTURES_REQUIRED content_files)
+
+# "Gravity Switch" is won through its gravity port and cannot be won without it.
+add_test(NAME content_supaplex_needs_gravity_port
+  COMMAND sh ${content_dir}/needs_gravity_port.sh $<TARGET_FILE:zandrix-headless>
+    $<TARGET_FILE:grid-bot> ${content_levels}/supaplex/1.bin
+    ${content_dir}/solutions/supaplex-9.txt 9)
+set_tests_properties(content_supaplex_needs_gravity_port PROPERTIES
+  FIXTURES_REQUIRED content_files TIMEOUT 300)
+
+# No two records of the pack are near-copies: the mean share of equal cells
+# (wall, soil, port, other) between two records stays at most a half, and no
+# pair shares 85 % of its cells.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME content_supaplex_likeness
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/grid-forge/likeness.py
+      ${PROJECT_SOURCE_DIR}/levels/supaplex/pack.zgs)
+endif()
