@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/sprite/block_index.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix {
 namespace {
@@ -61,7 +61,7 @@ void advanceFrame(Animation& animation) {
 
 // The box a fall test looks in: the falling rectangle in either order of its
 // edges and the row below it.
-Box fallReach(const Rect& r) {
+Rect fallReach(const Rect& r) {
   return {std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b) + 1};
 }
 
@@ -72,22 +72,35 @@ bool actorCarries(const World& world, const Rect& r, int32_t rowBelow, int excep
   return false;
 }
 
+// A block that fell in the last tick and stands still in this one has landed.
+void noteLanding(World& world, const Block& block, bool wasFalling) {
+  if (wasFalling && block.falling == 0) noteEvent(world.events, EventKind::BlockLanded, block.x, block.y);
+}
+
+bool blockFalls(World& world, int i) {
+  const Block& block = world.block(i);
+  if (!block.has(Loose)) return false;
+  Rect r = solidRect(block);
+  int32_t rowBelow = r.b + 1;
+  if (atFloor(rowBelow)) return false;
+  const bool blocked = blockIndex(world).anyNear(fallReach(r), [&](int k) {
+    return k != i && blockSupportsBlock(world.block(k), r, rowBelow);
+  });
+  return !blocked && !actorCarries(world, r, rowBelow, -1);
+}
+
 }  // namespace
 
 void blockFallStep(World& world, int i) {
   Block& block = world.block(i);
+  const bool wasFalling = block.falling != 0;
   block.falling = 0;
-  if (!block.has(Loose)) return;
-  Rect r = solidRect(block);
-  int32_t rowBelow = r.b + 1;
-  if (atFloor(rowBelow)) return;
-  const bool blocked = blockIndex(world).anyNear(fallReach(r), [&](int k) {
-    return k != i && blockSupportsBlock(world.block(k), r, rowBelow);
-  });
-  if (blocked || actorCarries(world, r, rowBelow, -1)) return;
-  block.falling = 1;
-  ++block.y;
-  blockMoved(world, i);
+  if (blockFalls(world, i)) {
+    block.falling = 1;
+    ++block.y;
+    blockMoved(world, i);
+  }
+  noteLanding(world, block, wasFalling);
 }
 
 // Whether blocks or actors hold it up is asked in the order that finds most
@@ -129,12 +142,13 @@ bool blockContactStep(World& world, int i) {
   if (!goal && !dissolvable) return false;
   const uint32_t actors = (dissolvable ? Dissolver : 0u) | (goal ? Pushable : 0u);
   const Rect r = solidRect(block);
-  const Box corners{std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b)};
+  const Rect corners{std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b)};
   for (int k : blockIndex(world).near(corners)) {
     if (k == i) continue;
     const Block& other = world.block(k);
     if (!(other.flags & actors) || !cornerTouch(r, grown(solidRect(other), 1))) continue;
     if (other.has(Dissolver) && dissolvable) {
+      noteEvent(world.events, EventKind::BlockDissolved, block.x, block.y);
       removeBlock(world, i);
       return true;
     }

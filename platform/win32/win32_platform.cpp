@@ -13,7 +13,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr Colour LightGrey = rgb(192, 192, 192);
 constexpr UINT_PTR GameTimer = 1;
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
