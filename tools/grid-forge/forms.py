@@ -67,10 +67,12 @@ def cave(b, rng, area, tier):
                         if (dr or dc) and rock.get((r + dr, c + dc), True))
             grown[(r, c)] = walls >= 5 or (walls >= 4 and rock[(r, c)])
         rock = grown
+    # Some caves are hollow, others are filled with soil around pockets of air.
+    filled = rng.random() < 0.4
     for (r, c), solid in rock.items():
-        b.set(r, c, "S" if solid else " ")
+        b.set(r, c, "S" if solid else "." if filled and rng.random() < 0.8 else " ")
     for r, c in area.cells():
-        if b.get(r, c) == " " and any(b.get(r + dr, c + dc) == "S" for dr, dc in
+        if not filled and b.get(r, c) == " " and any(b.get(r + dr, c + dc) == "S" for dr, dc in
                                       ((1, 0), (0, 1), (0, -1))) and rng.random() < 0.55:
             b.set(r, c, ".")
     connect(b, area)
@@ -128,7 +130,7 @@ def maze(b, rng, area, tier):
             passage(i, j, i, j + 1)
     for i, j in dead_ends[:18 + 4 * tier]:
         b.set(area.r0 + i * pitch, area.c0 + j * pitch, "+")
-    if floor == " " and tier >= 1:
+    if floor == " " and tier >= 1 and pitch == 3:
         spots = free_cells(b, area, " ")
         scatter(b, rng, [(r, c) for r, c in spots if r > area.r0 + 4], "*" if tier == 2 else "O", 1 + tier)
     if tier >= 1:
@@ -161,7 +163,7 @@ def spiral(b, rng, area, tier):
     scatter(b, rng, [cell for cell in corridor if b.get(*cell) == "."], "+", 14 + 4 * tier)
     scatter(b, rng, resting(b, free_cells(b, area, " ")), "+", 10)
     scatter(b, rng, resting(b, free_cells(b, area, " ")), "o", 2 + 3 * tier)
-    if tier >= 1:
+    if tier >= 1 and gap == 2:
         scatter(b, rng, [cell for cell in free_cells(b, area, " ") if b.get(cell[0] + 1, cell[1]) == "S"],
                 "O", tier)
 

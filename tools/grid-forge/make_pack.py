@@ -126,11 +126,14 @@ def main():
     rng = random.Random(args.seed)
     titles = {board.title for board in boards}
     kinds = [cells_of(board) for board in boards]
+    previous_form = None
     for k, (planned, tier) in enumerate(plan(len(boards) + 1, args.seed), len(boards) + 1):
         # When no drawing of the planned form will do, the next form takes its place.
         used = collections.Counter(board.title.split()[-1] for board in boards)
-        others = sorted((name for name in FORM_ORDER if name != planned),
-                        key=lambda name: sum(used[word] for word in forms.NAMES[name]))
+        others = [name for name in FORM_ORDER if name != planned]
+        rng.shuffle(others)
+        others.sort(key=lambda name: (name == previous_form,
+                                      sum(used[word] for word in forms.NAMES[name])))
         for form in [planned] + (others if planned != "finale" else []):
             board, script, note = draw_record(build, boards, kinds, form, tier, args.seed + k,
                                               args.jobs)
@@ -139,6 +142,7 @@ def main():
             print("record %d: no %s of tier %d was won and unlike the others" % (k, form, tier))
         if board is None:
             return 1
+        previous_form = form
         board.title = "The Last Circuit" if form == "finale" else forms.title_for(
             rng, form, titles)
         board.check()
