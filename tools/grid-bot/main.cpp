@@ -40,7 +40,6 @@
 
 #include "game/grid/grid.h"
 #include "game/world/world.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
@@ -490,13 +489,9 @@ int main(int argc, char** argv) {
                                          : "too few infotrons within reach\n");
     return 3;
   }
-  std::ostringstream quiet;
-  platform::headless::HeadlessPlatform layer({}, std::nullopt, quiet);
-  platform::setCurrent(&layer);
   static World world;
   std::vector<Action> plan;
   const bool won = search(world, start, nodeLimit, plan);
-  platform::setCurrent(nullptr);
   if (!won) {
     std::cerr << "no win found\n";
     return 1;
