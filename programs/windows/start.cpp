@@ -2,7 +2,7 @@
 // manager. It always ends with 0, whatever way its dialog was closed.
 #include "launcher/launcher.h"
 #include "platform/win32/win32_platform.h"
-#include "programs/command_line.h"
+#include "programs/windows/answer.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr const char* Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "start", Usage)) {
+  if (auto status = zandrix::windows_answer::answerWithoutArguments(argc, argv, "start", Usage)) {
     return *status;
   }
   platform::win32::Win32Platform layer;
