@@ -3,6 +3,17 @@
 # the launcher expects them ("lands\zandrix.exe" started in "lands"); and
 # zandrix-windows.zip holds the same tree under one folder.
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist-windows)
+
+# The shipped programs: each with its resource section, and stripped in a
+# release build (a player needs no debugging information).
+include(${CMAKE_CURRENT_LIST_DIR}/windows-resources.cmake)
+zandrix_windows_resources(zandrix "Zandrix")
+zandrix_windows_resources(start "Zandrix launcher")
+zandrix_windows_resources(zandrix-headless "Zandrix on the virtual clock")
+zandrix_windows_resources(zandrix-level "Zandrix level tool")
+foreach(program zandrix start zandrix-headless zandrix-level)
+  target_link_options(${program} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+endforeach()
 set(zandrix_zip ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip)
 string(REPLACE ";" "," zandrix_collections_arg "${ZANDRIX_COLLECTIONS}")
 string(REPLACE ";" "," zandrix_save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")

@@ -332,6 +332,8 @@ bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int
     windowClass.lpfnWndProc = mainWindowProcedure;
     windowClass.hInstance = instance();
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow;
+    // The program's own icon (resource 1) for the caption and the taskbar.
+    windowClass.hIcon = LoadIconW(instance(), MAKEINTRESOURCEW(1));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     windowClass.lpszClassName = className.c_str();
     if (!RegisterClassW(&windowClass)) return false;
