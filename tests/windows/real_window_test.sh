@@ -79,7 +79,7 @@ fi
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 tree="$work/unpacked/Zandrix"
-for file in start.exe lands/zandrix.exe lands/levels/1.bin sokoban/zandrix.exe supaplex/levels/1.sup; do
+for file in start.exe README.txt LICENSE.txt lands/zandrix.exe lands/levels/1.bin sokoban/zandrix.exe supaplex/levels/1.sup; do
   [ -f "$tree/$file" ] || fail "the zip holds no $file"
 done
 

@@ -90,3 +90,11 @@ if(ZANDRIX_WITH_WIN32)
   set_tests_properties(windows.full_screen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
     RESOURCE_LOCK zandrix_wine_display)
 endif()
+if(ZANDRIX_WITH_WIN32)
+  # The installer: a silent install, a save in the player's copy, a silent
+  # uninstall. Without makensis there is no installer, and the test says so.
+  add_test(NAME windows.installer
+    COMMAND bash ${windows_tests_dir}/installer_test.sh ${wine_run} $<TARGET_FILE:window-probe>
+      ${ZANDRIX_INSTALLER_FILE})
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endif()
