@@ -10,6 +10,7 @@
 
 #include "game/shell/shell.h"
 #include "platform/files/process.h"
+#include "platform/sdl/raise_running.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/command_line.h"
 
@@ -57,13 +58,14 @@ int main(int argc, char** argv) {
   if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
     return *status;
   }
-  // Only one copy of the game runs on a desktop: a second one ends at once,
-  // telling the first nothing. Another login of the same player plays on.
+  // Only one copy of the game runs on a desktop: a second one brings the
+  // first to the front and ends. Another login of the same player plays on.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* display = std::getenv("DISPLAY");
   std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire(
       platform::sessionLockName("Zandrix_Param", wayland ? wayland : "", display ? display : ""));
   if (!lock) {
+    platform::sdl::bringWindowToFront(zandrix::WindowTitle);
     std::cerr << "zandrix: another copy of Zandrix is running; this one ends\n";
     return 0;
   }
