@@ -14,19 +14,26 @@ endif()
 
 # zandrix_expose_headers(TARGET FOLDERS...): the FOLDERS' headers become
 # visible to TARGET and to whatever links it, under their path from the
-# project root.
+# project root. A header named *_local.h is the folder's own: TARGET sees it,
+# what links TARGET does not.
 function(zandrix_expose_headers target)
   set(root ${PROJECT_BINARY_DIR}/layers/${target})
-  file(REMOVE_RECURSE ${root})
+  set(local_root ${PROJECT_BINARY_DIR}/layers/${target}.local)
+  file(REMOVE_RECURSE ${root} ${local_root})
   foreach(folder IN LISTS ARGN)
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-    file(MAKE_DIRECTORY ${root}/${folder})
+    file(MAKE_DIRECTORY ${root}/${folder} ${local_root}/${folder})
     foreach(header IN LISTS headers)
       get_filename_component(name ${header} NAME)
-      file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC COPY_ON_ERROR)
+      if(name MATCHES "_local\\.h$")
+        file(CREATE_LINK ${header} ${local_root}/${folder}/${name} SYMBOLIC COPY_ON_ERROR)
+      else()
+        file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC COPY_ON_ERROR)
+      endif()
     endforeach()
   endforeach()
-  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>
+    PRIVATE $<BUILD_INTERFACE:${local_root}>)
 endfunction()
 
 # zandrix_layer(TARGET FOLDER [HEADERS_OF folder] [PUBLIC deps...] [PRIVATE deps...]):

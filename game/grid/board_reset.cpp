@@ -1,6 +1,6 @@
 // The two ways a board is set afresh: a sub-level restarted from the loaded
 // pack, and the empty board inside its border that the editor starts from.
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 #include "game/levels/levels.h"
 
 namespace zandrix {

@@ -1,7 +1,6 @@
 // The grid editor: a left click picks a palette entry or puts the picked tile
 // into a board cell.
-#include "game/grid/board_access.h"
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 #include "game/world/layout.h"
 
 namespace zandrix {

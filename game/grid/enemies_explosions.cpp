@@ -1,7 +1,6 @@
 // Enemies and explosions: the random walk of StarEnemy and OrbEnemy, the two
 // explosions of a 3 x 3 block and the smoke they leave.
-#include "game/grid/board_access.h"
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 
 namespace zandrix {
 

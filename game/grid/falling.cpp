@@ -1,7 +1,6 @@
 // Falling and rolling objects: balls, infotrons and drop charges move one
 // cell per full step under gravity.
-#include "game/grid/board_access.h"
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 
 namespace zandrix {
 

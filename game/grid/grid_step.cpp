@@ -1,7 +1,6 @@
 // The grid step: the schedule of steps, the scan over the board and the two
 // outcomes that end a step early.
-#include "game/grid/board_access.h"
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 #include "game/world/rules_host.h"
 
 namespace zandrix {

@@ -2,8 +2,7 @@
 // direction of the first arrow key held.
 #include <optional>
 
-#include "game/grid/board_access.h"
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 
 namespace zandrix {
 

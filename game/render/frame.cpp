@@ -241,8 +241,8 @@ const Actor& shownActor(const World& world, int index) {
 
 void drawStatus(int hAlign, int red, int green, int blue) {
   setTextStyle(1, hAlign, 1, red, green, blue);
-  const layout::Rect band = hAlign == 1 ? layout::StatusCentre : layout::StatusWide;
-  drawText(band.left, band.top, band.right, band.bottom, statusText);
+  const Rect band = hAlign == 1 ? layout::StatusCentre : layout::StatusWide;
+  drawText(band.l, band.t, band.r, band.b, statusText);
 }
 
 constexpr int AlignLeft = 0;

@@ -30,9 +30,9 @@ constexpr MenuItem rowItems[layout::MenuRows] = {
 // click left of or above the client area is far outside.
 MenuItem itemAt(uint32_t x, uint32_t y) {
   for (int row = 0; row < layout::MenuRows; ++row) {
-    const layout::Rect box = layout::menuBox(row);
-    const bool across = x >= uint32_t(box.left) && x <= uint32_t(box.right);
-    if (across && y >= uint32_t(box.top) && y <= uint32_t(box.bottom)) return rowItems[row];
+    const Rect box = layout::menuBox(row);
+    const bool across = x >= uint32_t(box.l) && x <= uint32_t(box.r);
+    if (across && y >= uint32_t(box.t) && y <= uint32_t(box.b)) return rowItems[row];
   }
   return MenuItem::None;
 }

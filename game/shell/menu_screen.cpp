@@ -16,7 +16,6 @@ constexpr int Baseline = 1;
 constexpr int SystemFont = 1;
 
 using layout::menuBox;
-using Box = layout::Rect;
 
 void formatTitle(const World& world, char* text, size_t size) {
   if (world.levelPassed != 0) {
@@ -38,17 +37,17 @@ void drawTitle(const World& world) {
   char title[128];
   formatTitle(world, title, sizeof title);
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  const Box bar = layout::MenuTitleBar;
-  const Box text = layout::MenuTitleText;
-  fillRect(bar.left, bar.top, bar.right, bar.bottom, 0, 0, 255);
-  drawText(text.left, text.top, text.right, text.bottom, title);
+  const Rect bar = layout::MenuTitleBar;
+  const Rect text = layout::MenuTitleText;
+  fillRect(bar.l, bar.t, bar.r, bar.b, 0, 0, 255);
+  drawText(text.l, text.t, text.r, text.b, title);
 }
 
-void drawCommandBox(const Box& box, const char* label, bool available) {
-  fillRect(box.left, box.top, box.right, box.bottom, layout::Grey, layout::Grey, layout::Grey);
+void drawCommandBox(const Rect& box, const char* label, bool available) {
+  fillRect(box.l, box.t, box.r, box.b, layout::Grey, layout::Grey, layout::Grey);
   int shade = available ? 0 : layout::DimGrey;
   setTextStyle(SystemFont, Centred, Baseline, shade, shade, shade);
-  drawText(box.left, box.top, box.right, box.bottom, label);
+  drawText(box.l, box.t, box.r, box.b, label);
 }
 
 void drawCommandBoxes(const World& world) {
@@ -61,10 +60,10 @@ void drawCommandBoxes(const World& world) {
   drawCommandBox(menuBox(layout::ContinueRow), "Continue Game", !dead && !passed);
 }
 
-void drawSettingsBox(const Box& box, const char* text) {
+void drawSettingsBox(const Rect& box, const char* text) {
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  fillRect(box.left, box.top, box.right, box.bottom, 0, 0, 0);
-  drawText(box.left, box.top, box.right, box.bottom, text);
+  fillRect(box.l, box.t, box.r, box.b, 0, 0, 0);
+  drawText(box.l, box.t, box.r, box.b, text);
 }
 
 void drawSettingsBoxes(const World& world) {
@@ -79,7 +78,7 @@ void drawSettingsBoxes(const World& world) {
 
 void drawMenu(World& world) {
   if (world.menuShown == 0 && world.paused == 0) return;
-  fillRect(layout::Window.left, layout::Window.top, layout::Window.right, layout::Window.bottom,
+  fillRect(layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
   composeFrame(world);
   drawTitle(world);
@@ -89,10 +88,10 @@ void drawMenu(World& world) {
 }
 
 void leaveMenuRedraw(World&) {
-  fillRect(layout::Window.left, layout::Window.top, layout::Window.right, layout::Window.bottom,
+  fillRect(layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::Grey, layout::Grey, layout::Grey);
-  drawFrame3D(layout::PlayView.left, layout::PlayView.top, layout::PlayView.right,
-              layout::PlayView.bottom, 1);
+  drawFrame3D(layout::PlayView.l, layout::PlayView.t, layout::PlayView.r,
+              layout::PlayView.b, 1);
   platform::current().invalidate();
 }
 

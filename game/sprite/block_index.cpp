@@ -12,7 +12,7 @@ BlockIndex::CellSpan BlockIndex::cellsHeld(const Block& block) {
   const int32_t x2 = block.x + block.right;
   const int32_t y1 = block.y + block.top;
   const int32_t y2 = block.y + block.bottom;
-  Box box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  Rect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
   if (block.has(Ladder)) {
     box.l = std::min(box.l, block.x + 15);
     box.r = std::max(box.r, block.x + 16);
@@ -79,7 +79,7 @@ void BlockIndex::moved(const World& world, int k) {
   held = now;
 }
 
-const std::vector<int>& BlockIndex::near(const Box& box) const {
+const std::vector<int>& BlockIndex::near(const Rect& box) const {
   near_.clear();
   anyNear(box, [this](int k) {
     near_.push_back(k);

@@ -10,17 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/world/rect.h"
 #include "game/world/world.h"
 
 namespace zandrix {
-
-// An inclusive box of pixels whose first edges never lie beyond its last.
-struct Box {
-  int32_t l = 0;
-  int32_t t = 0;
-  int32_t r = 0;
-  int32_t b = 0;
-};
 
 // Flags under which a block acts on an actor that touches it.
 constexpr uint32_t TouchFlags =
@@ -33,10 +26,12 @@ class BlockIndex {
   void moved(const World& world, int k);
   int count() const { return count_; }
 
+  // The boxes asked about have their first edges never beyond their last.
+  //
   // Calls test(k) for the blocks within a pixel of box until one returns
   // true; a block may be tried more than once. True when a test did.
   template <typename Test>
-  bool anyNear(const Box& box, Test&& test) const {
+  bool anyNear(const Rect& box, Test&& test) const {
     for (int16_t k : outside_) {
       if (test(static_cast<int>(k))) return true;
     }
@@ -52,7 +47,7 @@ class BlockIndex {
   }
 
   // The blocks within a pixel of box, each once, in table order.
-  const std::vector<int>& near(const Box& box) const;
+  const std::vector<int>& near(const Rect& box) const;
 
   // The blocks with a touch flag, in table order.
   const std::vector<int16_t>& touchable() const { return touchable_; }
@@ -81,7 +76,7 @@ class BlockIndex {
   static constexpr int32_t GridBottom = Origin + (Rows << CellShift) - 1;
 
   // The cells box meets, clipped to the grid.
-  static CellSpan cellsMet(const Box& box) {
+  static CellSpan cellsMet(const Rect& box) {
     if (box.r < Origin || box.b < Origin || box.l > GridRight || box.t > GridBottom) return {};
     return {static_cast<int16_t>((std::max(box.l, Origin) - Origin) >> CellShift),
             static_cast<int16_t>((std::max(box.t, Origin) - Origin) >> CellShift),

@@ -1,6 +1,6 @@
 // The view the rules of falling and climbing depend on. The rectangle terms
 // are inline in sprite.h.
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/sprite/block_index.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix {
 namespace {
@@ -61,7 +61,7 @@ void advanceFrame(Animation& animation) {
 
 // The box a fall test looks in: the falling rectangle in either order of its
 // edges and the row below it.
-Box fallReach(const Rect& r) {
+Rect fallReach(const Rect& r) {
   return {std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b) + 1};
 }
 
@@ -129,7 +129,7 @@ bool blockContactStep(World& world, int i) {
   if (!goal && !dissolvable) return false;
   const uint32_t actors = (dissolvable ? Dissolver : 0u) | (goal ? Pushable : 0u);
   const Rect r = solidRect(block);
-  const Box corners{std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b)};
+  const Rect corners{std::min(r.l, r.r), std::min(r.t, r.b), std::max(r.l, r.r), std::max(r.t, r.b)};
   for (int k : blockIndex(world).near(corners)) {
     if (k == i) continue;
     const Block& other = world.block(k);

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "game/sprite/block_index.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix {
 namespace {
@@ -39,7 +39,7 @@ int32_t probe1(int16_t x) { return x + 15; }
 int32_t probe2(int16_t x) { return x + 16; }
 
 // Rows of a rectangle whatever the order of its edges, grown by `n`.
-Box rowsOf(const Rect& m, int32_t l, int32_t r, int32_t n) {
+Rect rowsOf(const Rect& m, int32_t l, int32_t r, int32_t n) {
   return {l, std::min(m.t, m.b) - n, r, std::max(m.t, m.b) + n};
 }
 
@@ -103,7 +103,7 @@ bool verticalFree(const World& world, const Actor& monster, const Rect& m, bool 
   if (!permitted) return false;
   // No cheat lets a monster through blocks above or below it.
   auto points = probePoints(monster, m, up ? -1 : 1);
-  const Box reach = rowsOf(m, probe1(monster.x), probe2(monster.x), 1);
+  const Rect reach = rowsOf(m, probe1(monster.x), probe2(monster.x), 1);
   return !blockIndex(world).anyNear(reach, [&](int k) {
     const Block& block = world.block(k);
     if (!stopsVertically(block)) return false;

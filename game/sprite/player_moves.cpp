@@ -1,7 +1,7 @@
 // The control step and the player's moves: walking, climbing, moving freely
 // up and down in the top-down variants, and pushing blocks.
 #include "game/sprite/block_index.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix {
 namespace {

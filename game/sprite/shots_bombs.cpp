@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/levels/levels.h"
 #include "game/sprite/block_index.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 #include "game/world/rules_host.h"
 
 namespace zandrix {

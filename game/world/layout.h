@@ -6,16 +6,10 @@
 
 #include <cstdint>
 
+#include "game/world/rect.h"
 #include "game/world/world.h"
 
 namespace zandrix::layout {
-
-struct Rect {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
 
 // The whole window as the menu and the restored play view paint it.
 constexpr Rect Window{0, 0, 650, 530};

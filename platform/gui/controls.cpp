@@ -14,8 +14,6 @@ void vertical(Surface& surface, int x, int top, int bottom, Colour colour) {
   surface.fillRect(x, top, x + 1, bottom, colour);
 }
 
-detail::ClipRect clipOf(const Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
 int textTopCentred(const Rect& rect) {
   return rect.top + (rect.height() - metrics(Font::Small).height) / 2;
 }
@@ -98,7 +96,7 @@ void drawChrome(Surface& surface, const Chrome& chrome, std::string_view caption
   const Rect bar = chrome.captionBar();
   surface.fillRect(bar.left, bar.top, bar.right, bar.bottom, CaptionBlue);
   const Rect close = chrome.closeBox();
-  const detail::ClipRect textClip{bar.left, bar.top, close.left - 2, bar.bottom};
+  const Rect textClip{bar.left, bar.top, close.left - 2, bar.bottom};
   detail::drawTextStyled(surface, Font::Small, true, bar.left + 3, textTopCentred(bar),
                          HAlign::Left, VAlign::Top, Highlight, caption, textClip);
   surface.fillRect(close.left, close.top, close.right, close.bottom, Face);
@@ -118,7 +116,7 @@ void drawPushButton(Surface& surface, const Rect& rect, std::string_view text, b
   const Rect inside = body.inset(2);
   detail::drawTextStyled(surface, Font::Small, false, inside.left + inside.width() / 2,
                          textTopCentred(inside), HAlign::Centre, VAlign::Top, WindowText, text,
-                         clipOf(inside));
+                         inside);
   if (focused) drawFocusRect(surface, rect.inset(4));
 }
 
@@ -133,7 +131,7 @@ void drawCheckBox(Surface& surface, const Rect& rect, std::string_view text, boo
   const int textLeft = box.right + 4;
   const int textTop = textTopCentred(rect);
   detail::drawTextStyled(surface, Font::Small, false, textLeft, textTop, HAlign::Left,
-                         VAlign::Top, WindowText, text, clipOf(rect));
+                         VAlign::Top, WindowText, text, rect);
   if (focused) {
     const int width = textWidth(Font::Small, text);
     drawFocusRect(surface, {textLeft - 2, textTop, textLeft + width + 1,
@@ -155,7 +153,7 @@ void drawGroupBox(Surface& surface, const Rect& rect, std::string_view text) {
   const int width = textWidth(Font::Small, text);
   surface.fillRect(textLeft - 2, lineTop, textLeft + width + 1, lineTop + 2, Face);
   detail::drawTextStyled(surface, Font::Small, false, textLeft, rect.top, HAlign::Left,
-                         VAlign::Top, WindowText, text, clipOf(rect));
+                         VAlign::Top, WindowText, text, rect);
 }
 
 void drawStaticText(Surface& surface, const Rect& rect, std::string_view text, HAlign align) {
@@ -163,7 +161,7 @@ void drawStaticText(Surface& surface, const Rect& rect, std::string_view text, H
   if (align == HAlign::Centre) x = rect.left + rect.width() / 2;
   if (align == HAlign::Right) x = rect.right;
   detail::drawTextStyled(surface, Font::Small, false, x, rect.top, align, VAlign::Top, WindowText,
-                         text, clipOf(rect));
+                         text, rect);
 }
 
 Rect editTextArea(const Rect& rect) {
@@ -178,7 +176,7 @@ void drawEditField(Surface& surface, const Rect& rect, std::string_view visibleT
   const Rect area = editTextArea(rect);
   const int textTop = textTopCentred(rect.inset(2));
   detail::drawTextStyled(surface, Font::Small, false, area.left, textTop, HAlign::Left,
-                         VAlign::Top, WindowText, visibleText, clipOf(area));
+                         VAlign::Top, WindowText, visibleText, area);
   if (caretOffset >= 0) {
     // The caret stands in the spacing column just before the next character.
     const int x = area.left + caretOffset - 1;

@@ -9,7 +9,7 @@
 
 namespace platform::controls {
 
-constexpr Colour Face = rgb(192, 192, 192);
+constexpr Colour Face = LightGrey;
 constexpr Colour Highlight = rgb(255, 255, 255);
 constexpr Colour Shadow = rgb(128, 128, 128);
 constexpr Colour DarkShadow = rgb(0, 0, 0);
@@ -20,19 +20,6 @@ constexpr Colour WindowText = rgb(0, 0, 0);
 constexpr int FrameWidth = 3;      // two edge lines and a line of face
 constexpr int CaptionHeight = 19;  // the blue bar and a line of face below it
 constexpr int CheckBoxSize = 13;
-
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;   // exclusive
-  int bottom = 0;  // exclusive
-
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  Rect inset(int by) const { return {left + by, top + by, right - by, bottom - by}; }
-  Rect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-};
 
 // A window: its outer rectangle, with or without a caption bar.
 struct Chrome {

@@ -16,7 +16,6 @@
 namespace platform {
 
 using controls::Chrome;
-using controls::Rect;
 
 namespace {
 

@@ -16,6 +16,23 @@ constexpr Colour rgb(int red, int green, int blue) {
          static_cast<Colour>(blue & 0xFF);
 }
 
+// The grey of a window's face, and of a window before its first paint.
+constexpr Colour LightGrey = rgb(192, 192, 192);
+
+// A rectangle of pixels: left and top inside it, right and bottom just past it.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;   // exclusive
+  int bottom = 0;  // exclusive
+
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+  Rect inset(int by) const { return {left + by, top + by, right - by, bottom - by}; }
+  Rect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+};
+
 // A picture held in memory: rows from the top, each row from the left.
 struct Bitmap {
   int width = 0;

@@ -107,7 +107,7 @@ int textWidthStyled(Font font, bool bold, std::string_view text) {
 }
 
 void drawTextStyled(Surface& surface, Font font, bool bold, int x, int y, HAlign hAlign,
-                    VAlign vAlign, Colour colour, std::string_view text, const ClipRect& clip) {
+                    VAlign vAlign, Colour colour, std::string_view text, const Rect& clip) {
   const BitmapFont& face = bitmapFont(font);
   const int64_t width = wideTextWidth(face, bold, text);
   int64_t left = x;

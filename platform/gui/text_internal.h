@@ -41,17 +41,10 @@ std::string_view systemFontDesign();
 
 BitmapFont parseFont(std::string_view design, FontMetrics metrics, int designTop, bool embolden);
 
-struct ClipRect {
-  int left;
-  int top;
-  int right;   // exclusive
-  int bottom;  // exclusive
-};
-
 // Text drawn as drawText draws it, with an optional synthetic bold (each
 // stroke doubled one pixel to the right) and only inside the clip rectangle.
 void drawTextStyled(Surface& surface, Font font, bool bold, int x, int y, HAlign hAlign,
-                    VAlign vAlign, Colour colour, std::string_view text, const ClipRect& clip);
+                    VAlign vAlign, Colour colour, std::string_view text, const Rect& clip);
 int textWidthStyled(Font font, bool bold, std::string_view text);
 
 }  // namespace platform::detail

@@ -9,8 +9,6 @@ namespace platform::headless {
 
 namespace {
 
-// The class background of the main window, shown before the first paint.
-constexpr Colour LightGrey = rgb(192, 192, 192);
 // The clock in seconds of a headless run starts at a fixed moment, so that a
 // run without --seed is as repeatable as one with it.
 constexpr int64_t FirstSecond = 1700000000;

@@ -15,7 +15,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr Colour LightGrey = rgb(192, 192, 192);
 // The fixed frame and the caption bar of the original window: the client
 // area is the outer size less these.
 constexpr int FrameWidth = 3;

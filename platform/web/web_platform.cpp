@@ -12,7 +12,6 @@ namespace platform::web {
 
 namespace {
 
-constexpr Colour LightGrey = rgb(192, 192, 192);
 constexpr int FrameWidth = 3;
 constexpr int CaptionHeight = 19;
 

@@ -17,7 +17,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr Colour LightGrey = rgb(192, 192, 192);
 constexpr UINT_PTR GameTimer = 1;
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD FullScreenStyle = WS_POPUP;

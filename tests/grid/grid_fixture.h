@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "game/grid/grid.h"
+#include "game/grid/grid_local.h"
 #include "game/world/world.h"
 #include "tests/support/fake_platform.h"
 

@@ -18,6 +18,9 @@ set(layer_probes
   "shell_to_headless|zandrix_shell|platform/headless/headless_platform.h|fails"
   "shell_to_seam|zandrix_shell|platform/platform.h|compiles"
   "sprite_to_levels|zandrix_sprite|game/levels/levels.h|compiles"
+  "shell_to_sprite_steps|zandrix_shell|game/sprite/sprite.h|compiles"
+  "shell_to_sprite_local|zandrix_shell|game/sprite/sprite_local.h|fails"
+  "shell_to_grid_local|zandrix_shell|game/grid/grid_local.h|fails"
   "gui_to_seam|zandrix_gui|platform/platform.h|fails")
 foreach(probe IN LISTS layer_probes)
   string(REPLACE "|" ";" probe "${probe}")

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "game/shell/shell.h"
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 #include "tests/sprite/reference_steps.h"
 #include "tests/sprite/sprite_fixture.h"
 

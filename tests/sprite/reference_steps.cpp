@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 
 namespace zandrix::reference {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/sprite/sprite.h"
+#include "game/sprite/sprite_local.h"
 #include "game/world/world.h"
 #include <gtest/gtest.h>
 
