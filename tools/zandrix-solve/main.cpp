@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/levels/levels.h"
+#include "tools/zandrix-solve/bound.h"
 #include "tools/zandrix-solve/plans.h"
 #include "tools/zandrix-solve/replay.h"
 #include "tools/zandrix-solve/sokoban.h"
@@ -22,6 +23,9 @@ namespace solve = zandrix::solve;
 const char* const usage =
     "usage: zandrix-solve sokoban LEVEL [-o SCRIPT] [--seed N]\n"
     "           search the fewest pushes that pass a goal-mode level and write the replay\n"
+    "       zandrix-solve bound LEVEL\n"
+    "           print the pushes the crates of a goal-mode level need each alone\n"
+    "           (the least total over giving every crate a goal of its own)\n"
     "       zandrix-solve route LEVEL ROUTE [-o SCRIPT] [--seed N]\n"
     "           play a hand-written route on the level and write the replay\n"
     "LEVEL is a compiled native level file; the replay is played on the game's rules\n"
@@ -88,20 +92,24 @@ int finish(const solve::Replay& replay, const Options& options, const std::strin
   return 0;
 }
 
-int sokoban(const Options& options) {
+// The puzzle of a compiled goal-mode level, or none with the reason printed.
+std::optional<solve::Puzzle> puzzleOf(const std::string& file) {
   auto world = std::make_unique<zandrix::World>();
-  if (!zandrix::readLevelFile(*world, options.words[1])) {
-    std::cerr << "zandrix-solve: " << options.words[1] << " is no level file\n";
-    return 1;
+  if (!zandrix::readLevelFile(*world, file)) {
+    std::cerr << "zandrix-solve: " << file << " is no level file\n";
+    return std::nullopt;
   }
   zandrix::computeOpaqueBounds(*world);
   solve::Extracted extracted = solve::extractPuzzle(*world);
-  if (!extracted.puzzle) {
-    std::cerr << "zandrix-solve: " << options.words[1] << ": " << extracted.error << "\n";
-    return 1;
-  }
+  if (!extracted.puzzle) std::cerr << "zandrix-solve: " << file << ": " << extracted.error << "\n";
+  return std::move(extracted.puzzle);
+}
+
+int sokoban(const Options& options) {
+  std::optional<solve::Puzzle> puzzle = puzzleOf(options.words[1]);
+  if (!puzzle) return 1;
   bool complete = true;
-  std::optional<solve::Solution> solution = solve::solve(*extracted.puzzle, 3000000, &complete);
+  std::optional<solve::Solution> solution = solve::solve(*puzzle, 3000000, &complete);
   if (!solution) {
     std::cerr << "zandrix-solve: " << options.words[1]
               << (complete ? ": no sequence of pushes passes it\n"
@@ -109,7 +117,7 @@ int sokoban(const Options& options) {
     return 1;
   }
   solve::Replay replay(options.words[1], options.seed);
-  solve::playMoves(replay, *extracted.puzzle, solution->moves);
+  solve::playMoves(replay, *puzzle, solution->moves);
   std::cerr << options.words[1] << ": fewest pushes " << solution->pushes.size() << ", moves "
             << solution->moves.size() << ", positions searched " << solution->statesSeen
             << ", ticks " << replay.ticks() << "\n";
@@ -117,6 +125,19 @@ int sokoban(const Options& options) {
                        std::to_string(solution->pushes.size()) + ", moves " +
                        std::to_string(solution->moves.size()) + ".\n# " + solution->moves + "\n";
   return finish(replay, options, header);
+}
+
+int bound(const Options& options) {
+  std::optional<solve::Puzzle> puzzle = puzzleOf(options.words[1]);
+  if (!puzzle) return 1;
+  std::optional<int> total = solve::loneCrateBound(*puzzle);
+  if (!total) {
+    std::cerr << "zandrix-solve: " << options.words[1]
+              << ": some crate reaches no goal of its own even alone\n";
+    return 1;
+  }
+  std::cout << *total << "\n";
+  return 0;
 }
 
 int route(const Options& options) {
@@ -148,6 +169,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& words = options->words;
   try {
     if (words[0] == "sokoban" && words.size() == 2) return sokoban(*options);
+    if (words[0] == "bound" && words.size() == 2) return bound(*options);
     if (words[0] == "route" && words.size() == 3) return route(*options);
   } catch (const solve::ReplayError& error) {
     std::cerr << "zandrix-solve: " << error.what() << "\n";
