@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "platform/files/process.h"
 #include "platform/sdl/raise_running.h"
 #include "platform/sdl/sdl_platform.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
     return *status;
   }
+  platform::ignoreFileSizeLimitSignal();
   // Only one copy of the game runs on a desktop: a second one brings the
   // first to the front and ends. Another login of the same player plays on.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
