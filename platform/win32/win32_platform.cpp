@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files/files.h"
+#include "platform/gui/input.h"
 #include "platform/files/windows/wide.h"
 #include "platform/sdl/display_settings.h"
 #include "platform/sdl/scale.h"
@@ -292,6 +293,15 @@ HICON iconFrom(const Bitmap& picture) {
   return icon;
 }
 
+// The modifier keys held as the message was sent, as the input event carries them.
+uint32_t modifiersHeld() {
+  uint32_t bits = 0;
+  if (GetKeyState(VK_SHIFT) < 0) bits |= modifier::Shift;
+  if (GetKeyState(VK_CONTROL) < 0) bits |= modifier::Control;
+  if (GetKeyState(VK_MENU) < 0) bits |= modifier::Alt;
+  return bits;
+}
+
 }  // namespace
 
 std::string displaySettingsPath() {
@@ -546,7 +556,7 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
       PAINTSTRUCT paintState{};
       HDC context = BeginPaint(window, &paintState);
       paintContext_ = context;
-      deliver({MessageType::Paint, 0, 0});
+      paint();
       paintContext_ = nullptr;
       EndPaint(window, &paintState);
       return 0;
@@ -558,7 +568,7 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
     case WM_KEYUP:
       if (handleFullScreenKey(message, wParam, lParam)) return 0;
       deliver({message == WM_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp,
-               static_cast<uint32_t>(wParam), 0});
+               static_cast<uint32_t>(wParam), 0, modifiersHeld()});
       return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
@@ -569,13 +579,13 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
       if (wParam == '\r') return 0;
       return DefWindowProcW(window, message, wParam, lParam);
     case WM_MOUSEMOVE:
-      deliver({MessageType::MouseMove, 0, pictureAt(lParam)});
+      deliver({MessageType::MouseMove, 0, pictureAt(lParam), modifiersHeld()});
       return 0;
     case WM_LBUTTONDOWN:
-      deliver({MessageType::LeftButtonDown, 0, pictureAt(lParam)});
+      deliver({MessageType::LeftButtonDown, 0, pictureAt(lParam), modifiersHeld()});
       return 0;
     case WM_RBUTTONDOWN:
-      deliver({MessageType::RightButtonDown, 0, pictureAt(lParam)});
+      deliver({MessageType::RightButtonDown, 0, pictureAt(lParam), modifiersHeld()});
       return 0;
     case DpiChanged: {
       // On a monitor of another density the picture keeps its scale in that

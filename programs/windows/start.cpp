@@ -97,8 +97,5 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = launcherFolder();
   if (!folder.empty() && zandrix::isInstalledTree(folder) && !enterPlayerCopy(folder)) return 0;
   platform::win32::Win32Platform layer;
-  platform::setCurrent(&layer);
-  const int code = zandrix::runLauncher(layer);
-  platform::setCurrent(nullptr);
-  return code;
+  return zandrix::runLauncher(layer);
 }
