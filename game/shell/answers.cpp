@@ -10,8 +10,10 @@ namespace zandrix {
 void onTimer(Shell& shell) {
   World& world = shell.world;
   if (world.paused || world.levelPassed) return;
+  const AidsTick aidsTick = aidsBeforeTick(shell.aids, world);
   const TickReport report =
       tick(world, shell.layer.tickCount(), [&shell](World&) { answerLevelPassed(shell); });
+  aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);
 }
 

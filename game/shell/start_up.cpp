@@ -55,6 +55,7 @@ int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
   // The procedure keeps its own copy of the shell: the layer may hold it
   // beyond this call.
   Shell shell{theWorld(), layer};
+  shell.aids.on = layer.assistedPlay();
   auto procedure = [shell](const platform::Message& message) mutable {
     return windowProcedure(shell, message);
   };

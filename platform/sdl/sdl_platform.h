@@ -47,6 +47,8 @@ class SdlPlatform : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  bool assistedPlay() override { return settings_.assistedPlay; }
+  void keepAssistedPlay(bool assisted) override;
 
  private:
   struct Window {
