@@ -87,6 +87,23 @@ void gameKeyDown(Shell& shell, uint32_t key) {
   if (world.playerDead) deadKeyPress(shell);
 }
 
+// Backspace or Ctrl+Z undoes the last push, Ctrl+Y redoes it; true when the
+// key was one of them in a level that can be undone.
+bool undoKey(Shell& shell, const platform::InputEvent& event) {
+  const bool control = (event.modifiers & platform::modifier::Control) != 0;
+  const bool undo = event.key == platform::vk::Back || (control && event.key == 'Z');
+  const bool redo = control && event.key == 'Y';
+  if (!(undo || redo) || !shell.aids.on || shell.world.paused || !undoable(shell.world)) return false;
+  // A level not yet under way has nothing of its own to undo.
+  if (!shell.world.started) return true;
+  const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
+  if (done) {
+    setAidsOn(shell.aids, shell.world, true);
+    showPlayFrame(shell);
+  }
+  return true;
+}
+
 void gameKeyUp(Shell& shell, uint32_t key) {
   if (shell.world.paused) return;
   releaseKeyEntry(shell, key);
@@ -117,7 +134,9 @@ void onEscape(Shell& shell) {
 
 void gameInput(Shell& shell, const platform::InputEvent& event) {
   switch (event.kind) {
-    case platform::InputEvent::Kind::KeyDown: gameKeyDown(shell, event.key); break;
+    case platform::InputEvent::Kind::KeyDown:
+      if (!undoKey(shell, event)) gameKeyDown(shell, event.key);
+      break;
     case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event.key); break;
     case platform::InputEvent::Kind::MouseDown:
       if (!event.rightButton) gameLeftButton(shell.world, event);
@@ -148,6 +167,8 @@ void showControls(Shell& shell) {
 void switchClassicPlay(Shell& shell) {
   const bool assisted = !shell.aids.on;
   setAidsOn(shell.aids, shell.world, assisted);
+  // What ran without the aids was not recorded: undo starts again from here.
+  shell.history = PushHistory{};
   shell.layer.keepAssistedPlay(assisted);
   shell.world.paused = 1;
   shell.layer.messageBox(assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",

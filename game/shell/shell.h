@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/shell/aids.h"
+#include "game/shell/undo.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ struct Shell {
   World& world;
   platform::Platform& layer;
   PlayAids aids{};
+  PushHistory history{};
 };
 
 // The one World of the program.

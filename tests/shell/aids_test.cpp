@@ -1,7 +1,9 @@
 // The play aids between the keys and the rules: a quick tap counts, Sokoban
 // moves by the cell, and classic play hands the keys on exactly as pressed.
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/shell/shell_fixture.h"
 
@@ -47,11 +49,15 @@ class AidsTest : public ShellTest {
     return i;
   }
 
-  // A Sokoban level: one goal square far off keeps the level from passing.
+  // A Sokoban level: one goal square in the corner, walled in so that no
+  // crate ever comes beside it, keeps the level from passing.
   void sokoban() {
     world.topDownMode = 0;
     world.goalMode = 1;
-    addBlock(320, 320, ActorPass | BlockPass);
+    constexpr int Column = PlayWidth / CellSize - 1;
+    addBlock(Column * CellSize, 3 * CellSize, ActorPass | BlockPass);
+    const int walls[][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}};
+    for (const auto& wall : walls) addBlock((Column + wall[0]) * CellSize, (3 + wall[1]) * CellSize, 0);
   }
 
   void tap(uint32_t key) {
@@ -191,6 +197,110 @@ TEST_F(AidsTest, F2SwitchesBetweenAssistedAndClassicPlayAndTheLayerKeepsIt) {
   ASSERT_EQ(fake.boxes.size(), 2u);
   EXPECT_EQ(fake.boxes.back().text.rfind("Classic play", 0), 0u);
   EXPECT_EQ(world.keys[keyRight], 0);
+}
+
+// Every value of the world a tick may change, keys aside: undo lets go of
+// every key.
+std::string stateOf(const World& w) {
+  std::string s = std::to_string(w.tickCount) + " " + std::to_string(w.now) + " " +
+                  std::to_string(w.rng.state) + " " + std::to_string(w.renderCountdown) + " " +
+                  std::to_string(w.goalCount) + " " + std::to_string(w.boxesOnGoals) + " " +
+                  std::to_string(w.playerDead) + std::to_string(w.levelPassed) +
+                  std::to_string(w.started) + " " + std::to_string(w.deathTime) + " " +
+                  std::to_string(w.blockCount) + " " + std::to_string(w.actorCount) + " " +
+                  std::to_string(w.wanderCount) + " " + std::to_string(w.bombPlaced) + "|";
+  for (int k = 0; k < w.blockCount; ++k) {
+    const Block& b = w.block(k);
+    s += std::to_string(b.x) + "," + std::to_string(b.y) + "," + std::to_string(b.flags) + "," +
+         std::to_string(b.falling) + "," + std::to_string(w.boxOnGoal[static_cast<size_t>(k)]) + ";";
+  }
+  for (int i = 0; i < w.actorCount; ++i) {
+    const Actor& a = w.actor(i);
+    s += std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.anim) + "," +
+         std::to_string(a.health) + "," + std::to_string(a.falling) + "," +
+         std::to_string(a.animCountdown) + "," + std::to_string(a.stepLatch) + ";";
+  }
+  return s;
+}
+
+class UndoTest : public AidsTest {
+ protected:
+  // Crates on every third cell of the play area.
+  void yard() {
+    sokoban();
+    shell.aids.on = true;
+    for (int c = 1; c < PlayWidth / CellSize - 2; c += 3) {
+      for (int r = 1; r < PlayHeight / CellSize; r += 3) addBlock(c * CellSize, r * CellSize, Pushable);
+    }
+  }
+
+  // One tap, played until the walk ends; true when it pushed.
+  bool step(uint32_t key) {
+    const size_t pushesBefore = shell.history.pushes.size();
+    tap(key);
+    for (int t = 0; t < 3 * CellSize && (shell.aids.walk.active || t == 0); ++t) timer();
+    return shell.history.pushes.size() > pushesBefore;
+  }
+  void press(uint32_t key, uint32_t modifiers = 0) {
+    platform::InputEvent event;
+    event.kind = platform::InputEvent::Kind::KeyDown;
+    event.key = key;
+    event.modifiers = modifiers;
+    gameInput(shell, event);
+  }
+};
+
+TEST_F(UndoTest, FiftyRandomPushesUndoneOneByOneGiveBackEachEarlierWorld) {
+  yard();
+  timer();  // the level under way
+  const std::string start = stateOf(world);
+  std::vector<std::string> beforePush;
+  std::mt19937 dice(2026);
+  const uint32_t arrows[] = {vk::Left, vk::Right, vk::Up, vk::Down};
+  for (int taps = 0; beforePush.size() < 50 && taps < 5000; ++taps) {
+    const std::string before = stateOf(world);
+    if (step(arrows[dice() % 4])) beforePush.push_back(before);
+  }
+  ASSERT_EQ(beforePush.size(), 50u);
+  const std::string end = stateOf(world);
+  while (!beforePush.empty()) {
+    press(vk::Back);
+    ASSERT_EQ(stateOf(world), beforePush.back()) << beforePush.size() << " pushes left";
+    beforePush.pop_back();
+  }
+  // Before the first push the attempt walked freely: the walk is not undone.
+  press('Z', platform::modifier::Control);
+  EXPECT_NE(stateOf(world), start);
+  EXPECT_TRUE(shell.history.pushes.empty());
+
+  // Redo gives back every push in turn, up to where the undoing began.
+  for (int k = 0; k < 50; ++k) press('Y', platform::modifier::Control);
+  EXPECT_EQ(stateOf(world), end);
+  EXPECT_FALSE(world.paused);
+}
+
+TEST_F(UndoTest, UndoNeverReachesIntoTheLevelBefore) {
+  yard();
+  timer();
+  addBlock(Start + CellSize, Start, Pushable);
+  ASSERT_TRUE(step(vk::Right));
+  // A load starts the attempt afresh: the world before it is out of reach.
+  world.started = 0;
+  timer();
+  const std::string fresh = stateOf(world);
+  press(vk::Back);
+  EXPECT_EQ(stateOf(world), fresh);
+}
+
+TEST_F(UndoTest, ClassicPlayHasNoUndo) {
+  yard();
+  timer();
+  addBlock(Start + CellSize, Start, Pushable);
+  ASSERT_TRUE(step(vk::Right));
+  shell.aids.on = false;
+  const std::string pushed = stateOf(world);
+  press(vk::Back);
+  EXPECT_EQ(stateOf(world), pushed);
 }
 
 }  // namespace
