@@ -98,6 +98,25 @@ TEST_F(AidsTest, AQuickTapIsHeldForOneTickOnlyWithTheAidsOn) {
   }
 }
 
+// A grid world of open ground reads the keys only on the player's turns.
+TEST_F(AidsTest, InTheGridATapIsHeldUntilThePlayersTurn) {
+  for (const bool aids : {true, false}) {
+    SCOPED_TRACE(aids ? "assisted" : "classic");
+    shell.aids = PlayAids{};
+    shell.aids.on = aids;
+    world.gridMode = 1;
+    world.board.fill(Empty);
+    world.cell(5, 5) = PlayerTile;
+    world.gridDivider = 3;  // the next turn comes in the fourth tick
+    tap(vk::Right);
+    timers(3);
+    EXPECT_EQ(world.keys[keyRight], aids ? 1 : 0);
+    timers(12);
+    EXPECT_EQ(world.cell(5, aids ? 6 : 5), PlayerTile);
+    EXPECT_EQ(world.keys[keyRight], 0);
+  }
+}
+
 TEST_F(AidsTest, AKeyHeldLongerActsAsItAlwaysHas) {
   shell.aids.on = true;
   pressKey(vk::Right);
