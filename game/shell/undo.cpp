@@ -36,16 +36,19 @@ bool beginsAPush(const PushHistory& history) {
   return cellOffset(history.lastPush->x) == 0 && cellOffset(history.lastPush->y) == 0;
 }
 
-// A new attempt, a loaded slot or a change of the rule switches starts the
-// record afresh: undo never reaches back past it.
+bool sameCheats(const Cheats& a, const Cheats& b) {
+  for (int c = 0; c < Cheats::Count; ++c) {
+    if (a.at(c) != b.at(c)) return false;
+  }
+  return true;
+}
+
+// A new attempt, a loaded slot, or a change of the rule switches or the
+// frame cadence between two ticks starts the record afresh: undo never
+// reaches back past it, and the record holds only the keys and the clock.
 bool startsAfresh(const PushHistory& history, const World& world) {
   if (!history.start || !world.started) return true;
-  const Cheats& a = history.start->cheats;
-  const Cheats& b = world.cheats;
-  for (int c = 0; c < Cheats::Count; ++c) {
-    if (a.at(c) != b.at(c)) return true;
-  }
-  return false;
+  return !sameCheats(history.cheats, world.cheats) || history.frameSkip != world.frameSkip;
 }
 
 void startAfresh(PushHistory& history, const World& world) {
@@ -130,6 +133,8 @@ bool undoable(const World& world) { return world.goalMode && !world.gridMode; }
 void recordBeforeTick(PushHistory& history, const World& world, uint32_t now) {
   if (!undoable(world)) return;
   if (startsAfresh(history, world)) startAfresh(history, world);
+  history.cheats = world.cheats;
+  history.frameSkip = world.frameSkip;
   history.ticks.push_back(inputOf(world, now));
 }
 

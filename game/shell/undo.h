@@ -38,6 +38,9 @@ struct PushHistory {
   std::vector<size_t> pushes;
   // What undo took away, the latest last; a new push forgets it.
   std::vector<UndoneStretch> undone;
+  // What the last recorded tick read besides the keys and the clock.
+  Cheats cheats;
+  int32_t frameSkip = 0;
   // The last tick's push, where it left its block.
   std::optional<Event> lastPush;
 };

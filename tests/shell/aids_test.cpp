@@ -311,6 +311,19 @@ TEST_F(UndoTest, UndoNeverReachesIntoTheLevelBefore) {
   EXPECT_EQ(stateOf(world), fresh);
 }
 
+TEST_F(UndoTest, ASwitchOfTheRulesBetweenTicksStartsTheRecordAfresh) {
+  yard();
+  timer();
+  addBlock(Start + CellSize, Start, Pushable);
+  ASSERT_TRUE(step(vk::Right));
+  world.cheats.staticNoGravity = 1;  // from the cheat dialog, between two ticks
+  timer();
+  const std::string switched = stateOf(world);
+  press(vk::Back);
+  EXPECT_EQ(stateOf(world), switched);
+  EXPECT_TRUE(shell.history.pushes.empty());
+}
+
 TEST_F(UndoTest, ClassicPlayHasNoUndo) {
   yard();
   timer();
