@@ -40,3 +40,9 @@ add_test(NAME content_supaplex_titles
   COMMAND sh ${content_dir}/check_titles.sh $<TARGET_FILE:zandrix-level>
     ${content_levels}/supaplex/1.bin)
 set_tests_properties(content_supaplex_titles PROPERTIES FIXTURES_REQUIRED content_files)
+
+add_test(NAME content_solution_headers
+  COMMAND sh ${content_dir}/check_solution_headers.sh $<TARGET_FILE:zandrix-solve>
+    ${content_levels}/lands/1.bin ${content_dir}/routes/lands-1.txt ${content_dir}/solutions
+    ${CMAKE_CURRENT_BINARY_DIR}/solution_headers)
+set_tests_properties(content_solution_headers PROPERTIES FIXTURES_REQUIRED content_files)

@@ -119,6 +119,19 @@ int sokoban(const Options& options) {
   return finish(replay, options, header);
 }
 
+// The route as the replay names it: from the replay's own folder, so that the
+// line reads the same on every machine and in every checkout.
+std::string routeName(const Options& options) {
+  const std::string& route = options.words[2];
+  if (options.output.empty()) return route;
+  std::error_code error;
+  const std::filesystem::path from = std::filesystem::path(options.output).parent_path();
+  const std::filesystem::path relative =
+      std::filesystem::proximate(std::filesystem::absolute(route, error), from, error);
+  if (error || relative.empty()) return std::filesystem::path(route).filename().string();
+  return relative.generic_string();
+}
+
 int route(const Options& options) {
   std::optional<std::string> text = readText(options.words[2]);
   if (!text) {
@@ -134,7 +147,8 @@ int route(const Options& options) {
     return 1;
   }
   std::cerr << options.words[1] << ": passed in " << replay.ticks() << " ticks\n";
-  return finish(replay, options, "# Written by zandrix-solve from " + options.words[2] + ".\n");
+  return finish(replay, options,
+                "# Written by zandrix-solve from " + routeName(options) + ".\n");
 }
 
 }  // namespace
