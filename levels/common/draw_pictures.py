@@ -294,6 +294,62 @@ pics.append(out('blobR1',monster(0,1)))
 pics.append(out('blobR2',monster(1,1)))
 pics.append(out('blobDead',monster(dead=True)))
 
+# Places of the lands: walls and backdrops that tell a cavern from a hill,
+# a bridge from a tower.
+# cave rock: a wall of dark, uneven stone
+g=blank('x')
+for y in range(W):
+    for x in range(W):
+        v=(x*9+y*5+(x*y)%7)%19
+        if v<4: g[y][x]='K'
+        elif v==9: g[y][x]='t'
+rect(g,0,0,31,1,'t'); rect(g,0,30,31,31,'K')
+pics.append(out('cave',g))
+# cavern gloom: the far wall of a cave, behind play
+def gloom():
+    g=blank('K')
+    for y in range(W):
+        for x in range(W):
+            if (x*5+y*3+(x//5)*(y//7))%23<2: g[y][x]='x'
+    return g
+pics.append(out('gloom',gloom()))
+# hillside earth: soil inside a hill, behind play
+g=blank('z')
+for y in range(W):
+    for x in range(W):
+        if (x*7+y*11)%17<2: g[y][x]='Z'
+        elif (x*3+y*13)%31==0: g[y][x]='t'
+pics.append(out('earth',g))
+# bridge planks: a wooden deck held by a beam
+g=blank()
+rect(g,0,0,31,9,'c')
+for x in range(0,32,8): rect(g,x,0,x,9,'C')
+rect(g,0,0,31,0,'L'); rect(g,0,9,31,10,'C')
+for i in range(10):
+    rect(g,3+i*1,11+i*2,6+i*1,12+i*2,'l'); rect(g,25-i,11+i*2,28-i,12+i*2,'l')
+pics.append(out('plank',g))
+# stalactite hanging from a cave's roof, over the cave's gloom
+g=gloom()
+for cx,length,width in ((8,24,4),(19,14,3),(26,20,2)):
+    for y in range(length):
+        w=max(0,width-(y*width)//length)
+        rect(g,cx-w,y,cx+w,y,'t' if y%5 else 'T')
+pics.append(out('stalactite',g))
+# crystals glinting in a cave's gloom
+g=gloom()
+for x0,h in ((7,12),(13,18),(19,10),(24,14)):
+    for y in range(h):
+        w=min(2,(h-y)//3)
+        rect(g,x0-w,31-y,x0+w,31-y,'q' if (x0+y)%4 else 'Q')
+pics.append(out('crystal',g))
+# flag on a tower's roof
+g=blank()
+rect(g,8,2,9,31,'k')
+for y in range(3,15):
+    rect(g,10,y,10+(15-abs(y-9)*2),y,'r')
+rect(g,5,29,12,31,'s')
+pics.append(out('flag',g))
+
 colours = """# Shared colours and pictures of the native collections.
 colour . none
 colour k 101010
@@ -327,6 +383,12 @@ colour U 80A0FF
 colour j 303070
 colour e 40A040
 colour E 206020
+colour K 34302E
+colour x 544C46
+colour z 8A6640
+colour Z 6A4A2C
+colour q 80F0F0
+colour Q 30A0C0
 
 """
 import os

@@ -46,3 +46,15 @@ add_test(NAME content_solution_headers
     ${content_levels}/lands/1.bin ${content_dir}/routes/lands-1.txt ${content_dir}/solutions
     ${CMAKE_CURRENT_BINARY_DIR}/solution_headers)
 set_tests_properties(content_solution_headers PROPERTIES FIXTURES_REQUIRED content_files)
+
+# Every side-view land is a place of its own: no two share half of their
+# wall cells (tools/lands-overlap says how that is counted).
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME content_lands_walls_differ
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-overlap/overlap.py
+      ${PROJECT_BINARY_DIR})
+  set_tests_properties(content_lands_walls_differ PROPERTIES FIXTURES_REQUIRED content_files)
+else()
+  message(STATUS "python3 not found: the walls of the lands are not compared")
+endif()
