@@ -1,6 +1,7 @@
 #!/bin/sh
 # The replays' header lines name no machine path: none of the shipped ones
-# does, and the solver names a route from the replay's own folder.
+# does, and the solver names a route given by its full path from the
+# working directory.
 #
 #   check_solution_headers.sh SOLVER LEVEL ROUTE SOLUTIONS_DIR WORK_DIR
 set -eu
@@ -13,9 +14,9 @@ fi
 rm -rf "$work"
 mkdir -p "$work/routes" "$work/solutions"
 cp "$route" "$work/routes/route.txt"
-"$solver" route "$level" "$work/routes/route.txt" -o "$work/solutions/replay.txt" 2>/dev/null
+(cd "$work" && "$solver" route "$level" "$work/routes/route.txt" -o solutions/replay.txt 2>/dev/null)
 header=$(sed -n 1p "$work/solutions/replay.txt")
-if [ "$header" != "# Written by zandrix-solve from ../routes/route.txt." ]; then
+if [ "$header" != "# Written by zandrix-solve from routes/route.txt." ]; then
   echo "the solver wrote the header: $header" >&2
   status=1
 fi

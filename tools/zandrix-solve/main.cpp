@@ -119,20 +119,23 @@ int sokoban(const Options& options) {
   return finish(replay, options, header);
 }
 
-// The route as the replay names it: from the replay's own folder, so that the
-// line reads the same on every machine and in every checkout.
-std::string routeName(const Options& options) {
-  const std::string& route = options.words[2];
-  if (options.output.empty()) return route;
+// The route as the replay names it: from the working directory (the
+// repository's top, for scripts/make-lands), so that the line names no path
+// of the machine it was written on.
+std::string routeName(const std::string& route) {
   std::error_code error;
-  const std::filesystem::path from = std::filesystem::path(options.output).parent_path();
+  const std::filesystem::path absolute = std::filesystem::absolute(route, error);
   const std::filesystem::path relative =
-      std::filesystem::proximate(std::filesystem::absolute(route, error), from, error);
-  if (error || relative.empty()) return std::filesystem::path(route).filename().string();
+      error ? std::filesystem::path() : std::filesystem::proximate(absolute, error);
+  if (error || relative.empty() || relative.is_absolute()) {
+    return std::filesystem::path(route).filename().generic_string();
+  }
   return relative.generic_string();
 }
 
 int route(const Options& options) {
+  // Named before the replay moves into its own folder.
+  const std::string name = routeName(options.words[2]);
   std::optional<std::string> text = readText(options.words[2]);
   if (!text) {
     std::cerr << "zandrix-solve: " << options.words[2] << " cannot be read\n";
@@ -148,7 +151,7 @@ int route(const Options& options) {
   }
   std::cerr << options.words[1] << ": passed in " << replay.ticks() << " ticks\n";
   return finish(replay, options,
-                "# Written by zandrix-solve from " + routeName(options) + ".\n");
+                "# Written by zandrix-solve from " + name + ".\n");
 }
 
 }  // namespace
