@@ -63,13 +63,17 @@ for i in range(2,30):
     if i+1<30: g[i][i+1]='C'; g[i][30-i]='C'
 rect(g,2,2,29,2,'w')
 pics.append(out('crate',g))
-# goal mark
+# goal mark: a dark ring round a yellow glow. Goal squares are drawn after
+# the crates, so the mark shows on a crate that covers its goal; the dark
+# ring stands out from the grey floor and from the crate's wood alike. The
+# mark stays well inside its square, so that a crate counts for a goal only
+# when it stands on it.
 g=blank()
 for y in range(W):
     for x in range(W):
         d=math.hypot(x-15.5,y-15.5)
-        if 9<=d<=12 and (int(math.atan2(y-15.5,x-15.5)*6/math.pi))%2==0: g[y][x]='y'
-        if d<3: g[y][x]='y'
+        if 9<=d<=12 or d<2.5: g[y][x]='j'
+        elif 6.5<=d<9: g[y][x]='y'
 pics.append(out('goal',g))
 # patrons pickup: three bullets
 g=blank()

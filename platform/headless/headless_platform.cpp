@@ -113,6 +113,7 @@ void HeadlessPlatform::runPeriod() {
   ++periods_;
   clock_ += PeriodMs;
   if (timerRunning()) deliverTimer();
+  if (periodEnded) periodEnded();
 }
 
 bool HeadlessPlatform::deliverAndPaint(const Message& message) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/zandrix-solve/bound.h"
 #include "tools/zandrix-solve/sokoban.h"
 
 namespace zandrix::solve {
@@ -95,6 +96,47 @@ TEST(SokobanSolver, DeadSquaresAreThoseNoPushLeavesForAGoal) {
   EXPECT_TRUE(live[at(2, 2)]);
   EXPECT_TRUE(live[at(4, 2)]);   // the goal
   EXPECT_FALSE(live[at(4, 3)]);  // against the bottom wall
+}
+
+TEST(LoneCrateBound, CountsEachCrateAloneWithAGoalOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::optional<int> bound;
+  };
+  const Case cases[] = {
+      {"along a corridor", {"#######", "#@$  .#", "#######"}, 3},
+      {"already solved", {"####", "#@*#", "####"}, 0},
+      // Alone, the crate goes round the pillar: up, along and down again.
+      {"around a pillar",
+       {"#######", "#     #", "#     #", "# @$#.#", "#     #", "#     #", "#######"}, 4},
+      // The player cannot get behind the crate to push it towards the goal.
+      {"the player never gets behind", {"#######", "#.@$  #", "#######"}, std::nullopt},
+      // The player walks round the wall block to reach the far side first.
+      {"the player walks round",
+       {"#######", "#@    #", "# ### #", "#.$   #", "#######"}, 1},
+      // Both want the near goal; one of them takes the far one.
+      {"a goal of its own",
+       {"########", "#      #", "#      #", "#@$$ ..#", "#      #", "#      #", "########"}, 6},
+      // The top crate never leaves the top row, so the lower one goes down.
+      {"each to the goal it can reach", {"######", "#@$ .#", "#  $ #", "#   .#", "######"}, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(loneCrateBound(puzzleOf(c.rows)), c.bound) << c.name;
+  }
+}
+
+TEST(LoneCrateBound, FallsShortOfTheFewestPushesWhereCratesMakeWay) {
+  // The near crate steps aside and back so that the far one can pass: two
+  // pushes more than either needs alone.
+  Puzzle puzzle =
+      puzzleOf({"########", "#      #", "#      #", "#@$$ ..#", "#      #", "#      #", "########"});
+  std::optional<Solution> solution = solve(puzzle);
+  ASSERT_TRUE(solution);
+  EXPECT_EQ(static_cast<int>(solution->pushes.size()) - *loneCrateBound(puzzle), 2);
+  std::vector<int> pushes = lonePushes(puzzle, puzzle.crates[0], puzzle.player);
+  EXPECT_EQ(pushes[puzzle.crates[0]], 0);
+  EXPECT_EQ(pushes[0], -1);  // a wall
 }
 
 }  // namespace

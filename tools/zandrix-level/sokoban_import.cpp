@@ -13,8 +13,8 @@ constexpr int ScreenColumns = 20;
 constexpr int ScreenRows = 15;
 
 struct Cell {
-  char map = ' ';     // the legend character the cell places
-  bool goal = false;  // a goal square lies under what the cell places
+  char map = ' ';     // the legend character the cell places: a wall or a crate
+  bool goal = false;  // a goal square lies here, placed after the map
 };
 
 std::vector<std::string> puzzleLines(const std::string& text) {
@@ -59,8 +59,8 @@ std::string importSokoban(const std::string& text, const std::string& name,
         case '#': cell.map = 'S'; break;
         case '$': cell.map = 'k'; ++crates; break;
         case '*': cell.map = 'k'; cell.goal = true; ++crates; ++goals; break;
-        case '.': cell.map = 'g'; ++goals; break;
-        case '+': cell.map = 'g'; ++goals; [[fallthrough]];
+        case '.': cell.goal = true; ++goals; break;
+        case '+': cell.goal = true; ++goals; [[fallthrough]];
         case '@': ++players; playerX = left + x; playerY = top + y; break;
         case ' ': case '-': case '_': break;
         default:
@@ -78,18 +78,20 @@ std::string importSokoban(const std::string& text, const std::string& name,
 
   std::ostringstream out;
   out << "mode goal\ninclude " << legend << "\n\n";
-  // A crate is drawn over the goal under it, so the goal comes first.
-  for (int y = 0; y < ScreenRows; ++y) {
-    for (int x = 0; x < ScreenColumns; ++x) {
-      if (screen[y][x].goal) out << "block goal " << x * 32 << " " << y * 32 << " Goal\n";
-    }
-  }
   out << "map\n";
   for (const auto& row : screen) {
     for (const Cell& cell : row) out << cell.map;
     out << "\n";
   }
   out << "end\n";
+  // Blocks are drawn in table order: goal squares come after the crates, so
+  // that the mark of a goal shows on the crate that covers it.
+  out << "\n";
+  for (int y = 0; y < ScreenRows; ++y) {
+    for (int x = 0; x < ScreenColumns; ++x) {
+      if (screen[y][x].goal) out << "block goal " << x * 32 << " " << y * 32 << " Goal\n";
+    }
+  }
   out << "\nactor Player " << playerX * 32 << " " << playerY * 32 << " health=100 period=4\n"
       << "  anim 0 hero\n  anim 1 heroL1 heroL2\n  anim 2 heroR1 heroR2\n"
       << "  anim 3 heroC1 heroC2\n  anim 4 heroC2 heroC1\n  anim 5 heroDead\nend\n";

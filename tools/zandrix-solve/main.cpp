@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "game/levels/levels.h"
+#include "platform/files/files.h"
+#include "programs/command_line.h"
+#include "tools/zandrix-solve/bound.h"
 #include "tools/zandrix-solve/plans.h"
 #include "tools/zandrix-solve/replay.h"
 #include "tools/zandrix-solve/sokoban.h"
@@ -22,11 +25,19 @@ namespace solve = zandrix::solve;
 const char* const usage =
     "usage: zandrix-solve sokoban LEVEL [-o SCRIPT] [--seed N]\n"
     "           search the fewest pushes that pass a goal-mode level and write the replay\n"
+    "       zandrix-solve bound LEVEL\n"
+    "           print the pushes the crates of a goal-mode level need each alone\n"
+    "           (the least total over giving every crate a goal of its own)\n"
     "       zandrix-solve route LEVEL ROUTE [-o SCRIPT] [--seed N]\n"
     "           play a hand-written route on the level and write the replay\n"
+    "       zandrix-solve --help | --version\n"
     "LEVEL is a compiled native level file; the replay is played on the game's rules\n"
     "and must end with the level passed and the player alive. The seed (default 7)\n"
     "is the one the replay will be run with.\n";
+
+constexpr const char* ProgramName = "zandrix-solve";
+// A route is a level maker's text, held to the limit of a level source.
+constexpr size_t MaxRouteBytes = size_t{4} * 1024 * 1024;
 
 struct Options {
   std::vector<std::string> words;
@@ -54,23 +65,14 @@ std::optional<Options> parse(int argc, char** argv) {
   return options;
 }
 
-std::optional<std::string> readText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+// The replay replaces the output whole; without -o it goes to the standard output.
 bool writeScript(const std::string& file, const std::string& header, const std::string& script) {
   if (file.empty()) {
     std::cout << header << script;
-    return true;
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << header << script;
-  out.close();
-  return !out.fail();
+  return platform::replaceWholeFile(file, header + script) == 0;
 }
 
 // The script is written also when the level is not passed, so that a route
@@ -88,20 +90,24 @@ int finish(const solve::Replay& replay, const Options& options, const std::strin
   return 0;
 }
 
-int sokoban(const Options& options) {
+// The puzzle of a compiled goal-mode level, or none with the reason printed.
+std::optional<solve::Puzzle> puzzleOf(const std::string& file) {
   auto world = std::make_unique<zandrix::World>();
-  if (!zandrix::readLevelFile(*world, options.words[1])) {
-    std::cerr << "zandrix-solve: " << options.words[1] << " is no level file\n";
-    return 1;
+  if (!zandrix::readLevelFile(*world, file)) {
+    std::cerr << "zandrix-solve: " << file << " is no level file\n";
+    return std::nullopt;
   }
   zandrix::computeOpaqueBounds(*world);
   solve::Extracted extracted = solve::extractPuzzle(*world);
-  if (!extracted.puzzle) {
-    std::cerr << "zandrix-solve: " << options.words[1] << ": " << extracted.error << "\n";
-    return 1;
-  }
+  if (!extracted.puzzle) std::cerr << "zandrix-solve: " << file << ": " << extracted.error << "\n";
+  return std::move(extracted.puzzle);
+}
+
+int sokoban(const Options& options) {
+  std::optional<solve::Puzzle> puzzle = puzzleOf(options.words[1]);
+  if (!puzzle) return 1;
   bool complete = true;
-  std::optional<solve::Solution> solution = solve::solve(*extracted.puzzle, 3000000, &complete);
+  std::optional<solve::Solution> solution = solve::solve(*puzzle, 3000000, &complete);
   if (!solution) {
     std::cerr << "zandrix-solve: " << options.words[1]
               << (complete ? ": no sequence of pushes passes it\n"
@@ -109,7 +115,7 @@ int sokoban(const Options& options) {
     return 1;
   }
   solve::Replay replay(options.words[1], options.seed);
-  solve::playMoves(replay, *extracted.puzzle, solution->moves);
+  solve::playMoves(replay, *puzzle, solution->moves);
   std::cerr << options.words[1] << ": fewest pushes " << solution->pushes.size() << ", moves "
             << solution->moves.size() << ", positions searched " << solution->statesSeen
             << ", ticks " << replay.ticks() << "\n";
@@ -133,12 +139,26 @@ std::string routeName(const std::string& route) {
   return relative.generic_string();
 }
 
+int bound(const Options& options) {
+  std::optional<solve::Puzzle> puzzle = puzzleOf(options.words[1]);
+  if (!puzzle) return 1;
+  std::optional<int> total = solve::loneCrateBound(*puzzle);
+  if (!total) {
+    std::cerr << "zandrix-solve: " << options.words[1]
+              << ": some crate reaches no goal of its own even alone\n";
+    return 1;
+  }
+  std::cout << *total << "\n";
+  return 0;
+}
+
 int route(const Options& options) {
   // Named before the replay moves into its own folder.
   const std::string name = routeName(options.words[2]);
-  std::optional<std::string> text = readText(options.words[2]);
+  std::string whyNot;
+  std::optional<std::string> text = platform::readWholeFile(options.words[2], MaxRouteBytes, whyNot);
   if (!text) {
-    std::cerr << "zandrix-solve: " << options.words[2] << " cannot be read\n";
+    std::cerr << "zandrix-solve: " << options.words[2] << ": " << whyNot << "\n";
     return 1;
   }
   solve::Replay replay(options.words[1], options.seed);
@@ -157,19 +177,39 @@ int route(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace command_line = zandrix::command_line;
+  platform::ignoreFileSizeLimitSignal();
+  if (argc >= 2 && (command_line::isHelp(argv[1]) || command_line::isVersion(argv[1]))) {
+    if (argc > 2) return command_line::refuseUnknown(ProgramName, argv[2]);
+    if (command_line::isHelp(argv[1])) {
+      std::cout << usage;
+    } else {
+      command_line::printVersion(ProgramName);
+    }
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "-o" || word == "--seed") {
+      ++i;  // its value may look like anything
+    } else if (word.size() > 1 && word.front() == '-') {
+      return command_line::refuseUnknown(ProgramName, word);
+    }
+  }
   std::optional<Options> options = parse(argc, argv);
-  if (!options || options->words.empty() || options->words[0] == "--help") {
-    std::cout << usage;
-    return options && !options->words.empty() ? 0 : 2;
+  if (!options || options->words.empty()) {
+    std::cerr << usage;
+    return command_line::UsageError;
   }
   const std::vector<std::string>& words = options->words;
   try {
     if (words[0] == "sokoban" && words.size() == 2) return sokoban(*options);
+    if (words[0] == "bound" && words.size() == 2) return bound(*options);
     if (words[0] == "route" && words.size() == 3) return route(*options);
   } catch (const solve::ReplayError& error) {
     std::cerr << "zandrix-solve: " << error.what() << "\n";
     return 1;
   }
   std::cerr << usage;
-  return 2;
+  return command_line::UsageError;
 }

@@ -232,10 +232,7 @@ std::vector<int> pushDistances(const Puzzle& puzzle, const std::vector<uint8_t>&
   return distance;
 }
 
-constexpr int Unreachable = 1 << 20;
-
-// The least total of cost[crate][goal] over assignments of distinct goals
-// (the Hungarian method; rows <= columns).
+// The Hungarian method.
 int leastAssignment(const std::vector<std::vector<int>>& cost) {
   const int n = static_cast<int>(cost.size()), m = static_cast<int>(cost[0].size());
   std::vector<int> u(n + 1, 0), v(m + 1, 0), match(m + 1, 0), way(m + 1, 0);

@@ -65,4 +65,11 @@ std::vector<uint8_t> liveCells(const Puzzle& puzzle);
 
 int step(int cell, int direction);  // -1 beyond the play area
 
+// The cost that stands for "never" in the tables leastAssignment reads.
+constexpr int Unreachable = 1 << 20;
+
+// The least total of cost[row][column] over assignments of a column of its
+// own to every row (rows <= columns).
+int leastAssignment(const std::vector<std::vector<int>>& cost);
+
 }  // namespace zandrix::solve
