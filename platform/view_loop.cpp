@@ -139,14 +139,14 @@ void ViewLoop::deliverToWindow(const InputEvent& input) {
     case InputEvent::Kind::KeyUp:
       if (input.key == 0) return;
       deliver({input.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               input.key, 0});
+               input.key, 0, input.modifiers});
       return;
     case InputEvent::Kind::MouseMove:
-      deliver({MessageType::MouseMove, 0, point});
+      deliver({MessageType::MouseMove, 0, point, input.modifiers});
       return;
     case InputEvent::Kind::MouseDown:
       deliver({input.rightButton ? MessageType::RightButtonDown : MessageType::LeftButtonDown, 0,
-               point});
+               point, input.modifiers});
       return;
     case InputEvent::Kind::Character:
     case InputEvent::Kind::MouseUp:

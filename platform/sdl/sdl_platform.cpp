@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gui/input.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -64,6 +66,16 @@ bool showsOnScreen() {
   if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   return requested != nullptr && name == requested;
+}
+
+// The modifier keys held now, as the input event carries them.
+uint32_t modifiersHeld() {
+  const SDL_Keymod held = SDL_GetModState();
+  uint32_t bits = 0;
+  if (held & KMOD_SHIFT) bits |= modifier::Shift;
+  if (held & KMOD_CTRL) bits |= modifier::Control;
+  if (held & KMOD_ALT) bits |= modifier::Alt;
+  return bits;
 }
 
 }  // namespace
@@ -365,6 +377,7 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event, const Modal* modal) 
 
 std::optional<InputEvent> SdlPlatform::inputOf(const SDL_Event& event, const Window& window) const {
   InputEvent input;
+  input.modifiers = modifiersHeld();
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

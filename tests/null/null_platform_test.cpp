@@ -64,10 +64,6 @@ struct Window {
   std::vector<BoxAnswer> answers;
 
   bool procedure(const Message& message) {
-    if (message.type == MessageType::Paint) {
-      layer.paint();
-      return false;
-    }
     messages.push_back(message);
     if (message.type == MessageType::Timer) timerClocks.push_back(layer.tickCount());
     if (message.type == MessageType::KeyDown && message.wParam == 'Q') {
@@ -224,7 +220,6 @@ class NullGame : public ::testing::Test {
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {
-    setCurrent(nullptr);
     std::filesystem::current_path(home_);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -235,7 +230,6 @@ class NullGame : public ::testing::Test {
     zandrix::World& world = zandrix::theWorld();
     world = zandrix::World{};
     world.setUpEmptyWorld();
-    zandrix::lastMessage() = zandrix::LastMessage{};
   }
 
   struct Outcome {
@@ -273,8 +267,7 @@ TEST_F(NullGame, PlaysAndQuitsAsOnTheHeadlessBackend) {
                      key(Start + 1500, InputEvent::Kind::KeyUp, vk::Right), closeBox(Start + 1800),
                      key(Start + 1800, InputEvent::Kind::KeyDown, vk::Return)},
                     Start + 10000);
-  setCurrent(&null);
-  const Outcome onNull = outcomeOf(zandrix::runGame(1u), null);
+  const Outcome onNull = outcomeOf(zandrix::runGame(null, 1u), null);
   EXPECT_EQ(null.inputLeft(), 0u);
   EXPECT_EQ(onNull.code, 0);
   EXPECT_GT(onNull.tickCount, 50);
@@ -284,8 +277,7 @@ TEST_F(NullGame, PlaysAndQuitsAsOnTheHeadlessBackend) {
   headless::HeadlessPlatform headless(
       headless::parseScript("wait 20\ndown Right\nwait 30\nup Right\nwait 10\nclose\ndown Enter\n"),
       std::nullopt, boxes);
-  setCurrent(&headless);
-  const Outcome onHeadless = outcomeOf(zandrix::runGame(1u), headless);
+  const Outcome onHeadless = outcomeOf(zandrix::runGame(headless, 1u), headless);
   EXPECT_EQ(boxes.str(), "box \"Exit ?\" \"Zandrix  (press F1 for help)\" Yes/No\nanswer Yes\n");
 
   EXPECT_EQ(onNull.code, onHeadless.code);
