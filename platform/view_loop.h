@@ -117,7 +117,7 @@ class ViewLoop : public LoopBackend {
   // counted from now when more than a period was missed.
   int msUntilTimer() const;
   void deliverDueTimer();
-  // Delivers one Timer message, and Paint when it invalidated the window.
+  // Delivers one Timer message, and paints when it invalidated the window.
   void deliverTimer();
   uint32_t periodMs() const { return periodMs_; }
 

@@ -69,7 +69,7 @@ class HeadlessPlatform : public ViewLoop {
 
  private:
   void runPeriod();
-  // Delivers a message, then a Paint when the window was invalidated.
+  // Delivers a message, then paints when the window was invalidated.
   bool deliverAndPaint(const Message& message);
   // Carries out the next step of the input for the window or the open view;
   // throws RunEnded when there is none.
