@@ -123,6 +123,11 @@ class Platform {
   // and keeping new ones; a layer that cannot keep them forgets them.
   virtual SoundSettings soundSettings() { return {}; }
   virtual void keepSoundSettings(const SoundSettings& settings) { (void)settings; }
+  // The player's choice between assisted play (the play aids on) and classic
+  // play, which a layer keeps with its display settings. A layer that keeps
+  // no settings plays classic unless it says otherwise.
+  virtual bool assistedPlay() { return false; }
+  virtual void keepAssistedPlay(bool assisted) { static_cast<void>(assisted); }
 };
 
 }  // namespace platform

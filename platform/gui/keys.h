@@ -24,6 +24,7 @@ constexpr uint32_t Add = 0x6B;        // the number pad's +
 constexpr uint32_t Subtract = 0x6D;   // the number pad's -
 constexpr uint32_t OemPlus = 0xBB;    // the main keyboard's = and +
 constexpr uint32_t OemMinus = 0xBD;   // the main keyboard's - and _
+constexpr uint32_t F2 = 0x71;
 // Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
 }  // namespace vk
 

@@ -14,10 +14,12 @@ namespace platform::sdl {
 struct DisplaySettings {
   bool fullScreen = false;
   std::optional<int> scale;  // none: the largest that fits
+  bool assistedPlay = true;   // false: classic play, every play aid off
   SoundSettings sound;       // volume 0..4 (the five steps of - and +), mute
 };
 
-// "fullscreen=0|1", "scale=N", "volume=0..4" and "mute=0|1" lines; anything else, and values that make
+// "fullscreen=0|1", "scale=N", "play=assisted|classic", "volume=0..4" and "mute=0|1"
+// lines; anything else, and values that make
 // no sense, are passed over, so that a damaged file only loses what is
 // damaged.
 DisplaySettings parseDisplaySettings(std::string_view text);

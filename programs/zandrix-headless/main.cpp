@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
-    "                        [--screenshot FILE] [--events FILE] [--audio FILE]\n"
+    "                        [--screenshot FILE] [--events FILE] [--audio FILE] [--aids]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -45,6 +45,8 @@ constexpr const char* Usage =
     "  --audio FILE       write the run's sound, as it would be heard, to FILE: a\n"
     "                     WAV of 16-bit mono samples at 22050 Hz, 30 ms per timer\n"
     "                     period, the same bytes for the same run on every system\n"
+    "  --aids             play with the play aids on (quick taps count, Sokoban by\n"
+    "                     the cell); without it the run is classic play\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -77,6 +79,7 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<std::string> events;
   std::optional<std::string> audio;
+  bool aids = false;
 };
 
 struct BadOption {
@@ -105,6 +108,8 @@ std::optional<int> answerHelpOrVersion(int argc, char** argv) {
     const std::string_view word = argv[i];
     if (zandrix::command_line::isHelp(word) || zandrix::command_line::isVersion(word)) {
       if (!asked) asked = word;
+    } else if (word == "--aids") {
+      continue;
     } else if (isValueOption(word)) {
       ++i;  // a value may be any word, "--help" too
     } else {
@@ -125,6 +130,10 @@ Options parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view name = argv[i];
     if (zandrix::command_line::isHelp(name) || zandrix::command_line::isVersion(name)) continue;
+    if (name == "--aids") {
+      options.aids = true;
+      continue;
+    }
     if (!isValueOption(name)) throw BadOption{"unknown option '" + std::string(name) + "'"};
     if (i + 1 >= argc) throw BadOption{"missing value for '" + std::string(name) + "'"};
     std::string value = argv[++i];
@@ -237,6 +246,7 @@ int main(int argc, char** argv) {
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = writeState;
+  layer.assisted = options.aids;
   std::optional<EventLog> events;
   if (options.events) {
     events.emplace(*options.events);

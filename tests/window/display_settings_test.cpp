@@ -36,13 +36,34 @@ TEST(DisplaySettings, ReadsWhatItUnderstandsAndPassesOverTheRest) {
   }
 }
 
+TEST(DisplaySettings, KeepTheChoiceOfClassicPlay) {
+  const struct {
+    const char* text;
+    bool assisted;
+  } cases[] = {
+      {"", true},                                // assisted play is the default
+      {"play=classic\n", false},
+      {"play=assisted\n", true},
+      {"fullscreen=1\nplay = classic \r\nscale=2\n", false},
+      {"play=Classic\n", true},                 // a bad value is passed over
+      {"play=classic\nplay=assisted\n", true},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseDisplaySettings(c.text).assistedPlay, c.assisted) << c.text;
+  }
+}
+
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
-  const DisplaySettings written[] = {{false, std::nullopt, {}}, {true, 2, {}}, {false, 16, {}},
-                                     {true, 1, {}}};
+  const DisplaySettings written[] = {{false, std::nullopt, true, {}},
+                                     {true, 2, false, {4, true}},
+                                     {false, 16, true, {0, false}},
+                                     {true, 1, false, {}}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
     EXPECT_EQ(read.scale, settings.scale);
+    EXPECT_EQ(read.assistedPlay, settings.assistedPlay);
+    EXPECT_EQ(read.sound, settings.sound);
   }
 }
 
@@ -96,8 +117,9 @@ TEST(DisplaySettings, LiveInTheUsersConfigurationDirectory) {
 class DisplaySettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zandrix-display-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zandrix-display-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -107,11 +129,11 @@ class DisplaySettingsFile : public ::testing::Test {
 TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
   const std::string path = dir_ + "/config/zandrix/display";
   EXPECT_FALSE(readDisplaySettings(path).fullScreen);  // none yet: the defaults
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 2, {}}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 2, true, {}}));
   DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 2);
-  ASSERT_TRUE(writeDisplaySettings(path, {false, 1, {}}));
+  ASSERT_TRUE(writeDisplaySettings(path, {false, 1, true, {}}));
   read = readDisplaySettings(path);
   EXPECT_FALSE(read.fullScreen);
   EXPECT_EQ(read.scale, 1);
@@ -126,15 +148,15 @@ TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
 
 TEST_F(DisplaySettingsFile, AFailedWriteKeepsTheOldFile) {
   const std::string path = dir_ + "/display";
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 3, {}}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 3, true, {}}));
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
-    EXPECT_FALSE(writeDisplaySettings(path, {false, 1, {}}));
+    EXPECT_FALSE(writeDisplaySettings(path, {false, 1, true, {}}));
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
   }
   // A directory where the file should be cannot be replaced by it.
-  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1, {}}));
-  EXPECT_FALSE(writeDisplaySettings("", {false, 1, {}}));
+  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1, true, {}}));
+  EXPECT_FALSE(writeDisplaySettings("", {false, 1, true, {}}));
   const DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 3);
