@@ -36,7 +36,7 @@ void drawPlayerHighlight(const Actor& player) {
 }
 
 int drawSpriteWorld(const World& world) {
-  PlayerCount players = drawSpriteLayer(backBuffer(), world);
+  PlayerCount players = drawSpriteLayer(backBuffer(), world, platform::rgb(Grey, Grey, Grey));
   if (players.count > 1) drawPlayerHighlight(world.actor(players.first));
   return players.first;
 }
@@ -195,11 +195,15 @@ void drawDeadBanner(const World& world) {
 }
 
 void drawPlayView(World& world) {
-  fillRect(0, 0, 650, 530, Grey, Grey, Grey);
   int firstPlayer = 0;
   if (world.gridMode != 0) {
+    fillRect(0, 0, 650, 530, Grey, Grey, Grey);
     drawGridBoard(world);
   } else {
+    // The sprite layer lays the grey of the play area itself, around the
+    // pictures rather than under them, so that no pixel is written twice.
+    fillRect(PlayWidth, 0, 650, PlayHeight, Grey, Grey, Grey);
+    fillRect(0, PlayHeight, 650, 530, Grey, Grey, Grey);
     firstPlayer = drawSpriteWorld(world);
   }
   drawStatusLine(world, firstPlayer);

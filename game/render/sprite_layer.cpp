@@ -201,6 +201,18 @@ uint32_t columnBits(int first, int end) {
   return upToEnd & ~((1u << first) - 1u);
 }
 
+// A run of pixels, moved four at a time by copies of known length (the last
+// four may overlap the ones before), which the compiler inlines; a library
+// call of variable length costs more than a short run itself.
+void copyRun(platform::Colour* __restrict to, const uint32_t* __restrict from, int length) {
+  if (length < 4) {
+    for (int c = 0; c < length; ++c) to[c] = from[c];
+    return;
+  }
+  for (int c = 0; c + 4 < length; c += 4) std::memcpy(to + c, from + c, 4 * sizeof(platform::Colour));
+  std::memcpy(to + length - 4, from + length - 4, 4 * sizeof(platform::Colour));
+}
+
 // The opaque pixels of a row that nothing above covers, copied run by run.
 void sendUncoveredRow(const uint32_t* pixels, platform::Colour* row, uint32_t uncovered) {
   if (uncovered == 0xFFFFFFFFu) {
@@ -210,7 +222,7 @@ void sendUncoveredRow(const uint32_t* pixels, platform::Colour* row, uint32_t un
   while (uncovered != 0) {
     const int first = std::countr_zero(uncovered);
     const int length = std::countr_one(uncovered >> first);
-    std::memcpy(row + first, pixels + first, static_cast<size_t>(length) * sizeof(platform::Colour));
+    copyRun(row + first, pixels + first, length);
     if (first + length >= 32) break;
     uncovered &= ~((1u << (first + length)) - 1u);
   }
@@ -247,6 +259,28 @@ void sendBeyondPlayArea(platform::Surface& surface, const PlayArea& area, const 
     const uint32_t* pixels = drawn ? drawn->data() + r * 32 : nullptr;
     const int first = r < clip.playRows ? clip.playColumns : clip.firstColumn;
     sendUnrecordedPixels(pixels, rowAt(surface, placed.x, placed.y + r), first, clip.endColumn);
+  }
+}
+
+// The play area's pixels that no picture covers, run by run.
+void fillUncovered(platform::Surface& surface, const PlayArea& area, platform::Colour ground) {
+  for (int y = 0; y < area.height; ++y) {
+    platform::Colour* row = rowAt(surface, 0, y);
+    for (int x = 0; x < area.width; x += 32) {
+      const int end = std::min(32, area.width - x);
+      uint32_t open = ~coverage.covered(y, x) & columnBits(0, end);
+      if (open == 0xFFFFFFFFu) {
+        std::fill_n(row + x, 32, ground);
+        continue;
+      }
+      while (open != 0) {
+        const int first = std::countr_zero(open);
+        const int length = std::countr_one(open >> first);
+        std::fill_n(row + x + first, length, ground);
+        if (first + length >= 32) break;
+        open &= ~((1u << (first + length)) - 1u);
+      }
+    }
   }
 }
 
@@ -331,18 +365,21 @@ const Picture* actorPicture(const Actor& actor) {
   return &shown.picture(shown.frame);
 }
 
-PlayerCount drawSpriteLayerPlainly(platform::Surface& surface, const World& world) {
+PlayerCount drawSpriteLayerPlainly(platform::Surface& surface, const World& world,
+                                   platform::Colour ground) {
   const PlayArea area = playAreaOf(surface);
+  surface.fillRect(0, 0, area.width, area.height, ground);
   forEachPlaced(world, [&](const Placed& placed) { sendSprite(surface, area, placed); });
   return countPlayers(world);
 }
 
-PlayerCount drawSpriteLayer(platform::Surface& surface, const World& world) {
+PlayerCount drawSpriteLayer(platform::Surface& surface, const World& world, platform::Colour ground) {
   const PlayArea area = playAreaOf(surface);
   size_t count = 0;
   forEachPlaced(world, [&](const Placed& placed) { placedPictures[count++] = placed; });
   coverage.clear(area.height);
   for (size_t i = count; i-- > 0;) sendUnderCoverage(surface, area, placedPictures[i]);
+  fillUncovered(surface, area, ground);
   for (size_t i = 0; i < count; ++i) {
     const Placed& placed = placedPictures[i];
     if (!wholeInPlayArea(area, placed.x, placed.y)) sendBeyondPlayArea(surface, area, placed);

@@ -20,10 +20,13 @@ struct PlayerCount {
   int first = 0;
 };
 
-// Inside the play area a transparent pixel shows what the surface held; beyond
-// it (where the status line and the frame lie) it shows the background grey.
-PlayerCount drawSpriteLayer(platform::Surface& surface, const World& world);
-PlayerCount drawSpriteLayerPlainly(platform::Surface& surface, const World& world);
+// The play area is filled with `ground` and the pictures drawn over it, a
+// transparent pixel showing what lies below. Beyond the play area (where the
+// status line and the frame lie) nothing below is kept: there a transparent
+// pixel shows the background grey, and pixels no picture reaches are left.
+PlayerCount drawSpriteLayer(platform::Surface& surface, const World& world, platform::Colour ground);
+PlayerCount drawSpriteLayerPlainly(platform::Surface& surface, const World& world,
+                                   platform::Colour ground);
 
 // The menu's half-size preview of the blocks and the actors' idle pictures.
 void drawPreviewSprites(platform::Surface& surface, const World& world);

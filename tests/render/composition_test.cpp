@@ -163,8 +163,8 @@ TEST(FastComposition, DrawsTheSpriteWorldAsThePlainOneDoes) {
       const SurfaceSize size = sizes[static_cast<size_t>(seed) % std::size(sizes)];
       platform::Surface plain = noiseSurface(size.width, size.height, dice);
       platform::Surface fast = plain;
-      const PlayerCount plainPlayers = drawSpriteLayerPlainly(plain, *world);
-      const PlayerCount fastPlayers = drawSpriteLayer(fast, *world);
+      const PlayerCount plainPlayers = drawSpriteLayerPlainly(plain, *world, 0xBEBEBE);
+      const PlayerCount fastPlayers = drawSpriteLayer(fast, *world, 0xBEBEBE);
       SCOPED_TRACE(std::string(kind.name) + ", world " + std::to_string(seed));
       EXPECT_EQ(firstDifference(plain, fast), "");
       EXPECT_EQ(plainPlayers.count, fastPlayers.count);
@@ -197,10 +197,10 @@ TEST(FastComposition, KeepsNothingFromTheFrameBefore) {
   auto second = randomWorld(kinds[0], dice);
   platform::Surface plain(650, 530, 0xBEBEBE);
   platform::Surface fast = plain;
-  drawSpriteLayer(fast, *first);
+  drawSpriteLayer(fast, *first, 0x123456);
   fast.fill(0xBEBEBE);
-  drawSpriteLayer(fast, *second);
-  drawSpriteLayerPlainly(plain, *second);
+  drawSpriteLayer(fast, *second, 0xBEBEBE);
+  drawSpriteLayerPlainly(plain, *second, 0xBEBEBE);
   EXPECT_EQ(firstDifference(plain, fast), "");
 }
 
