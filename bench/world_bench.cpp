@@ -49,6 +49,7 @@ std::unique_ptr<World> loadFile(const std::string& path) {
   world->setUpEmptyWorld();
   world->releaseRecords();
   if (!readLevelFile(*world, path)) return nullptr;
+  sharePictures(*world);
   computeOpaqueBounds(*world);
   return world;
 }

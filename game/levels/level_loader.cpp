@@ -226,6 +226,7 @@ void loadLevel(World& world, int32_t n) {
   } else {
     failLoad(world);
   }
+  sharePictures(world);
   computeOpaqueBounds(world);
 }
 
