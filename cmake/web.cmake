@@ -43,7 +43,7 @@ function(zandrix_web_page)
   set(options
     -sENVIRONMENT=web
     -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=['zandrix_web_wait']"
+    "-sASYNCIFY_IMPORTS=['zandrix_web_wait','zandrix_web_load_slot','zandrix_web_store_slot']"
     # Boxes open from dialogs open from the menu: the suspended stack is deep.
     -sASYNCIFY_STACK_SIZE=131072
     -sALLOW_MEMORY_GROWTH=1
@@ -52,7 +52,6 @@ function(zandrix_web_page)
     # kept compressed and unpacked as it is read.
     -sLZ4=1
     "-sEXPORTED_RUNTIME_METHODS=['FS']"
-    -lidbfs.js
     "SHELL:--js-library ${web}/zandrix-library.js"
     "SHELL:--pre-js ${web}/zandrix-pre.js")
   set(packed)

@@ -29,25 +29,49 @@ mergeInto(LibraryManager.library, {
 
   zandrix_web_state_ready: function (json) { Module.zandrixPage.stateReady(UTF8ToString(json)); },
 
-  // One store at a time; a request during a store stores again after it, so
-  // that the last write always reaches the browser.
-  zandrix_web_keep__deps: ['$FS'],
-  zandrix_web_keep: function () {
-    var page = Module.zandrixPage;
-    if (page.keeping) {
-      page.keepAgain = true;
-      return;
-    }
-    page.keeping = true;
-    FS.syncfs(false, function (error) {
-      if (error) console.warn('Zandrix: the save could not be stored in the browser');
-      page.keeping = false;
-      if (page.keepAgain) {
-        page.keepAgain = false;
-        _zandrix_web_keep();
-      } else {
-        page.kept();
+  // The browser's store of the save slots: one record for each collection,
+  // holding that collection's slot files, so that a tab saving one
+  // collection never touches another's. Each call suspends the program until
+  // the browser has answered; 1 when it did what was asked.
+  zandrix_web_load_slot__deps: ['$Asyncify', '$FS'],
+  zandrix_web_load_slot: function (collection, names) {
+    var folder = UTF8ToString(collection);
+    var files = UTF8ToString(names).split('\n');
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.zandrixPage.loadSlot(folder, files, function (slot) {
+        files.forEach(function (name) {
+          var path = '/' + folder + '/levels/' + name;
+          try {
+            if (slot && slot[name]) {
+              FS.writeFile(path, slot[name]);
+            } else if (FS.analyzePath(path).exists) {
+              FS.unlink(path);  // what the browser does not keep is not there
+            }
+          } catch (error) {
+            console.warn('Zandrix: ' + name + ' could not be restored: ' + error);
+          }
+        });
+        wakeUp(slot ? 1 : 0);
+      });
+    });
+  },
+
+  zandrix_web_store_slot__deps: ['$Asyncify', '$FS'],
+  zandrix_web_store_slot: function (collection, names) {
+    var folder = UTF8ToString(collection);
+    var files = UTF8ToString(names).split('\n');
+    return Asyncify.handleSleep(function (wakeUp) {
+      var slot = {};
+      try {
+        files.forEach(function (name) {
+          var path = '/' + folder + '/levels/' + name;
+          if (FS.analyzePath(path).exists) slot[name] = FS.readFile(path);
+        });
+      } catch (error) {
+        wakeUp(0);
+        return;
       }
+      Module.zandrixPage.storeSlot(folder, slot, function (kept) { wakeUp(kept ? 1 : 0); });
     });
   },
 

@@ -16,6 +16,9 @@
   var periods = 0;
   var stateRequests = [];
   var keptWaiters = [];
+  var SlotDatabase = 'zandrix-saves';
+  var SlotStore = 'slots';
+  var database = null;  // the promise of the opened store, or of null without one
   var params = new URLSearchParams(location.search);
 
   // Virtual-key codes as the game knows them, for the keys that have names.
@@ -85,9 +88,83 @@
     stage.style.height = full ? '100%' : canvas.height * scale + 'px';
   }
 
+  // The browser's store, opened once. A browser without IndexedDB, or one
+  // that refuses it (private modes, blocked storage), plays without saves and
+  // says so once.
+  function openDatabase() {
+    if (database) return database;
+    database = new Promise(function (resolve) {
+      var request;
+      try {
+        if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
+        request = indexedDB.open(SlotDatabase, 1);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = function () { request.result.createObjectStore(SlotStore); };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { resolve(null); };
+      request.onblocked = function () { resolve(null); };
+    }).then(function (opened) {
+      if (!opened) sayNoSaves();
+      return opened;
+    });
+    return database;
+  }
+
+  function sayNoSaves() {
+    var note = document.getElementById('no-saves');
+    if (note) note.hidden = false;
+    console.warn('Zandrix: this browser keeps no saved games here; the game plays without them');
+  }
+
+  // One transaction for a collection's record: it is whole in the browser or
+  // not there, and done only when the browser says it is complete.
+  function inTransaction(mode, work, done) {
+    openDatabase().then(function (opened) {
+      if (!opened) {
+        done(false, null);
+        return;
+      }
+      var result = null;
+      var finished = false;
+      function finish(ok) {
+        if (finished) return;
+        finished = true;
+        done(ok, result);
+      }
+      try {
+        var transaction = opened.transaction(SlotStore, mode, { durability: 'strict' });
+        transaction.oncomplete = function () { finish(true); };
+        transaction.onerror = function () { finish(false); };
+        transaction.onabort = function () { finish(false); };
+        work(transaction.objectStore(SlotStore), function (value) { result = value; });
+      } catch (error) {
+        finish(false);
+      }
+    });
+  }
+
   var page = {
     keeping: false,
-    keepAgain: false,
+
+    loadSlot: function (collection, names, resume) {
+      inTransaction('readonly', function (store, keep) {
+        var request = store.get(collection);
+        request.onsuccess = function () { keep(request.result || {}); };
+      }, function (ok, slot) { resume(ok ? slot || {} : null); });
+    },
+
+    storeSlot: function (collection, slot, resume) {
+      page.keeping = true;
+      inTransaction('readwrite', function (store) { store.put(slot, collection); }, function (ok) {
+        page.keeping = false;
+        if (!ok) console.warn('Zandrix: the browser did not keep the save');
+        page.kept();
+        resume(ok);
+      });
+    },
 
     present: function (pixels, width, height) {
       if (canvas.width !== width || canvas.height !== height || !image) {

@@ -57,7 +57,12 @@ StepEnd explodeCell(World& world, int row, int column, BlastKind kind) {
       if (otherExitExists(world, row, column)) tile = debris;
       return StepEnd::Continue;
     case OrbEnemy:
+      grid::noteAt(world, EventKind::EnemyDestroyed, row, column);
       tile = InfotronBlast;
+      return StepEnd::Continue;
+    case StarEnemy:
+      grid::noteAt(world, EventKind::EnemyDestroyed, row, column);
+      tile = debris;
       return StepEnd::Continue;
     case DropCharge:
       tile = Blast;
@@ -79,6 +84,7 @@ StepEnd explodeCell(World& world, int row, int column, BlastKind kind) {
 // 0 are never touched; cells off the board are skipped. A dying player ends
 // the step at once and leaves the rest of the block as it is.
 StepEnd explodeBlock(World& world, int row, int column, BlastKind kind) {
+  grid::noteAt(world, EventKind::Explosion, row, column);
   for (int c = column - 1; c <= column + 1; ++c) {
     for (int r = row - 1; r <= row + 1; ++r) {
       if (r <= 0 || c <= 0 || r >= GridRows || c >= GridColumns) continue;

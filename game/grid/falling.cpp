@@ -65,8 +65,13 @@ void fallingObjectRule(World& world, int row, int column, uint8_t tile, bool (*s
   if (row == BottomRow || world.cheats.staticNoGravity) return;
   const uint8_t below = cellAt(world, row + 1, column);
   if (below == Empty) {
+    // It lands when the cell it falls into stands on something.
+    const bool lands = row + 1 == BottomRow || cellAt(world, row + 2, column) != Empty;
     cellAt(world, row + 1, column) = tile;
     cellAt(world, row, column) = Empty;
+    if (lands) {
+      grid::noteAt(world, tile == Ball ? EventKind::BallLanded : EventKind::InfotronLanded, row + 1, column);
+    }
     landOn(world, row, column, setsOff);
   } else if (!supportsFallingObject(below)) {
     roll(world, row, column, tile);

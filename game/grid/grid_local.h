@@ -74,10 +74,21 @@ inline uint8_t& markAt(World& world, int row, int column) {
   return world.cellMarks[static_cast<size_t>(row * GridColumns + column)];
 }
 
+// Notes an event at a cell: x is the column, y the row.
+inline void noteAt(World& world, EventKind kind, int row, int column) {
+  noteEvent(world.events, kind, column, row);
+}
+
+// Notes that the exits have opened, at the first ExitDoor from row 0.
+void noteExitOpened(World& world);
+
 // The infotrons-needed byte is unsigned: it is counted down only while above 0.
 inline void countInfotronDown(World& world) {
   uint8_t& needed = world.infotronsNeeded();
-  if (needed > 0) --needed;
+  if (needed > 0) {
+    --needed;
+    if (needed == 0) noteExitOpened(world);
+  }
 }
 
 }  // namespace zandrix::grid

@@ -77,7 +77,31 @@ StepEnd scanBoard(World& world) {
 
 }  // namespace
 
+namespace grid {
+
+namespace {
+
+// Notes an event at the first cell from row 0 that holds tile; at no place
+// when none does.
+void noteAtFirst(World& world, EventKind kind, uint8_t tile) {
+  for (int index = 0; index < GridCells; ++index) {
+    if (world.board[static_cast<size_t>(index)] == tile) {
+      noteAt(world, kind, index / GridColumns, index % GridColumns);
+      return;
+    }
+  }
+  noteEvent(world.events, kind);
+}
+
+}  // namespace
+
+void noteExitOpened(World& world) { noteAtFirst(world, EventKind::ExitOpened, ExitDoor); }
+
+}  // namespace grid
+
 StepEnd playerDies(World& world) {
+  // The dying player's cell, found before anything else changes.
+  grid::noteAtFirst(world, EventKind::PlayerDied, PlayerTile);
   world.clearKeys();
   world.deathTime = rulesHost().tickCount();
   world.playerDead = 1;
@@ -85,6 +109,7 @@ StepEnd playerDies(World& world) {
 }
 
 StepEnd levelIsPassed(World& world) {
+  noteEvent(world.events, EventKind::LevelPassed);
   world.paused = 1;
   world.menuShown = 1;
   world.levelPassed = 1;

@@ -97,6 +97,13 @@ void setOffRemoteCharges(World& world) {
 
 MoveResult blocked(Position from) { return {StepEnd::Continue, from, 0}; }
 
+void noteAt(World& world, EventKind kind, Position at) { grid::noteAt(world, kind, at.row, at.column); }
+
+MoveResult reachExit(World& world, Position from, Position exit) {
+  noteAt(world, EventKind::ExitReached, exit);
+  return {levelIsPassed(world), from, 0};
+}
+
 // Pushing a ball or a charge: the object goes to the far cell F, the player
 // follows into T. Marks stay with their cells, so a pushed armed charge is
 // disarmed.
@@ -104,6 +111,7 @@ MoveResult push(World& world, Position from, Position target, Position far) {
   if (!onBoard(far) || tileAt(world, far) != Empty) return blocked(from);
   tileAt(world, far) = tileAt(world, target);
   movePlayer(world, from, target);
+  noteAt(world, EventKind::BlockPushed, far);
   return {StepEnd::Continue, target, SkipAfterPush};
 }
 
@@ -114,13 +122,14 @@ MoveResult passPort(World& world, Position from, Position target, Position far) 
   if (farTile != Empty && farTile != Soil) return blocked(from);
   if (isGravityPort(tileAt(world, target))) world.board[GravityOffset] = 0;
   movePlayer(world, from, far);
+  noteAt(world, EventKind::PortPassed, target);
   return {StepEnd::Continue, target, SkipAfterPush};
 }
 
 // The cheat: any tile is replaced, nothing collected or triggered; only the
 // exit still passes the level, whatever the infotron count.
 MoveResult moveWithoutClip(World& world, Position from, Position target) {
-  if (tileAt(world, target) == ExitDoor) return {levelIsPassed(world), from, 0};
+  if (tileAt(world, target) == ExitDoor) return reachExit(world, from, target);
   movePlayer(world, from, target);
   return {StepEnd::Continue, target, SkipAfterWalk};
 }
@@ -136,6 +145,7 @@ MoveResult moveByTile(World& world, Position from, Direction direction) {
       movePlayer(world, from, target);
       return {StepEnd::Continue, target, SkipAfterWalk};
     case Infotron:
+      noteAt(world, EventKind::InfotronCollected, target);
       grid::countInfotronDown(world);
       movePlayer(world, from, target);
       return {StepEnd::Continue, target, SkipAfterWalk};
@@ -148,13 +158,14 @@ MoveResult moveByTile(World& world, Position from, Direction direction) {
     case BombItem:
       tileAt(world, target) = Empty;
       if (world.gridBombs < MaxGridBombs) ++world.gridBombs;
+      noteAt(world, EventKind::BombPickup, target);
       return {StepEnd::Continue, target, SkipAfterWalk};
     case Detonator:
       setOffRemoteCharges(world);
       return blocked(from);
     case ExitDoor:
       if (world.infotronsNeeded() != 0) return blocked(from);
-      return {levelIsPassed(world), from, 0};
+      return reachExit(world, from, target);
     default:
       if (isPortFor(tile, direction)) return passPort(world, from, target, far);
       return blocked(from);
@@ -181,6 +192,7 @@ bool bombPlaced(const World& world) { return world.bombColumn >= 0 && world.bomb
 void placeBomb(World& world, Position at) {
   world.bombColumn = at.column;
   world.bombRow = at.row;
+  noteAt(world, EventKind::BombSet, at);
 }
 
 // Space sets off a placed bomb once the player has left its cell, or else

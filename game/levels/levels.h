@@ -22,6 +22,9 @@ constexpr std::array<const char*, 4> SaveSlotFiles = {SaveSlotPath, SaveSlotMark
 // Names the slot's new files while they replace the old ones, so that a save
 // stopped part-way is finished at the next start.
 constexpr const char* SaveSlotJournalPath = "levels\\999999.journal";
+// Locked while a copy of the game saves or recovers the slot, so that two
+// copies playing from one folder never mix their slots.
+constexpr const char* SaveSlotLockPath = "levels\\999999.lock";
 
 // Loads level n ("levels\%d.bin") into the world: a native file or a grid
 // pack. A level that cannot be loaded shows "Game over !" and leaves the

@@ -153,6 +153,8 @@ SaveReport failedSave(int error) {
 // version 2 file with a block and an actor is never a pack long.
 SaveReport saveSlot(World& world, std::string_view path) {
   if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return {};
+  const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
+  if (!lock.held()) return failedSave(lock.error());
   platform::ReplacingGroup slot(SaveSlotJournalPath);
   platform::ReplacingFile* levelFile = slot.add(path);
   if (!levelFile) return failedSave(slot.error());
@@ -171,7 +173,11 @@ int saveLevel(World& world, std::string_view path) {
   return saveSlot(world, path).outcome == SaveReport::Outcome::Saved ? 1 : 0;
 }
 
+// Another copy saving now rolls back its own failures; its temporaries are
+// left to it.
 void recoverSaveSlot() {
+  const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
+  if (!lock.held()) return;
   platform::recoverReplacements(SaveSlotJournalPath,
                                 {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
 }

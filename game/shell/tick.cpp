@@ -111,6 +111,8 @@ void tick(World& world, const TickSteps& steps) {
   // A tick that starts inside another (from a box's nested loop) does nothing.
   if (world.tickBusy) return;
   BusyTick busy(world);
+  // The list holds what one tick did: the last one's events have been read.
+  world.events.clear();
   // Counted with wrap-around: a run of years must not overflow the count.
   world.tickCount = static_cast<int32_t>(static_cast<uint32_t>(world.tickCount) + 1u);
   if (world.gridMode) {

@@ -63,14 +63,18 @@ void BlockIndex::rebuild(const World& world) {
   count_ = std::clamp(world.blockCount, 0, MaxBlocks);
   for (int k = 0; k < count_; ++k) {
     const Block& block = world.block(k);
-    spans_[static_cast<size_t>(k)] = cellsHeld(block);
+    spans_[static_cast<size_t>(k)] =
+        mode_ == Mode::EveryBlock ? CellSpan{OutsideGrid, 0, OutsideGrid, 0} : cellsHeld(block);
     enter(k, spans_[static_cast<size_t>(k)]);
-    if (block.flags & TouchFlags) touchable_.push_back(static_cast<int16_t>(k));
+    if (mode_ == Mode::EveryBlock || (block.flags & TouchFlags)) {
+      touchable_.push_back(static_cast<int16_t>(k));
+    }
   }
 }
 
 void BlockIndex::moved(const World& world, int k) {
-  if (k < 0 || k >= count_) return;
+  // In the plain mode every block stays where every query finds it.
+  if (k < 0 || k >= count_ || mode_ == Mode::EveryBlock) return;
   CellSpan& held = spans_[static_cast<size_t>(k)];
   const CellSpan now = cellsHeld(world.block(k));
   if (now == held) return;
@@ -134,11 +138,12 @@ void blocksChanged(const World& world) {
   if (a.world == &world) a.fresh = false;
 }
 
-BlockIndexScope::BlockIndexScope(const World& world) {
+BlockIndexScope::BlockIndexScope(const World& world, BlockIndex::Mode mode) {
   ActiveIndex& a = active();
   if (a.world) return;
   a.world = &world;
   a.fresh = false;
+  a.index.setMode(mode);
   owner_ = true;
 }
 

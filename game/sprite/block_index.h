@@ -3,6 +3,11 @@
 // candidate is still tried on its own record, and a block the index leaves
 // out is one that cannot meet the test. Scans that stop at the first match
 // take their candidates in table order.
+//
+// In its plain mode the index answers every query with every block in table
+// order, as the rules read; the steps then run exactly as written, without
+// the cells. Running the same steps both ways and comparing the worlds shows
+// that the cells never leave out a block that matters.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +26,15 @@ constexpr uint32_t TouchFlags =
 
 class BlockIndex {
  public:
+  enum class Mode : uint8_t {
+    Cells,       // the blocks near the pixels asked about
+    EveryBlock,  // the plain reading: every block, in table order
+  };
+
+  // Takes effect with the next rebuild.
+  void setMode(Mode mode) { mode_ = mode; }
+  Mode mode() const { return mode_; }
+
   void rebuild(const World& world);
   // Block k has moved: it leaves the cells it no longer meets.
   void moved(const World& world, int k);
@@ -29,7 +43,9 @@ class BlockIndex {
   // The boxes asked about have their first edges never beyond their last.
   //
   // Calls test(k) for the blocks within a pixel of box until one returns
-  // true; a block may be tried more than once. True when a test did.
+  // true; a block may be tried more than once. True when a test did. The
+  // plain mode holds every block in the list of those beyond the grid and
+  // none in the cells, so this one loop serves both modes.
   template <typename Test>
   bool anyNear(const Rect& box, Test&& test) const {
     for (int16_t k : outside_) {
@@ -49,7 +65,7 @@ class BlockIndex {
   // The blocks within a pixel of box, each once, in table order.
   const std::vector<int>& near(const Rect& box) const;
 
-  // The blocks with a touch flag, in table order.
+  // The blocks with a touch flag, in table order; every block in the plain mode.
   const std::vector<int16_t>& touchable() const { return touchable_; }
 
  private:
@@ -88,6 +104,7 @@ class BlockIndex {
   void enter(int k, const CellSpan& span);
   void leave(int k, const CellSpan& span);
 
+  Mode mode_ = Mode::Cells;
   int count_ = 0;
   std::array<std::vector<int16_t>, static_cast<size_t>(Columns * Rows)> cells_;
   std::vector<int16_t> outside_;
@@ -105,11 +122,12 @@ void blockMoved(const World& world, int k);
 // blocks are never added during a tick, so a changed count is noticed alone.
 void blocksChanged(const World& world);
 
-// Keeps the index of world for the steps of one tick. Nested scopes leave the
-// outer one in charge.
+// Keeps the index of world for the steps of one tick, in the given mode.
+// Nested scopes leave the outer one in charge, so a scope opened around the
+// game's tick decides the mode of the tick's index.
 class BlockIndexScope {
  public:
-  explicit BlockIndexScope(const World& world);
+  explicit BlockIndexScope(const World& world, BlockIndex::Mode mode = BlockIndex::Mode::Cells);
   ~BlockIndexScope();
   BlockIndexScope(const BlockIndexScope&) = delete;
   BlockIndexScope& operator=(const BlockIndexScope&) = delete;

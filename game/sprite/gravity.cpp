@@ -72,22 +72,35 @@ bool actorCarries(const World& world, const Rect& r, int32_t rowBelow, int excep
   return false;
 }
 
+// A block that fell in the last tick and stands still in this one has landed.
+void noteLanding(World& world, const Block& block, bool wasFalling) {
+  if (wasFalling && block.falling == 0) noteEvent(world.events, EventKind::BlockLanded, block.x, block.y);
+}
+
+bool blockFalls(World& world, int i) {
+  const Block& block = world.block(i);
+  if (!block.has(Loose)) return false;
+  Rect r = solidRect(block);
+  int32_t rowBelow = r.b + 1;
+  if (atFloor(rowBelow)) return false;
+  const bool blocked = blockIndex(world).anyNear(fallReach(r), [&](int k) {
+    return k != i && blockSupportsBlock(world.block(k), r, rowBelow);
+  });
+  return !blocked && !actorCarries(world, r, rowBelow, -1);
+}
+
 }  // namespace
 
 void blockFallStep(World& world, int i) {
   Block& block = world.block(i);
+  const bool wasFalling = block.falling != 0;
   block.falling = 0;
-  if (!block.has(Loose)) return;
-  Rect r = solidRect(block);
-  int32_t rowBelow = r.b + 1;
-  if (atFloor(rowBelow)) return;
-  const bool blocked = blockIndex(world).anyNear(fallReach(r), [&](int k) {
-    return k != i && blockSupportsBlock(world.block(k), r, rowBelow);
-  });
-  if (blocked || actorCarries(world, r, rowBelow, -1)) return;
-  block.falling = 1;
-  ++block.y;
-  blockMoved(world, i);
+  if (blockFalls(world, i)) {
+    block.falling = 1;
+    ++block.y;
+    blockMoved(world, i);
+  }
+  noteLanding(world, block, wasFalling);
 }
 
 // Whether blocks or actors hold it up is asked in the order that finds most
@@ -135,6 +148,7 @@ bool blockContactStep(World& world, int i) {
     const Block& other = world.block(k);
     if (!(other.flags & actors) || !cornerTouch(r, grown(solidRect(other), 1))) continue;
     if (other.has(Dissolver) && dissolvable) {
+      noteEvent(world.events, EventKind::BlockDissolved, block.x, block.y);
       removeBlock(world, i);
       return true;
     }

@@ -105,6 +105,7 @@ void walkSideways(World& world, int i, int direction) {
     } else {
       step();
       blockMoved(world, j);
+      noteEvent(world.events, EventKind::BlockPushed, block.x, block.y);
     }
   }
   // Passing through the obstacle with the cheat also follows a successful
@@ -130,6 +131,7 @@ void moveVertically(World& world, int i, int direction) {
     } else {
       step();
       blockMoved(world, j);
+      noteEvent(world.events, EventKind::BlockPushed, block.x, block.y);
     }
   }
   if (j == NoBlock || world.cheats.playerNoClip) step();

@@ -86,6 +86,7 @@ void blastBlocks(World& world, const Rect& blast) {
   for (int k = 0; k < world.blockCount;) {
     const Block& block = world.block(k);
     if (block.has(Loose) && cornerTouch(solidRect(block), blast)) {
+      noteEvent(world.events, EventKind::BlockDestroyed, block.x, block.y);
       removeBlock(world, k);
     } else {
       ++k;
@@ -104,16 +105,31 @@ void blastActors(World& world, const Rect& blast) {
     }
     if (actor.kind == Player) {
       if (!world.cheats.playerNoDead) {
-        if (actor.health > 0) actor.health = 0;
+        if (actor.health > 0) {
+          actor.health = 0;
+          noteEvent(world.events, EventKind::PlayerHurt, actor.x, actor.y);
+        }
         shareStores(world, k);
       }
     } else if (actor.kind == Monster) {
-      if (!world.cheats.monstersNoDead && actor.health > 0) actor.health = 0;
+      if (!world.cheats.monstersNoDead && actor.health > 0) {
+        actor.health = 0;
+        noteEvent(world.events, EventKind::EnemyDestroyed, actor.x, actor.y);
+      }
     } else if (actor.health >= 0) {
       removeActor(world, k);
       continue;
     }
     ++k;
+  }
+}
+
+// A hit that kills a monster destroys it; any hit on a player hurts.
+void noteHit(World& world, const Actor& target) {
+  if (target.kind == Monster) {
+    if (target.health == 0) noteEvent(world.events, EventKind::EnemyDestroyed, target.x, target.y);
+  } else if (target.kind == Player) {
+    noteEvent(world.events, EventKind::PlayerHurt, target.x, target.y);
   }
 }
 
@@ -123,6 +139,7 @@ void damage(World& world, int t) {
   if (!immune) {
     target.health = static_cast<int16_t>(target.health - ShotDamage);
     if (target.health < 0) target.health = 0;
+    noteHit(world, target);
   }
   target.dyingTicks = DyingTicksAfterHit;
   if (target.kind == Player) shareStores(world, t);
@@ -146,6 +163,8 @@ bool bombKey(World& world, int i) {
     shareStores(world, i);
   }
   world.bombActor = world.actorCount - 1;
+  const Actor& bomb = world.actor(world.bombActor);
+  noteEvent(world.events, EventKind::BombSet, bomb.x, bomb.y);
   return false;
 }
 
@@ -176,6 +195,7 @@ bool spawnShot(World& world, int shooter, uint8_t kind) {
   shot->kind = kind;
   shot->animPeriod = 1;
   ++world.actorCount;
+  noteEvent(world.events, kind == PlayerShot ? EventKind::ShotFired : EventKind::MonsterShotFired, x, y);
   return true;
 }
 
@@ -199,7 +219,9 @@ bool spawnBomb(World& world, int i) {
 bool detonation(World& world) {
   world.bombPlaced = 0;
   if (world.bombActor < 0 || world.bombActor >= world.actorCount) return false;
-  const Rect blast = grown(solidRect(world.actor(world.bombActor)), BlastReach);
+  const Actor& bomb = world.actor(world.bombActor);
+  noteEvent(world.events, EventKind::Explosion, bomb.x, bomb.y);
+  const Rect blast = grown(solidRect(bomb), BlastReach);
   blastBlocks(world, blast);
   blastActors(world, blast);
   removeActor(world, world.bombActor);
@@ -231,6 +253,7 @@ bool shotBlockHit(World& world, int i, uint8_t kind) {
   for (int k = 0; k < world.blockCount; ++k) {
     const Block& block = world.block(k);
     if (block.has(Loose) && edgeMeets(s, solidRect(block))) {
+      noteEvent(world.events, EventKind::BlockDestroyed, block.x, block.y);
       removeBlock(world, k);
       return true;
     }

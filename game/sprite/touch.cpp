@@ -19,9 +19,14 @@ Rect doorTrigger(const Block& door) {
   return {door.targetX, door.targetY, door.targetX + 31, door.targetY + 31};
 }
 
-void teleport(Actor& actor, const Block& block) {
+void teleport(World& world, Actor& actor, const Block& block) {
   actor.x = block.targetX;
   actor.y = block.targetY;
+  noteEvent(world.events, EventKind::Teleport, actor.x, actor.y);
+}
+
+void noteAtBlock(World& world, EventKind kind, const Block& block) {
+  noteEvent(world.events, kind, block.x, block.y);
 }
 
 void harmfulTouch(World& world, int i) {
@@ -29,6 +34,7 @@ void harmfulTouch(World& world, int i) {
   if (player.health > 0 && !world.cheats.playerNoDead) {
     player.health = static_cast<int16_t>(player.health - PickupHealth);
     if (player.health < 1) player.health = 0;
+    noteEvent(world.events, EventKind::PlayerHurt, player.x, player.y);
   }
   shareStores(world, i);
 }
@@ -63,21 +69,26 @@ void patronTouch(World& world, int i) {
 bool actOnTouchedBlock(World& world, int i, int k) {
   const uint32_t flags = world.block(k).flags;
   if (flags & Teleport) {
-    teleport(world.actor(i), world.block(k));
+    teleport(world, world.actor(i), world.block(k));
   } else if (flags & Exit) {
+    noteAtBlock(world, EventKind::ExitReached, world.block(k));
     levelPassedSequence(world);
   } else if (flags & Harmful) {
     harmfulTouch(world, i);
     removeBlock(world, k);
   } else if (flags & HealthPickup) {
+    noteAtBlock(world, EventKind::HealthPickup, world.block(k));
     healthTouch(world, i);
     removeBlock(world, k);
   } else if (flags & Vanish) {
+    noteAtBlock(world, EventKind::BlockVanished, world.block(k));
     removeBlock(world, k);
   } else if (flags & BombPickup) {
+    noteAtBlock(world, EventKind::BombPickup, world.block(k));
     bombPickupTouch(world, i, k);
     removeBlock(world, k);
   } else if (flags & PatronPickup) {
+    noteAtBlock(world, EventKind::PatronPickup, world.block(k));
     patronTouch(world, i);
     removeBlock(world, k);
   } else {
@@ -94,6 +105,7 @@ void playerTouch(World& world, int i) {
     const Block& block = world.block(k);
     // A door opens from its trigger square; its own rectangle plays no part.
     if (block.has(Door) && cornerTouch(p, doorTrigger(block))) {
+      noteAtBlock(world, EventKind::DoorOpened, block);
       removeBlock(world, k);
       return;
     }
@@ -107,7 +119,7 @@ void teleportTouch(World& world, int i) {
   for (int16_t k : blockIndex(world).touchable()) {
     const Block& block = world.block(k);
     if (block.has(Teleport) && cornerTouch(r, grown(solidRect(block), 1))) {
-      teleport(actor, block);
+      teleport(world, actor, block);
       return;
     }
   }
@@ -166,6 +178,7 @@ void contactCheck(World& world, int i) {
     }
     if (!world.cheats.playerNoDead) {
       world.actor(i).health = 0;
+      noteEvent(world.events, EventKind::PlayerHurt, world.actor(i).x, world.actor(i).y);
       shareStores(world, i);
       return;
     }
@@ -176,6 +189,7 @@ void deathStep(World& world, int i) {
   if (world.playerDead == 0) {
     world.clearKeys();
     world.deathTime = rulesHost().tickCount();
+    noteEvent(world.events, EventKind::PlayerDied, world.actor(i).x, world.actor(i).y);
   }
   world.playerDead = 1;
   world.actor(i).anim = 5;
@@ -198,6 +212,7 @@ void shareStores(World& world, int i) {
 
 // The rest of the current tick still runs; the pause stops the next one.
 void levelPassedSequence(World& world) {
+  noteEvent(world.events, EventKind::LevelPassed);
   world.paused = 1;
   world.menuShown = 1;
   world.levelPassed = 1;

@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "game/world/events.h"
 
 namespace zandrix {
 
@@ -325,7 +328,14 @@ struct GridWorking {
   int32_t bombRow = -1;
 };
 
-struct World : LevelTables, LevelModes, GridBoard, Session, TickState, SpriteWorking, GridWorking {
+// What the running tick has done so far, for the shell and what hangs off it;
+// the shell empties the list as each tick starts.
+struct TickEvents {
+  std::vector<Event> events;
+};
+
+struct World : LevelTables, LevelModes, GridBoard, Session, TickState, SpriteWorking, GridWorking,
+               TickEvents {
   KeyTable keys{};
   Cheats cheats;
   Random rng;

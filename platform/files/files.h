@@ -62,7 +62,9 @@ class ReplacingFile {
   ReplacingFile& operator=(ReplacingFile&&) = delete;
   ReplacingFile(const ReplacingFile&) = delete;
 
-  // An unopened ReplacingFile when the temporary file cannot be created.
+  // An unopened ReplacingFile when the temporary file cannot be created or
+  // the target is a folder or a special file (error() says why). A link in
+  // place of the target is replaced by the new file.
   static ReplacingFile open(std::string_view path);
 
   bool isOpen() const { return file_.isOpen(); }
@@ -91,12 +93,29 @@ class ReplacingFile {
   bool finished_ = false;
 };
 
+// Writes a whole file for a player or a tool (a picture, a replay, the
+// settings) through a ReplacingFile: the target keeps its old content unless
+// the new one is complete, and a target that is a folder or a device (say
+// /dev/full) is refused and left alone. 0 or the errno of the failure.
+int replaceWholeFile(std::string_view path, const void* bytes, size_t size);
+inline int replaceWholeFile(std::string_view path, std::string_view text) {
+  return replaceWholeFile(path, text.data(), text.size());
+}
+
+// The whole of a regular file of at most limit bytes, as the tools read their
+// inputs (a pipe or a device would be read without end). Nothing when it
+// cannot be, and whyNot says why in a few words: "cannot be read", "is not a
+// regular file", "is larger than 4 MiB".
+std::optional<std::string> readWholeFile(std::string_view path, size_t limit, std::string& whyNot);
+
 // Files that replace their targets as one: either every target gets its new
 // content or none does, whatever instant the program stops at. The new
-// contents are first completed beside their targets; then a journal naming
-// them is put in place, the temporaries are renamed over the targets and the
-// journal is removed. A start that finds the journal finishes the renames
-// (recoverReplacements).
+// contents are first completed beside their targets, and so is a copy of
+// each old target; then a journal naming them is put in place and the new
+// contents are renamed over the targets. Removing the journal decides the
+// new group; a failure before that puts the old copies back, and a start
+// that finds the journal does the same (recoverReplacements). A target that
+// is a link is replaced by the new file; what it points to is only read.
 class ReplacingGroup {
  public:
   explicit ReplacingGroup(std::string_view journalPath);
@@ -107,28 +126,66 @@ class ReplacingGroup {
   // A new content for path, to be written and then committed with the rest;
   // null when its temporary file cannot be created (error() says why).
   ReplacingFile* add(std::string_view path);
-  // True when every target holds its new content. On false every target is
-  // as it was, unless the disk failed part-way through the renames; the
-  // journal then stays and the next start finishes them.
+  // True when every target holds its new content on the disk. On false every
+  // target holds its old content, or, when even putting it back failed, the
+  // journal stays and the next start puts it back.
   bool commit();
   // The errno of the first failure, 0 when none happened.
   int error() const { return error_; }
 
  private:
+  struct Entry;
+  bool copyOldTargets();
   bool writeJournal();
   bool renameAll();
+  bool decide();
+  void rollBack();
   void abandon();
   std::string journal_;
-  std::vector<std::unique_ptr<ReplacingFile>> files_;
+  std::vector<Entry> entries_;
   int error_ = 0;
 };
 
 // At start-up, for a group committed with the journal at journalPath over
-// the given targets: finishes the renames of a journal that was put in
-// place, forgets one that was not, and removes temporary files that a
-// stopped write left beside the targets. A journal that names anything but
-// the given targets and their temporaries is ignored and removed.
+// the given targets: puts back the old content of a group whose journal
+// stayed, and removes the temporary files that a stopped write left beside
+// the targets. Only regular files of ours are renamed or removed, never a
+// link, folder or device. A journal that names anything but the given
+// targets and their temporaries is ignored and removed.
 void recoverReplacements(std::string_view journalPath, const std::vector<std::string>& targets);
+
+// Asked once a group's new files stand in place, before the group is
+// decided: a system that keeps the files elsewhere too (a browser's store)
+// confirms them there. A non-zero errno fails the commit, and the old files
+// come back. Null (the default) confirms at once.
+using CommitConfirmation = int (*)();
+void setCommitConfirmation(CommitConfirmation confirm);
+// The error of a commit that the browser did not confirm.
+constexpr int NotKeptError = 0x10001;
+
+// An exclusive lock on a folder's files, held while this value lives: a lock
+// file in the folder, locked by the system (so a killed holder loses it).
+// Copies of the game saving into one folder take turns.
+class FolderLock {
+ public:
+  // Waits a few seconds for another holder; an unheld lock when it does not
+  // let go or the lock file cannot be opened (error() says why).
+  static FolderLock take(std::string_view lockPath);
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&&) = delete;
+  FolderLock(const FolderLock&) = delete;
+  ~FolderLock();
+  bool held() const { return held_; }
+  int error() const { return error_; }
+
+ private:
+  FolderLock() = default;
+  intptr_t handle_ = -1;
+  bool held_ = false;
+  int error_ = 0;
+};
+// The error of a lock that another copy of the game keeps.
+constexpr int LockedError = 0x10002;
 
 // A short reason for a failed file operation, as a player reads it
 // ("the disk is full").
@@ -144,5 +201,9 @@ using FileOperationHook = int (*)(FileOperation operation, const std::string& pa
 void setFileOperationHook(FileOperationHook hook);
 
 bool fileExists(std::string_view path);
+
+// A write beyond the system's file-size limit then fails as a full disk does,
+// with a message, instead of ending the program; each program calls it first.
+void ignoreFileSizeLimitSignal();
 
 }  // namespace platform

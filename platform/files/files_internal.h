@@ -26,8 +26,11 @@ int renameFile(const std::string& from, const std::string& to);
 int removeFile(const std::string& path);
 // A name of one of the temporaries written beside the target named targetName.
 bool isTemporaryOf(const std::string& name, const std::string& targetName);
+// What stands at a path itself: a link is a link, whatever it points to.
+enum class PathKind { Missing, Regular, Link, Folder, Special };
+PathKind kindOf(const std::string& path);
 // A regular file itself, not a link, folder or device.
-bool isRegularFile(const std::string& path);
+inline bool isRegularFile(const std::string& path) { return kindOf(path) == PathKind::Regular; }
 std::vector<std::string> namesIn(const std::string& directory);
 std::string joinPath(const std::string& directory, const std::string& name);
 

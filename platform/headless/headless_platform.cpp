@@ -155,6 +155,7 @@ void HeadlessPlatform::runPeriod() {
   ++periods_;
   clock_ += PeriodMs;
   if (timerRunning()) deliverAndPaint({MessageType::Timer, 1, 0});
+  if (periodEnded) periodEnded();
 }
 
 bool HeadlessPlatform::deliverAndPaint(const Message& message) {

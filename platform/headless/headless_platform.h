@@ -35,6 +35,9 @@ class HeadlessPlatform : public LoopBackend {
   // Called for the script's `state FILE`; returns false when the file could
   // not be written.
   std::function<bool(const std::string& file)> stateWriter;
+  // Called at the end of every timer period, after its message (if any) has
+  // been handled; also for the periods that pass while a box is open.
+  std::function<void()> periodEnded;
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/files/files.h"
+
 namespace platform::png {
 
 namespace {
@@ -43,6 +45,20 @@ png_image blankImage() {
   return image;
 }
 
+// The picture is made in memory and then replaces the file whole, so that a
+// failed write leaves what was there.
+bool writeImage(const std::string& file, png_image& header, const png_byte* samples, int rowBytes) {
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&header, nullptr, &size, 0, samples, rowBytes, nullptr) == 0) {
+    png_image_free(&header);
+    return false;
+  }
+  std::vector<png_byte> bytes(size);
+  const int ok = png_image_write_to_memory(&header, bytes.data(), &size, 0, samples, rowBytes, nullptr);
+  png_image_free(&header);
+  return ok != 0 && platform::replaceWholeFile(file, bytes.data(), size) == 0;
+}
+
 }  // namespace
 
 bool write(const std::string& file, const Image& image) {
@@ -55,10 +71,7 @@ bool write(const std::string& file, const Image& image) {
   header.width = static_cast<png_uint_32>(image.width);
   header.height = static_cast<png_uint_32>(image.height);
   header.format = PNG_FORMAT_RGB;
-  const int ok =
-      png_image_write_to_file(&header, file.c_str(), 0, rgb.data(), image.width * 3, nullptr);
-  png_image_free(&header);
-  return ok != 0;
+  return writeImage(file, header, rgb.data(), image.width * 3);
 }
 
 bool writeRgba(const std::string& file, const RgbaImage& image) {
@@ -68,10 +81,7 @@ bool writeRgba(const std::string& file, const RgbaImage& image) {
   header.width = static_cast<png_uint_32>(image.width);
   header.height = static_cast<png_uint_32>(image.height);
   header.format = PNG_FORMAT_RGBA;
-  const int ok =
-      png_image_write_to_file(&header, file.c_str(), 0, rgba.data(), image.width * 4, nullptr);
-  png_image_free(&header);
-  return ok != 0;
+  return writeImage(file, header, rgba.data(), image.width * 4);
 }
 
 bool write(const std::string& file, const Surface& surface) {

@@ -1,12 +1,12 @@
 #include "platform/sdl/display_settings.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/files.h"
 #include "platform/sdl/scale.h"
 
 namespace platform::sdl {
@@ -75,21 +75,9 @@ bool writeDisplaySettings(const std::string& path, const DisplaySettings& settin
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
   if (error) return false;
-  const std::string fresh = path + ".new." + std::to_string(getpid());
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << formatDisplaySettings(settings);
-    out.close();
-    if (out.fail()) {
-      std::remove(fresh.c_str());
-      return false;
-    }
-  }
-  if (std::rename(fresh.c_str(), path.c_str()) != 0) {
-    std::remove(fresh.c_str());
-    return false;
-  }
-  return true;
+  // Replaced whole: a failed write leaves the old settings, and a settings
+  // path that is no regular file is left alone.
+  return platform::replaceWholeFile(path, formatDisplaySettings(settings)) == 0;
 }
 
 }  // namespace platform::sdl

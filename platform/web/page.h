@@ -22,8 +22,13 @@ void zandrix_web_state_ready(const char* json);
 }
 
 extern "C" {
-// Stores the kept files' folder in the browser.
-void zandrix_web_keep();
+// Copies the slot's files (names: one a line) of a collection from the
+// browser's store into /COLLECTION/levels, removing those it does not keep;
+// 0 when the browser has no store for the page.
+int zandrix_web_load_slot(const char* collection, const char* names);
+// Stores the slot's files of a collection in the browser as one record,
+// waiting for the browser's answer; 1 when it confirmed the write.
+int zandrix_web_store_slot(const char* collection, const char* names);
 // The collection the page names (its address), as a folder name; 0 when none.
 int zandrix_web_collection(char* buffer, int size);
 // Tells the page which collection plays ("" for the choice of collections).

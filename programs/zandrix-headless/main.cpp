@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "programs/command_line.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
-    "                        [--screenshot FILE]\n"
+    "                        [--screenshot FILE] [--events FILE]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -33,6 +34,11 @@ constexpr const char* Usage =
     "                     passed since the start\n"
     "  --state FILE       write the game's state as JSON to FILE at the end\n"
     "  --screenshot FILE  write the window's last picture as PNG to FILE at the end\n"
+    "  --events FILE      write what each tick did to FILE, one line per event:\n"
+    "                     'PERIOD KIND X Y', PERIOD the timer period the tick ran in\n"
+    "                     (as 'tick N' counts), KIND a name such as shot-fired or\n"
+    "                     level-passed, X Y the place: pixels in the sprite world,\n"
+    "                     column and row in the grid world, -1 -1 for none\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -63,6 +69,7 @@ struct Options {
   std::optional<int64_t> ticks;
   std::optional<std::string> state;
   std::optional<std::string> screenshot;
+  std::optional<std::string> events;
 };
 
 struct BadOption {
@@ -80,7 +87,7 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
-         name == "--screenshot";
+         name == "--screenshot" || name == "--events";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -127,6 +134,8 @@ Options parseOptions(int argc, char** argv) {
       options.state = value;
     } else if (name == "--screenshot") {
       options.screenshot = value;
+    } else if (name == "--events") {
+      options.events = value;
     } else {
       throw BadOption{"unknown option '" + std::string(name) + "'"};
     }
@@ -165,19 +174,41 @@ std::string readScript(const std::string& file) {
   return readAtMost(in, file);
 }
 
+// Replaced whole: a state that cannot be written leaves the file as it was.
 bool writeState(const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << zandrix::stateJson(zandrix::theWorld()).dump(2) << '\n';
-  out.close();
-  return !out.fail();
+  return platform::replaceWholeFile(file, zandrix::stateJson(zandrix::theWorld()).dump(2) + "\n") == 0;
 }
+
+// Writes the events of every tick that ran, once, as the tick ends. A tick
+// that opens a box ends only when the box is answered; the periods passing
+// meanwhile run no tick.
+class EventLog {
+ public:
+  explicit EventLog(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
+  bool good() const { return out_.good(); }
+
+  void periodEnded(const zandrix::World& world, int64_t period) {
+    if (world.tickBusy || world.tickCount == lastTick_) return;
+    lastTick_ = world.tickCount;
+    out_ << zandrix::eventLines(period, world.events);
+  }
+
+  bool close() {
+    out_.close();
+    return !out_.fail();
+  }
+
+ private:
+  std::ofstream out_;
+  int32_t lastTick_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using platform::headless::ScriptError;
   if (std::optional<int> status = answerHelpOrVersion(argc, argv)) return *status;
+  platform::ignoreFileSizeLimitSignal();
   Options options;
   std::vector<platform::headless::Command> script;
   try {
@@ -196,6 +227,15 @@ int main(int argc, char** argv) {
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = writeState;
+  std::optional<EventLog> events;
+  if (options.events) {
+    events.emplace(*options.events);
+    if (!events->good()) {
+      std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
+      return 1;
+    }
+    layer.periodEnded = [&] { events->periodEnded(zandrix::theWorld(), layer.periodsPassed()); };
+  }
   platform::setCurrent(&layer);
   try {
     zandrix::runGame(options.seed);
@@ -210,6 +250,10 @@ int main(int argc, char** argv) {
   platform::setCurrent(nullptr);
 
   int status = 0;
+  if (events && !events->close()) {
+    std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
+    status = 1;
+  }
   if (options.state && !writeState(*options.state)) {
     std::cerr << "zandrix-headless: cannot write the state '" << *options.state << "'\n";
     status = 1;

@@ -136,7 +136,31 @@ nlohmann::json stateJson(const World& world) {
   state["blocks"] = recordsJson(world.blocks, world.blockCount, blockJson);
   state["actors"] = recordsJson(world.actors, world.actorCount, actorJson);
   state["board"] = hex(world.board);
+  state["events"] = eventsJson(world.events);
   return state;
+}
+
+nlohmann::json eventsJson(const std::vector<Event>& events) {
+  json list = json::array();
+  for (const Event& event : events) {
+    list.push_back({{"kind", std::string(eventName(event.kind))}, {"x", event.x}, {"y", event.y}});
+  }
+  return list;
+}
+
+std::string eventLines(int64_t period, const std::vector<Event>& events) {
+  std::string lines;
+  for (const Event& event : events) {
+    lines += std::to_string(period);
+    lines += ' ';
+    lines += eventName(event.kind);
+    lines += ' ';
+    lines += std::to_string(event.x);
+    lines += ' ';
+    lines += std::to_string(event.y);
+    lines += '\n';
+  }
+  return lines;
 }
 
 }  // namespace zandrix

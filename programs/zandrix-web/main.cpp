@@ -1,7 +1,7 @@
 // The game in a web page: the launcher's choice of collections in the canvas,
 // then the chosen collection's game in its own folder of the page's file
-// system, with the save slot kept in the browser. When the game's window is
-// closed the choice comes back.
+// system, with the save slot kept in the browser, in a record of the
+// collection's own. When the game's window is closed the choice comes back.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,16 +12,12 @@
 #include "game/levels/levels.h"
 #include "game/shell/shell.h"
 #include "launcher/launcher.h"
-#include "platform/web/kept_files.h"
+#include "platform/files/files.h"
 #include "platform/web/page.h"
 #include "platform/web/web_platform.h"
 #include "programs/zandrix-headless/state_json.h"
 
 namespace {
-
-// Where the page's file system holds each collection and the browser's copy
-// of its save slot (see web/zandrix-page.js).
-constexpr const char* KeptRoot = "/kept";
 
 bool isCollection(const std::string& name) {
   return std::find(zandrix::Collections.begin(), zandrix::Collections.end(), name) !=
@@ -53,27 +49,36 @@ std::string chooseCollection(platform::Platform& layer) {
   return isCollection(chosen) ? chosen : std::string();
 }
 
-std::vector<std::string> saveSlotNames() {
-  std::vector<std::string> names;
+// The slot's file names, one a line, as the page takes them.
+std::string saveSlotNames() {
+  std::string names;
   for (const char* path : zandrix::SaveSlotFiles) {
     std::string name(path);
     const size_t separator = name.find_last_of('\\');
-    names.push_back(separator == std::string::npos ? name : name.substr(separator + 1));
+    if (!names.empty()) names += '\n';
+    names += separator == std::string::npos ? name : name.substr(separator + 1);
   }
   return names;
 }
 
-void play(platform::web::WebPlatform& layer, const std::string& collection) {
+// The collection that plays, whose record a save replaces in the browser.
+std::string playing;
+
+// A save is whole only once the browser has confirmed it; until then the old
+// slot comes back, in the page's folder as in the browser.
+int confirmInTheBrowser() {
+  return zandrix_web_store_slot(playing.c_str(), saveSlotNames().c_str()) != 0 ? 0 : platform::NotKeptError;
+}
+
+void play(const std::string& collection) {
   if (::chdir(("/" + collection).c_str()) != 0) return;
-  platform::web::KeptFiles kept("levels", std::string(KeptRoot) + "/" + collection,
-                                saveSlotNames());
-  kept.restore();
-  layer.afterMessages = [&kept] {
-    if (kept.keepChanged()) zandrix_web_keep();
-  };
+  playing = collection;
+  // Without a store the page says so once; every save then says it failed.
+  zandrix_web_load_slot(collection.c_str(), saveSlotNames().c_str());
+  platform::setCommitConfirmation(confirmInTheBrowser);
   zandrix_web_playing(collection.c_str());
   zandrix::runGame(pageSeed());
-  layer.afterMessages = nullptr;
+  platform::setCommitConfirmation(nullptr);
   zandrix_web_playing("");
   ::chdir("/");
 }
@@ -88,7 +93,7 @@ int main() {
   // The page has no way to end the program: the choice comes back instead.
   for (;;) {
     if (collection.empty()) collection = chooseCollection(layer);
-    if (!collection.empty()) play(layer, collection);
+    if (!collection.empty()) play(collection);
     collection.clear();
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "platform/files/process.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/command_line.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
     return *status;
   }
+  platform::ignoreFileSizeLimitSignal();
   // Only one copy of the game runs: a second one ends at once, telling the
   // first nothing.
   std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire("Zandrix_Param");

@@ -301,5 +301,15 @@ TEST_F(Explosions, AnOrbEnemyBlownUpFillsItsBlockWithInfotrons) {
                {9, 12, BorderWall}, {11, 12, SolidWall}});
 }
 
+// The blast notes itself at its centre and each enemy it catches, column by
+// column from the left.
+TEST_F(Explosions, NoteThemselvesAndTheEnemiesCaught) {
+  place({{10, 10, Blast}, {11, 11, StarEnemy}, {9, 9, OrbEnemy}});
+  blastRule(world, 10, 10);
+  EXPECT_EQ(world.events, (std::vector<Event>{{EventKind::Explosion, 10, 10},
+                                              {EventKind::EnemyDestroyed, 9, 9},
+                                              {EventKind::EnemyDestroyed, 11, 11}}));
+}
+
 }  // namespace
 }  // namespace zandrix::gridtest

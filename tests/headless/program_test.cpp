@@ -97,6 +97,22 @@ TEST_F(Program, WritesStateAndPictureAtTheEnd) {
   png_image_free(&image);
 }
 
+// Without levels nothing happens that a player would notice: the file is
+// written, empty, and the state holds an empty list.
+TEST_F(Program, WritesTheEventsOfEveryTick) {
+  const Result result = run("answer OK\n", "--ticks 10 --events events.txt --state end.json");
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_TRUE(fs::exists(folder_ / "events.txt"));
+  EXPECT_EQ(slurp(folder_ / "events.txt"), "");
+  EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "end.json"))["events"], nlohmann::json::array());
+}
+
+TEST_F(Program, AnEventsFileThatCannotBeWrittenEndsWithStatus1) {
+  const Result result = run("answer OK\n", "--ticks 10 --events missing/events.txt");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot write the events 'missing/events.txt'"), std::string::npos) << result.err;
+}
+
 TEST_F(Program, BadInputEndsWithStatus2) {
   const struct {
     const char* script;
@@ -107,6 +123,7 @@ TEST_F(Program, BadInputEndsWithStatus2) {
       {"wait 1\nanswer OK\nanswer OK\n", "", "line 3: no message box is open"},
       {"", "--seed x", "bad seed 'x'"},
       {"", "--ticks", "missing value for '--ticks'"},
+      {"", "--events", "missing value for '--events'"},
       {"", "--fast 1", "unknown option '--fast'"},
       {"", "--script missing.txt", "cannot read the script"},
       {"", "--script levels", "the script 'levels' is not a regular file"},

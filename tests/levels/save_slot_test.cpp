@@ -21,10 +21,11 @@ int32_t word(const Bytes& bytes, size_t offset) {
                               static_cast<uint32_t>(bytes[offset + 3]) << 24);
 }
 
+// The slot's lock file stays once a save has made it; it holds nothing.
 std::vector<std::string> filesInLevels() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator("levels")) {
-    names.push_back(entry.path().filename().string());
+    if (entry.path().filename() != "999999.lock") names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -1,13 +1,20 @@
 // The save slot replaced as one unit: a save killed or failing at any of its
 // file operations leaves the whole previous slot or the whole new one, and
 // the next start cleans up after it.
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "game/levels/save_slot.h"
 #include "platform/files/files.h"
@@ -19,9 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using Folder = std::map<std::string, Bytes>;  // every file of "levels" by name
 
+// The slot's lock file, which stays once made and holds nothing, left out.
 Folder folderNow() {
   Folder files;
   for (const auto& entry : fs::directory_iterator("levels")) {
+    if (entry.path().filename() == "999999.lock") continue;
     files[entry.path().filename().string()] = readFile("levels/" + entry.path().filename().string());
   }
   return files;
@@ -150,6 +159,7 @@ Folder slotOf(std::unique_ptr<World> (*make)(int), int mark) {
 }
 
 TEST_F(SlotCommit, AKillAtAnyFileOperationLeavesTheWholeOldOrTheWholeNewSlot) {
+  int kills = 0;
   for (const CommitCase& c : commitCases) {
     SCOPED_TRACE(c.name);
     const Folder before = slotOf(c.before, 2);
@@ -163,6 +173,7 @@ TEST_F(SlotCommit, AKillAtAnyFileOperationLeavesTheWholeOldOrTheWholeNewSlot) {
       SCOPED_TRACE("killed before operation " + std::to_string(index) + " on " + operations[index].second);
       restoreFolder(before);
       killSaveAt(index, *next);
+      ++kills;
       recoverSaveSlot();
       const Folder found = folderNow();
       if (found == before) {
@@ -178,25 +189,23 @@ TEST_F(SlotCommit, AKillAtAnyFileOperationLeavesTheWholeOldOrTheWholeNewSlot) {
     EXPECT_GT(oldOnes, 0);
     EXPECT_GT(newOnes, 0);
   }
+  RecordProperty("kills", kills);
 }
 
-// Before the journal is on the disk a failure leaves the old slot and says so;
-// once it is, the new slot is decided and the next start completes it.
-TEST_F(SlotCommit, AFailureAtAnyFileOperationIsReportedAndLeavesAWholeSlot) {
+// Every failure up to the journal's removal, which decides the new slot, is
+// reported and leaves the whole old slot, at once and after the next start;
+// nothing after it can fail the save.
+TEST_F(SlotCommit, AFailureAtAnyFileOperationIsReportedAndLeavesTheOldSlot) {
   for (const CommitCase& c : commitCases) {
     SCOPED_TRACE(c.name);
     const Folder before = slotOf(c.before, 2);
     auto next = c.next(3);
     const auto operations = recordSave(before, *next);
     const Folder after = folderNow();
-    // Decided once the journal's rename is on the disk: at the directory's sync after it.
     size_t decided = operations.size();
-    bool journalRenamed = false;
-    for (size_t index = 0; index < operations.size() && decided == operations.size(); ++index) {
+    for (size_t index = 0; index < operations.size(); ++index) {
       const auto& [operation, path] = operations[index];
-      if (operation == platform::FileOperation::Rename && path == platform::nativePath(SaveSlotJournalPath)) {
-        journalRenamed = true;
-      } else if (journalRenamed && operation == platform::FileOperation::Sync && path == "levels") {
+      if (operation == platform::FileOperation::Remove && path == platform::nativePath(SaveSlotJournalPath)) {
         decided = index;
       }
     }
@@ -207,19 +216,56 @@ TEST_F(SlotCommit, AFailureAtAnyFileOperationIsReportedAndLeavesAWholeSlot) {
       hookState = {};
       hookState.stopAt = index;
       hookState.failWith = ENOSPC;
-      world.saveSlotExists = 0;
+      next->saveSlotExists = 0;
       platform::setFileOperationHook(recordAndStop);
       const SaveReport report = saveSlot(*next, SaveSlotPath);
       platform::setFileOperationHook(nullptr);
-      if (index <= decided) {
-        EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+      const bool failed = index <= decided + 1;  // the removal and its sync
+      EXPECT_EQ(report.outcome, failed ? SaveReport::Outcome::Failed : SaveReport::Outcome::Saved);
+      EXPECT_EQ(next->saveSlotExists, failed ? 0 : 1);
+      if (failed) {
         EXPECT_EQ(report.reason, "the disk is full");
         EXPECT_EQ(folderNow(), before) << describe(folderNow());
       }
       recoverSaveSlot();
-      EXPECT_EQ(folderNow(), index <= decided ? before : after) << describe(folderNow());
+      EXPECT_EQ(folderNow(), failed ? before : after) << describe(folderNow());
       expectSlotLoads(folderNow());
     }
+  }
+}
+
+// A failure while the old files are put back leaves the journal, and the next
+// start finishes putting them back: never the save that was reported failed.
+TEST_F(SlotCommit, AFailedSaveWhoseRollBackFailsTooIsRolledBackByTheNextStart) {
+  for (const CommitCase& c : commitCases) {
+    SCOPED_TRACE(c.name);
+    const Folder before = slotOf(c.before, 2);
+    auto next = c.next(3);
+    const auto operations = recordSave(before, *next);
+    // The last rename of a new file fails, and so does every later rename
+    // or removal of this run: the disk went bad.
+    size_t lastRename = 0;
+    for (size_t index = 0; index < operations.size(); ++index) {
+      if (operations[index].first == platform::FileOperation::Rename) lastRename = index;
+    }
+    restoreFolder(before);
+    static size_t failFrom;
+    failFrom = lastRename;
+    hookState = {};
+    platform::setFileOperationHook([](platform::FileOperation operation, const std::string& path) {
+      const size_t index = hookState.seen.size();
+      hookState.seen.emplace_back(operation, path);
+      const bool changes = operation == platform::FileOperation::Rename || operation == platform::FileOperation::Remove;
+      return index >= failFrom && changes ? EIO : 0;
+    });
+    const SaveReport report = saveSlot(*next, SaveSlotPath);
+    platform::setFileOperationHook(nullptr);
+    EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+    EXPECT_EQ(report.reason, "the disk failed");
+    EXPECT_TRUE(fs::exists(platform::nativePath(SaveSlotJournalPath)));
+    recoverSaveSlot();
+    EXPECT_EQ(folderNow(), before) << describe(folderNow());
+    expectSlotLoads(folderNow());
   }
 }
 
@@ -276,8 +322,8 @@ TEST_F(SlotCommit, TheStartRemovesWhatStoppedSavesLeftAndNothingElse) {
 // own temporaries over our own files is followed; any other is dropped.
 TEST_F(SlotCommit, AJournalThatIsNotOursIsDroppedWithoutRenamingAnything) {
   const Folder before = slotOf(spriteWorld, 2);
-  const std::string title = "Zandrix replacement journal 1\n";
-  const std::string entry = "levels/user.bin.tmp-Ab12Cd\tlevels/user.bin\n";
+  const std::string title = "Zandrix replacement journal 2\n";
+  const std::string entry = "levels/user.bin\tlevels/user.bin.tmp-New123\tlevels/user.bin.tmp-Old123\n";
   struct JournalCase {
     const char* name;
     std::string text;
@@ -285,11 +331,16 @@ TEST_F(SlotCommit, AJournalThatIsNotOursIsDroppedWithoutRenamingAnything) {
   } cases[] = {
       {"complete", title + entry + "end\n", true},
       {"without its end", title + entry, false},
-      {"cut in a line", title + "levels/user.bin.tmp-Ab12Cd\tlevels/us", false},
-      {"another title", "Zandrix replacement journal 2\n" + entry + "end\n", false},
-      {"a target not of the slot", title + "levels/1.bin.tmp-Ab12Cd\tlevels/1.bin\nend\n", false},
-      {"a temporary of another file", title + "levels/1.bin.tmp-Ab12Cd\tlevels/user.bin\nend\n", false},
-      {"a temporary elsewhere", title + "/tmp/user.bin.tmp-Ab12Cd\tlevels/user.bin\nend\n", false},
+      {"cut in a line", title + "levels/user.bin\tlevels/user.bin.tmp-New123\tlevels/us", false},
+      {"a journal of renames still to do",
+       "Zandrix replacement journal 1\nlevels/user.bin.tmp-Old123\tlevels/user.bin\nend\n", false},
+      {"a target not of the slot", title + "levels/1.bin\tlevels/1.bin.tmp-New123\tlevels/1.bin.tmp-Old123\nend\n",
+       false},
+      {"a copy of another file", title + "levels/user.bin\tlevels/user.bin.tmp-New123\tlevels/1.bin.tmp-Old123\nend\n",
+       false},
+      {"a copy elsewhere", title + "levels/user.bin\tlevels/user.bin.tmp-New123\t/tmp/user.bin.tmp-Old123\nend\n",
+       false},
+      {"one target twice", title + entry + entry + "end\n", false},
       {"text after the end", title + entry + "end\nmore\n", false},
       {"empty", "", false},
       {"binary", std::string("\0\xff\n\t", 4), false},
@@ -297,15 +348,185 @@ TEST_F(SlotCommit, AJournalThatIsNotOursIsDroppedWithoutRenamingAnything) {
   for (const JournalCase& c : cases) {
     SCOPED_TRACE(c.name);
     Folder planted = before;
-    planted["user.bin.tmp-Ab12Cd"] = {9, 0, 0, 0};
-    planted["1.bin.tmp-Ab12Cd"] = {9, 0, 0, 0};
+    planted["user.bin.tmp-Old123"] = {9, 0, 0, 0};
+    planted["1.bin.tmp-Old123"] = {9, 0, 0, 0};
     planted["999999.journal"] = Bytes(c.text.begin(), c.text.end());
     restoreFolder(planted);
     recoverSaveSlot();
     Folder expected = before;
-    expected["1.bin.tmp-Ab12Cd"] = {9, 0, 0, 0};
+    expected["1.bin.tmp-Old123"] = {9, 0, 0, 0};
     if (c.followed) expected["user.bin"] = {9, 0, 0, 0};
     EXPECT_EQ(folderNow(), expected) << describe(folderNow());
+  }
+}
+
+// What the start may come across where our temporaries or the journal
+// belong, planted by another program or a careless copy: it renames and
+// removes regular files only, and never what a link points to.
+TEST_F(SlotCommit, TheStartNeverRenamesOrRemovesALinkAFolderOrAPipe) {
+  const Folder before = slotOf(spriteWorld, 2);
+  const fs::path outside = fs::absolute("outside.bin");
+  const Bytes outsideBytes = {1, 2, 3, 4};
+  writeFile(outside.string(), outsideBytes);
+  const std::string journal = "Zandrix replacement journal 2\n"
+                              "levels/999999.bin\tlevels/999999.bin.tmp-New123\tlevels/999999.bin.tmp-Old123\n"
+                              "levels/user.bin\tlevels/user.bin.tmp-New123\tlevels/user.bin.tmp-Old123\nend\n";
+  enum class Planted { Link, Directory, Pipe };
+  for (Planted kind : {Planted::Link, Planted::Directory, Planted::Pipe}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    for (bool withJournal : {false, true}) {
+      SCOPED_TRACE(withJournal ? "with a journal" : "without a journal");
+      Folder planted = before;
+      if (withJournal) planted["999999.journal"] = Bytes(journal.begin(), journal.end());
+      restoreFolder(planted);
+      const std::vector<std::string> names = {"levels/999999.bin.tmp-Old123", "levels/user.bin.tmp-Old123",
+                                              "levels/999999.journal.tmp-Ab12Cd"};
+      for (const std::string& name : names) {
+        if (kind == Planted::Link) fs::create_symlink(outside, name);
+        if (kind == Planted::Directory) fs::create_directory(name);
+        if (kind == Planted::Pipe) {
+          ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+        }
+      }
+      recoverSaveSlot();
+      EXPECT_EQ(readFile(outside.string()), outsideBytes);
+      for (const std::string& name : names) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name;
+        fs::remove(name);
+      }
+      EXPECT_EQ(folderNow(), before) << describe(folderNow());
+    }
+  }
+}
+
+// A slot file that is a link to a file elsewhere: the save replaces the link
+// with the new file, and what it pointed to is never written, moved or
+// removed, whether the save succeeds or fails part-way.
+TEST_F(SlotCommit, ALinkInPlaceOfASlotFileIsReplacedAndItsTargetLeftAlone) {
+  const Folder before = slotOf(gridWorld, 2);
+  const fs::path outside = fs::absolute("outside.bin");
+  for (const char* name : {"999999.bin", "999999.sup", "user.bin", "user_sup.bin"}) {
+    for (bool failing : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (failing ? ", the save failing" : ""));
+      restoreFolder(before);
+      const std::string path = std::string("levels/") + name;
+      writeFile(outside.string(), readFile(path));
+      const Bytes outsideBytes = readFile(outside.string());
+      fs::remove(path);
+      fs::create_symlink(outside, path);
+      auto next = gridWorld(3);
+      hookState = {};
+      if (failing) {
+        // The last rename of the group fails: the others are put back.
+        hookState.stopAt = 0;
+        hookState.failWith = 0;
+        platform::setFileOperationHook([](platform::FileOperation operation, const std::string& target) {
+          const bool last = operation == platform::FileOperation::Rename && target == "levels/999999.sup";
+          return last ? EPERM : 0;
+        });
+      }
+      const SaveReport report = saveSlot(*next, SaveSlotPath);
+      platform::setFileOperationHook(nullptr);
+      EXPECT_EQ(report.outcome, failing ? SaveReport::Outcome::Failed : SaveReport::Outcome::Saved);
+      EXPECT_TRUE(fs::is_regular_file(outside));
+      EXPECT_EQ(readFile(outside.string()), outsideBytes);
+      recoverSaveSlot();
+      const Folder found = folderNow();
+      if (failing) {
+        EXPECT_EQ(found, before) << describe(found);
+      } else {
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_EQ(found.at(name), slotOf(gridWorld, 3).at(name));
+      }
+      EXPECT_EQ(readFile(outside.string()), outsideBytes);
+    }
+  }
+}
+
+// A link that leads to a folder or a pipe counts as what it leads to.
+TEST_F(SlotCommit, ALinkToAFolderOrAPipeFailsTheSaveAndIsLeftAlone) {
+  const Folder before = slotOf(gridWorld, 2);
+  fs::create_directory("elsewhere");
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  for (const char* target : {"elsewhere", "pipe"}) {
+    SCOPED_TRACE(target);
+    restoreFolder(before);
+    fs::remove("levels/user.bin");
+    fs::create_symlink(fs::absolute(target), "levels/user.bin");
+    auto next = gridWorld(3);
+    const SaveReport report = saveSlot(*next, SaveSlotPath);
+    EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+    EXPECT_TRUE(fs::is_symlink("levels/user.bin"));
+  }
+}
+
+// Another copy of the game that holds the slot's lock: a save waits for it
+// before it writes anything, and a start's recovery leaves that copy's
+// temporaries alone while it saves.
+TEST_F(SlotCommit, ACopyThatHoldsTheLockIsWaitedFor) {
+  const Folder before = slotOf(spriteWorld, 2);
+  Folder saving = before;
+  saving["999999.bin.tmp-Ab12Cd"] = Bytes(460, 0xEE);
+  for (bool recovery : {false, true}) {
+    SCOPED_TRACE(recovery ? "a start's recovery" : "a save");
+    restoreFolder(recovery ? saving : before);
+    std::optional<platform::FolderLock> held = platform::FolderLock::take(SaveSlotLockPath);
+    ASSERT_TRUE(held->held());
+    // A lock is held by its open file, so the other copy can be a thread.
+    auto next = spriteWorld(3);
+    std::atomic<bool> done = false;
+    SaveReport report;
+    std::thread other([&] {
+      if (recovery) {
+        recoverSaveSlot();
+      } else {
+        report = saveSlot(*next, SaveSlotPath);
+      }
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(done) << "the other copy did not wait";
+    EXPECT_EQ(folderNow(), recovery ? saving : before) << describe(folderNow());
+    held.reset();
+    other.join();
+    EXPECT_EQ(report.outcome, recovery ? SaveReport::Outcome::Refused : SaveReport::Outcome::Saved);
+    EXPECT_EQ(folderNow().count("999999.bin.tmp-Ab12Cd"), 0u);
+  }
+}
+
+// Sets or clears the immutable flag, which lets nobody replace the file;
+// false where the file system or the user cannot.
+bool setImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A slot file that the system lets nobody replace: the renames fail
+// part-way, the files replaced before it get their old content back, and
+// the next start keeps the old slot.
+TEST_F(SlotCommit, AFileNobodyMayReplaceFailsTheSaveAndTheReplacedOnesComeBack) {
+  const Folder before = slotOf(gridWorld, 2);
+  // The slot's files are replaced in this order; the first is never the one.
+  for (const char* name : {"user.bin", "user_sup.bin", "999999.sup"}) {
+    SCOPED_TRACE(name);
+    restoreFolder(before);
+    const std::string path = std::string("levels/") + name;
+    if (!setImmutable(path, true)) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    auto next = gridWorld(3);
+    const SaveReport report = saveSlot(*next, SaveSlotPath);
+    setImmutable(path, false);
+    EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+    EXPECT_EQ(report.reason, "writing there is not allowed");
+    EXPECT_EQ(folderNow(), before) << describe(folderNow());
+    EXPECT_FALSE(fs::exists(platform::nativePath(SaveSlotJournalPath)));
+    recoverSaveSlot();
+    EXPECT_EQ(folderNow(), before) << describe(folderNow());
   }
 }
 

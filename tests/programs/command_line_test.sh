@@ -92,6 +92,13 @@ if [ -n "${programs[zandrix-level]:-}" ]; then
   check zandrix-level "dump missing.bin" 1 err "missing.bin is no level file"
 fi
 
+# zandrix-solve: a command line without a command is a usage error.
+if [ -n "${programs[zandrix-solve]:-}" ]; then
+  check zandrix-solve "" 2 err "^usage: zandrix-solve "
+  check zandrix-solve "route a" 2 err "^usage: zandrix-solve "
+  check zandrix-solve "route a b -o --bogus" 1 err "zandrix-solve: "
+fi
+
 # Without a display the windowed programs say so and end with 1; the game
 # says first when it has no level folder to play from.
 if [ -n "${programs[zandrix]:-}" ]; then

@@ -233,9 +233,11 @@ TEST_F(SaveAndOpen, AFirstGridSaveKilledAtAnyMomentNeverStartsOnGameOver) {
 }
 
 // The pack (170496 bytes) no longer fits while the small side files still
-// would: nothing of the new save may stay, and the box says so.
+// would: nothing of the new save may stay, and the box says so. The signal
+// the limit sends is left as the system starts programs with it: the game
+// must not end of it.
 void fileSizeLimitedTo100000() {
-  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_DFL);
   rlimit limit{100000, 100000};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
 }

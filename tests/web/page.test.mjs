@@ -214,6 +214,146 @@ test('a save outlives the browser: closed, started again on the same profile, "O
   }
 });
 
+// Esc, "Save", Yes and the box's OK: the state once the box is answered.
+async function saveFromPlay(page) {
+  await page.bringToFront();  // keys go to the tab in front, unthrottled
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  await clickPicture(page, ...ClickSave);
+  await page.keyboard.press('Enter');  // "Save user level ?" Yes
+  await page.keyboard.press('Enter');  // "Ok !" or the failure box
+  await pause(300);
+  await page.evaluate(() => window.zandrixTest.kept());
+  return stateOf(page);
+}
+
+const noSavesShown = (page) => page.$eval('#no-saves', (note) => !note.hidden);
+
+test('two tabs of two collections keep both their saves', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const supaplex = await openPage('#supaplex', context);
+    const lands = await openPage('#lands', context);
+    await waitForState(supaplex.page, (s) => s.gridMode === 1 && s.tickCount > 0, 'Supaplex');
+    await waitForState(lands.page, (s) => s.actorCount > 0, 'Lands');
+    const first = await saveFromPlay(supaplex.page);
+    assert.equal(first.menuShown, 0, 'the Supaplex save said "Ok !"');
+    const second = await saveFromPlay(lands.page);
+    assert.equal(second.menuShown, 0, 'the Lands save said "Ok !"');
+    for (const tab of [supaplex, lands]) {
+      // A tab behind another has its timers throttled; the one read is in front.
+      await tab.page.bringToFront();
+      await tab.page.reload();
+      await waitForProgram(tab.page);
+      // A saved game starts in the menu; a lost one would start play.
+      const start = await waitForState(tab.page, (s) => s.menuShown === 1 || s.tickCount > 20, 'the start');
+      assert.equal(start.saveSlotExists, 1, `${tab.page.url()} kept its save`);
+      assert.equal(start.menuShown, 1, 'a saved game starts in the menu');
+      assert.deepEqual(tab.errors, []);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+// What the browser may do to a write: refuse it for the quota, throw, or
+// abort the transaction after the write was taken.
+const refusals = {
+  'the quota': () => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  },
+  'an aborted transaction': () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  },
+};
+
+test('a save the browser does not keep is no "Ok !", and the old save stays', async (t) => {
+  for (const [name, refuse] of Object.entries(refusals)) {
+    await t.test(name, async () => {
+      const context = await chromium.browser.createBrowserContext();
+      try {
+        const { page, errors } = await openPage('#lands', context);
+        await waitForState(page, (s) => s.actorCount > 0, 'a player');
+        const kept = await saveFromPlay(page);
+        assert.equal(kept.menuShown, 0, 'the first save said "Ok !"');
+        await hold(page, 'ArrowRight', 300);
+        const refusing = await context.newPage();
+        await refusing.evaluateOnNewDocument(refuse);
+        await refusing.goto(server.url + '#lands');
+        await waitForProgram(refusing);
+        await waitForState(refusing, (s) => s.menuShown === 1, 'the menu of the saved game');
+        await clickPicture(refusing, ...ClickOpen);
+        await refusing.keyboard.press('Enter');
+        await waitForState(refusing, (s) => s.menuShown === 0, 'play');
+        await hold(refusing, 'ArrowRight', 300);
+        const moved = await stateOf(refusing);
+        const failed = await saveFromPlay(refusing);
+        assert.equal(failed.menuShown, 1, 'a failed save keeps the menu open, with no "Ok !"');
+        await refusing.close();
+        await page.reload();
+        await waitForProgram(page);
+        await waitForState(page, (s) => s.menuShown === 1, 'the menu of the saved game');
+        await clickPicture(page, ...ClickOpen);
+        await page.keyboard.press('Enter');
+        const opened = await waitForState(page, (s) => s.menuShown === 0, 'play');
+        assert.equal(player(opened).x, player(kept).x, 'the first save is the one kept');
+        assert.notEqual(player(moved).x, player(kept).x);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+// Without a store the page plays, says once that it cannot save, and every
+// save says it failed.
+const storeless = {
+  'no IndexedDB at all': () => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  },
+  'indexedDB.open throwing': () => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('The operation is insecure.', 'SecurityError');
+    };
+  },
+};
+
+test('a browser without a store plays without saves and says so', async (t) => {
+  for (const [name, take] of Object.entries(storeless)) {
+    await t.test(name, async () => {
+      const context = await chromium.browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        page.on('console', (message) => {
+          if (message.type() === 'error') errors.push(message.text());
+        });
+        await page.evaluateOnNewDocument(take);
+        await page.goto(server.url + '#lands');
+        await waitForProgram(page);
+        const start = await waitForState(page, (s) => s.started === 1 && s.actorCount > 0, 'a level');
+        assert.equal(start.menuShown, 0);
+        assert.ok(await noSavesShown(page), 'the page says it cannot save');
+        const failed = await saveFromPlay(page);
+        assert.equal(failed.menuShown, 1, 'the save failed, with no "Ok !"');
+        assert.equal(failed.saveSlotExists, 0);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 test('the cheat dialog drawn in the canvas takes clicks and typing and starts a level', async () => {
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (s) => s.actorCount > 0, 'a player');

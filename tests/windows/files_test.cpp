@@ -2,12 +2,16 @@
 // the old content whole until the new is complete, and no writing into
 // directories.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -92,8 +96,8 @@ TEST_F(WindowsFiles, ReadsLengthsAndSkipsAsWritten) {
   EXPECT_TRUE(file.close());
 }
 
-// The second rename fails once, as if the program stopped there: the journal
-// stays, and the next start's recovery gives both targets their new content.
+// The second rename fails once: the first target, already new, gets its old
+// content back, and nothing of the failed group stays.
 int failSecondRenameOnce(platform::FileOperation operation, const std::string& path) {
   static bool failed = false;
   if (operation != platform::FileOperation::Rename || failed || path.find("b.bin") == std::string::npos) return 0;
@@ -101,33 +105,73 @@ int failSecondRenameOnce(platform::FileOperation operation, const std::string& p
   return EIO;
 }
 
-TEST_F(WindowsFiles, AGroupReplacesAllItsTargetsOrTheRecoveryDoes) {
+bool commitGroup(const std::vector<std::string>& targets, const std::string& a, const std::string& b) {
+  platform::ReplacingGroup group("levels\\journal");
+  platform::ReplacingFile* first = group.add(targets[0]);
+  platform::ReplacingFile* second = group.add(targets[1]);
+  EXPECT_TRUE(first && second);
+  if (!first || !second) return false;
+  first->write(a.data(), a.size());
+  second->write(b.data(), b.size());
+  return group.commit();
+}
+
+TEST_F(WindowsFiles, AGroupReplacesAllItsTargetsOrNone) {
   const std::vector<std::string> targets = {"levels\\a.bin", "levels\\b.bin"};
   write(targets[0], "old a");
   write(targets[1], "old b");
-  auto commitGroup = [&](const std::string& a, const std::string& b) {
-    platform::ReplacingGroup group("levels\\journal");
-    platform::ReplacingFile* first = group.add(targets[0]);
-    platform::ReplacingFile* second = group.add(targets[1]);
-    EXPECT_TRUE(first && second);
-    if (!first || !second) return false;
-    first->write(a.data(), a.size());
-    second->write(b.data(), b.size());
-    return group.commit();
-  };
-  ASSERT_TRUE(commitGroup("new a", "new b"));
+  ASSERT_TRUE(commitGroup(targets, "new a", "new b"));
   EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "new a");
   EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "new b");
   EXPECT_EQ(filesInLevels(), 2u);
 
   platform::setFileOperationHook(failSecondRenameOnce);
-  EXPECT_FALSE(commitGroup("third a", "third b"));
+  EXPECT_FALSE(commitGroup(targets, "third a", "third b"));
   platform::setFileOperationHook(nullptr);
-  EXPECT_TRUE(platform::fileExists("levels\\journal"));
-  platform::recoverReplacements("levels\\journal", targets);
-  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "third a");
-  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "third b");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "new a");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "new b");
   EXPECT_EQ(filesInLevels(), 2u) << "no journal and no temporary left";
+  platform::recoverReplacements("levels\\journal", targets);
+  EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "new a");
+  EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "new b");
+}
+
+// Another program (a scanner, a sync client) holds a target open without
+// sharing: the group fails, every target keeps its old content, and no
+// temporary of ours or of the system stays.
+TEST_F(WindowsFiles, ATargetHeldOpenWithoutSharingFailsTheWholeGroup) {
+  const std::vector<std::string> targets = {"levels\\a.bin", "levels\\b.bin"};
+  for (size_t held = 0; held < targets.size(); ++held) {
+    SCOPED_TRACE(targets[held]);
+    write(targets[0], "old a");
+    write(targets[1], "old b");
+    HANDLE handle = CreateFileW(fs::path(folder_ / targets[held]).wstring().c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(commitGroup(targets, "new a", "new b"));
+    CloseHandle(handle);
+    EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "old a");
+    EXPECT_EQ(contentOf(folder_ / "levels" / "b.bin"), "old b");
+    platform::recoverReplacements("levels\\journal", targets);
+    EXPECT_EQ(filesInLevels(), 2u);
+    EXPECT_EQ(contentOf(folder_ / "levels" / "a.bin"), "old a");
+  }
+}
+
+// A second holder of the folder's lock waits until the first lets go.
+TEST_F(WindowsFiles, TheFolderLockIsHeldByOneAtATime) {
+  std::optional<platform::FolderLock> first = platform::FolderLock::take("levels\\999999.lock");
+  ASSERT_TRUE(first->held());
+  std::atomic<bool> taken = false;
+  std::thread second([&] {
+    platform::FolderLock lock = platform::FolderLock::take("levels\\999999.lock");
+    taken = lock.held();
+  });
+  Sleep(300);
+  EXPECT_FALSE(taken);
+  first.reset();
+  second.join();
+  EXPECT_TRUE(taken);
 }
 
 TEST_F(WindowsFiles, RecoveryRemovesTheTemporariesOfAStoppedWrite) {

@@ -63,6 +63,12 @@ if(ZANDRIX_LINUX_BUILD)
   same_as_linux_test(save-lands-1 ${linux_levels}/lands/1.bin ${solutions}/lands-1.txt 0 "${save_twice}")
   same_as_linux_test(save-supaplex-2 ${linux_levels}/supaplex/1.bin ${solutions}/supaplex-2.txt 1 "${save_twice}")
 
+  # Links, a journal naming a link and a pipe where the slot's files belong.
+  add_test(NAME windows.slot_files
+    COMMAND bash ${windows_tests_dir}/slot_files_test.sh ${wine_run} $<TARGET_FILE:zandrix-headless>
+      ${linux_levels}/supaplex/1.bin)
+  set_tests_properties(windows.slot_files PROPERTIES TIMEOUT 600)
+
   # The level compiler gives the same bytes on both systems.
   add_test(NAME windows.level_files_same_as_linux
     COMMAND diff -r ${PROJECT_BINARY_DIR}/levels ${linux_levels})

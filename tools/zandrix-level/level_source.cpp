@@ -11,11 +11,6 @@
 namespace zandrix::level_source {
 namespace {
 
-// Our largest source is a few hundred kilobytes; these leave room for far
-// larger ones while keeping a mistaken source from filling the memory.
-constexpr size_t MaxSourceBytes = size_t{4} * 1024 * 1024;
-constexpr size_t MaxTotalSourceBytes = size_t{16} * 1024 * 1024;
-
 struct Line {
   std::string file;
   int number = 0;

@@ -2,6 +2,7 @@
 // packs. The format is described in levels/README.md.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,12 @@
 #include "game/world/world.h"
 
 namespace zandrix::level_source {
+
+// The largest source file read, and with its includes. Our largest source is
+// a few hundred kilobytes; these leave room for far larger ones while keeping
+// a mistaken source from filling the memory.
+constexpr size_t MaxSourceBytes = size_t{4} * 1024 * 1024;
+constexpr size_t MaxTotalSourceBytes = size_t{16} * 1024 * 1024;
 
 // A fault in a source, naming the file and line.
 class SourceError : public std::runtime_error {

@@ -35,7 +35,8 @@ const char* const usage =
     "                                           writes OUTPUT's \".sup\" marker beside it\n"
     "       zandrix-level dump FILE [--json]    print a native level file or grid pack\n"
     "       zandrix-level import PUZZLE OUTPUT  turn a puzzle in Sokoban text notation into\n"
-    "                                           a goal-mode level source (.zls)\n"
+    "                                           a goal-mode level source (.zls); OUTPUT -\n"
+    "                                           is the standard output\n"
     "       zandrix-level show FILE [--record N] -o OUT.png\n"
     "                                           draw a level (record N of a pack) as the\n"
     "                                           game draws it\n"
@@ -76,8 +77,7 @@ int pack(const std::string& input, const std::string& output) {
     std::cerr << "zandrix-level: " << output << " cannot be written\n";
     return 1;
   }
-  platform::File marker = platform::File::open(zandrix::markerPath(output), platform::File::Mode::Write);
-  if (!marker.isOpen() || !marker.close()) {
+  if (platform::replaceWholeFile(zandrix::markerPath(output), nullptr, 0) != 0) {
     std::cerr << "zandrix-level: " << zandrix::markerPath(output) << " cannot be written\n";
     return 1;
   }
@@ -187,20 +187,24 @@ int dump(const std::string& file, bool json) {
   return 0;
 }
 
+int printedWhole(int status);
+
+// The puzzle is read as a source is, with a source's limits; "-" as the
+// output is the standard output, any other output is replaced whole.
 int import(const std::string& input, const std::string& output) {
-  std::ifstream in(input, std::ios::binary);
-  if (!in) {
-    std::cerr << "zandrix-level: " << input << " cannot be read\n";
+  std::string whyNot;
+  const std::optional<std::string> text = platform::readWholeFile(input, source::MaxSourceBytes, whyNot);
+  if (!text) {
+    std::cerr << "zandrix-level: " << input << ": " << whyNot << "\n";
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string level = source::importSokoban(text.str(), input);
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << level;
-  out.close();
-  if (out.fail()) {
-    std::cerr << "zandrix-level: " << output << " cannot be written\n";
+  std::string level = source::importSokoban(*text, input);
+  if (output == "-") {
+    std::cout << level;
+    return printedWhole(0);
+  }
+  if (int error = platform::replaceWholeFile(output, level)) {
+    std::cerr << "zandrix-level: " << output << " cannot be written: " << platform::failureReason(error) << "\n";
     return 1;
   }
   return 0;
@@ -301,6 +305,7 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (std::optional<int> status = answerCommandLine(args)) return *status;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/levels/levels.h"
+#include "platform/files/files.h"
+#include "programs/command_line.h"
 #include "tools/zandrix-solve/bound.h"
 #include "tools/zandrix-solve/plans.h"
 #include "tools/zandrix-solve/replay.h"
@@ -28,9 +30,14 @@ const char* const usage =
     "           (the least total over giving every crate a goal of its own)\n"
     "       zandrix-solve route LEVEL ROUTE [-o SCRIPT] [--seed N]\n"
     "           play a hand-written route on the level and write the replay\n"
+    "       zandrix-solve --help | --version\n"
     "LEVEL is a compiled native level file; the replay is played on the game's rules\n"
     "and must end with the level passed and the player alive. The seed (default 7)\n"
     "is the one the replay will be run with.\n";
+
+constexpr const char* ProgramName = "zandrix-solve";
+// A route is a level maker's text, held to the limit of a level source.
+constexpr size_t MaxRouteBytes = size_t{4} * 1024 * 1024;
 
 struct Options {
   std::vector<std::string> words;
@@ -58,23 +65,14 @@ std::optional<Options> parse(int argc, char** argv) {
   return options;
 }
 
-std::optional<std::string> readText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+// The replay replaces the output whole; without -o it goes to the standard output.
 bool writeScript(const std::string& file, const std::string& header, const std::string& script) {
   if (file.empty()) {
     std::cout << header << script;
-    return true;
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << header << script;
-  out.close();
-  return !out.fail();
+  return platform::replaceWholeFile(file, header + script) == 0;
 }
 
 // The script is written also when the level is not passed, so that a route
@@ -141,9 +139,10 @@ int bound(const Options& options) {
 }
 
 int route(const Options& options) {
-  std::optional<std::string> text = readText(options.words[2]);
+  std::string whyNot;
+  std::optional<std::string> text = platform::readWholeFile(options.words[2], MaxRouteBytes, whyNot);
   if (!text) {
-    std::cerr << "zandrix-solve: " << options.words[2] << " cannot be read\n";
+    std::cerr << "zandrix-solve: " << options.words[2] << ": " << whyNot << "\n";
     return 1;
   }
   solve::Replay replay(options.words[1], options.seed);
@@ -161,10 +160,29 @@ int route(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace command_line = zandrix::command_line;
+  platform::ignoreFileSizeLimitSignal();
+  if (argc >= 2 && (command_line::isHelp(argv[1]) || command_line::isVersion(argv[1]))) {
+    if (argc > 2) return command_line::refuseUnknown(ProgramName, argv[2]);
+    if (command_line::isHelp(argv[1])) {
+      std::cout << usage;
+    } else {
+      command_line::printVersion(ProgramName);
+    }
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "-o" || word == "--seed") {
+      ++i;  // its value may look like anything
+    } else if (word.size() > 1 && word.front() == '-') {
+      return command_line::refuseUnknown(ProgramName, word);
+    }
+  }
   std::optional<Options> options = parse(argc, argv);
-  if (!options || options->words.empty() || options->words[0] == "--help") {
-    std::cout << usage;
-    return options && !options->words.empty() ? 0 : 2;
+  if (!options || options->words.empty()) {
+    std::cerr << usage;
+    return command_line::UsageError;
   }
   const std::vector<std::string>& words = options->words;
   try {
@@ -176,5 +194,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << usage;
-  return 2;
+  return command_line::UsageError;
 }

@@ -3,12 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -74,14 +78,28 @@ File::~File() { close(); }
 File::File(File&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_), error_(other.error_) {}
 
+// Refuses directories and other non-regular files: reading one would fail
+// in odd ways or wait for ever (a pipe), and writing must never follow into a
+// device. The file is opened without waiting and looked at before it is used.
 File File::open(std::string_view path, Mode mode) {
   File file;
   std::string native = nativePath(path);
-  // Refuse directories and other non-regular files: reading one would fail
-  // in odd ways, and writing must never follow into a device.
+  const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC) | O_NONBLOCK | O_CLOEXEC;
   struct stat info {};
-  if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return file;
-  file.handle_ = std::fopen(native.c_str(), mode == Mode::Read ? "rb" : "wb");
+  if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+    return file;
+  }
+  const int fd = ::open(native.c_str(), flags, 0644);
+  if (fd < 0) return file;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EEXIST;
+    return file;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file.handle_ = ::fdopen(fd, mode == Mode::Read ? "rb" : "wb");
+  if (!file.handle_) ::close(fd);
   return file;
 }
 
@@ -183,9 +201,13 @@ bool ReplacingFile::commit() {
 
 namespace detail {
 
-bool isRegularFile(const std::string& path) {
+PathKind kindOf(const std::string& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Special;
+  if (S_ISREG(info.st_mode)) return PathKind::Regular;
+  if (S_ISLNK(info.st_mode)) return PathKind::Link;
+  if (S_ISDIR(info.st_mode)) return PathKind::Folder;
+  return PathKind::Special;
 }
 
 std::vector<std::string> namesIn(const std::string& directory) {
@@ -202,6 +224,50 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 }
 
 }  // namespace detail
+
+FolderLock FolderLock::take(std::string_view lockPath) {
+  FolderLock lock;
+  const std::string native = nativePath(lockPath);
+  // Never through a link, never into a pipe: the lock file is ours alone.
+  const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    lock.error_ = errno == ELOOP ? EEXIST : errno;
+    return lock;
+  }
+  lock.handle_ = fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    lock.error_ = EEXIST;
+    return lock;
+  }
+  // A save takes milliseconds; a holder that keeps the lock for seconds is
+  // stuck, and waiting longer would only stop this game too.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      lock.error_ = errno;
+      return lock;
+    }
+    if (std::chrono::steady_clock::now() > giveUp) {
+      lock.error_ = LockedError;
+      return lock;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  lock.held_ = true;
+  return lock;
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), held_(std::exchange(other.held_, false)), error_(other.error_) {}
+
+// Closing the lock file lets go of the lock.
+FolderLock::~FolderLock() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+// Without this, SIGXFSZ ends the program in the middle of a save.
+void ignoreFileSizeLimitSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool fileExists(std::string_view path) {
   struct stat info {};

@@ -1,7 +1,9 @@
 // Files on Windows, behind the same interface as on POSIX systems: the
 // game's backslash paths are native here, files are named in UTF-16, and a
 // replace is the system's own write-through move, which is lasting once it
-// returns (a directory needs no separate flush).
+// returns (a directory needs no separate flush). A link is never deleted or
+// moved itself: some systems that run Windows programs delete or move what
+// it points to instead, so a link is only ever replaced by a move over it.
 #include "platform/files/files.h"
 #include "platform/files/files_internal.h"
 
@@ -41,10 +43,67 @@ int lastErrno() { return errnoOf(GetLastError()); }
 
 std::wstring wide(const std::string& path) { return windows::widen(path); }
 
-constexpr DWORD NoAttributes = INVALID_FILE_ATTRIBUTES;
-DWORD attributesOf(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
-bool isDirectoryOrDevice(DWORD attributes) {
-  return attributes != NoAttributes && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+// A handle that only looks: no reading or writing, so that opening a pipe or
+// a device never waits, and no sharing is denied to anyone.
+HANDLE openToLook(const std::string& path, bool followLinks) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  return CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, flags, nullptr);
+}
+
+std::wstring finalPathOf(HANDLE handle) {
+  std::wstring path(1024, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return path;
+}
+
+bool sameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return !a.empty() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                            static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::string directoryOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
+// Where the file opened as path really lies differs from where path names
+// it: path is a link that the system resolved without saying so.
+bool resolvedElsewhere(HANDLE handle, const std::string& path) {
+  const std::wstring found = finalPathOf(handle);
+  HANDLE folder = openToLook(directoryOf(path), true);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  const std::wstring expected = finalPathOf(folder) + L"\\" + wide(nameOf(path));
+  CloseHandle(folder);
+  return !found.empty() && !sameNameIgnoringCase(found, expected);
+}
+
+PathKind kindOfHandle(HANDLE handle, const std::string& path) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return PathKind::Special;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return PathKind::Special;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+  if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Special : PathKind::Link;
+  }
+  return resolvedElsewhere(handle, path) ? PathKind::Link : PathKind::Regular;
+}
+
+PathKind kindAt(const std::string& path, bool followLinks) {
+  HANDLE handle = openToLook(path, followLinks);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing : PathKind::Special;
+  }
+  const PathKind kind = kindOfHandle(handle, path);
+  CloseHandle(handle);
+  return kind;
+}
+
+// What a path leads to through any link: Missing, Regular, Folder or Special.
+PathKind kindThrough(const std::string& path) {
+  const PathKind kind = kindAt(path, true);
+  return kind == PathKind::Link ? PathKind::Regular : kind;
 }
 
 size_t lastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
@@ -67,18 +126,12 @@ int syncDirectory(const std::string& directory) {
   return injectedFailure(FileOperation::Sync, directory);
 }
 
+// A move over the target replaces the target's own entry, a link included.
+// (ReplaceFile would follow a link, and leaves files of its own behind when
+// it fails.)
 int renameFile(const std::string& from, const std::string& to) {
   if (int injected = injectedFailure(FileOperation::Rename, to)) return injected;
-  const std::wstring source = wide(from);
-  const std::wstring target = wide(to);
-  if (attributesOf(to) != NoAttributes &&
-      ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                   nullptr)) {
-    return 0;
-  }
-  // No target yet, or a file system without ReplaceFile: the write-through
-  // move replaces it as whole.
-  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
   return lastErrno();
@@ -94,9 +147,11 @@ int removeFile(const std::string& path) {
 // The error that a target which is no regular file causes, or 0 when the
 // target is a regular file or missing.
 int targetInTheWay(const std::string& target) {
-  const DWORD attributes = attributesOf(target);
-  if (!isDirectoryOrDevice(attributes)) return 0;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EEXIST;
+  switch (kindThrough(target)) {
+    case PathKind::Folder: return EISDIR;
+    case PathKind::Special: return EEXIST;
+    default: return 0;
+  }
 }
 
 // A fresh temporary beside the target, created by us alone (CREATE_NEW); a
@@ -148,7 +203,11 @@ File File::open(std::string_view path, Mode mode) {
   std::string native = nativePath(path);
   // Refuse directories and other non-regular files: reading one would fail
   // in odd ways, and writing must never follow into a device.
-  if (isDirectoryOrDevice(attributesOf(native))) return file;
+  const PathKind kind = kindThrough(native);
+  if (kind == PathKind::Folder || kind == PathKind::Special) {
+    errno = kind == PathKind::Folder ? EISDIR : EEXIST;
+    return file;
+  }
   file.handle_ = _wfopen(wide(native).c_str(), mode == Mode::Read ? L"rb" : L"wb");
   return file;
 }
@@ -247,11 +306,7 @@ bool ReplacingFile::commit() {
 
 namespace detail {
 
-bool isRegularFile(const std::string& path) {
-  const DWORD attributes = attributesOf(path);
-  return attributes != NoAttributes && !isDirectoryOrDevice(attributes) &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
+PathKind kindOf(const std::string& path) { return kindAt(path, false); }
 
 // The names in a directory.
 std::vector<std::string> namesIn(const std::string& directory) {
@@ -272,9 +327,53 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 }  // namespace detail
 
-bool fileExists(std::string_view path) {
-  const DWORD attributes = attributesOf(nativePath(path));
-  return attributes != NoAttributes && !isDirectoryOrDevice(attributes);
+bool fileExists(std::string_view path) { return kindThrough(nativePath(path)) == PathKind::Regular; }
+
+// Windows has no signal for a file grown too large: the write fails.
+void ignoreFileSizeLimitSignal() {}
+
+FolderLock FolderLock::take(std::string_view lockPath) {
+  FolderLock lock;
+  const std::string native = nativePath(lockPath);
+  if (kindOf(native) != PathKind::Regular && kindOf(native) != PathKind::Missing) {
+    lock.error_ = EEXIST;
+    return lock;
+  }
+  HANDLE handle = CreateFileW(wide(native).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    lock.error_ = lastErrno();
+    return lock;
+  }
+  lock.handle_ = reinterpret_cast<intptr_t>(handle);
+  // A save takes milliseconds; a holder that keeps the lock for seconds is
+  // stuck, and waiting longer would only stop this game too.
+  const ULONGLONG giveUp = GetTickCount64() + 10000;
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) break;
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+      lock.error_ = errnoOf(error);
+      return lock;
+    }
+    if (GetTickCount64() > giveUp) {
+      lock.error_ = LockedError;
+      return lock;
+    }
+    Sleep(5);
+  }
+  lock.held_ = true;
+  return lock;
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), held_(std::exchange(other.held_, false)), error_(other.error_) {}
+
+// Closing the lock file lets go of the lock.
+FolderLock::~FolderLock() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 
 #include "platform/png/png_file.h"
 
+#include "platform/files/files.h"
+
 namespace platform::png {
 
 namespace {
@@ -360,11 +362,9 @@ bool unfilter(Bytes& raw, size_t rows, size_t stride, size_t pixelBytes, Bytes& 
   return true;
 }
 
+// The file is replaced whole, so that a failed write leaves what was there.
 bool writeBytes(const std::string& file, const Bytes& bytes) {
-  FileHandle out(std::fopen(file.c_str(), "wb"));
-  if (!out) return false;
-  const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
-  return std::fclose(out.release()) == 0 && whole;
+  return platform::replaceWholeFile(file, bytes.data(), bytes.size()) == 0;
 }
 
 // The samples of a picture, row by row, three or four bytes a pixel.

@@ -1,6 +1,7 @@
-// The game's sprite steps against their plain forms: random worlds run side by
-// side, tick by tick, with the same keys, and the whole world compared after
-// every tick.
+// The game's sprite steps with the block index in its two modes: random worlds
+// run side by side, tick by tick, with the same keys, once asking the index's
+// cells and once every block in table order, and the whole world compared
+// after every tick. Faults planted in the index's upkeep must show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,8 @@
 #include <string_view>
 
 #include "game/shell/shell.h"
+#include "game/sprite/block_index.h"
 #include "game/sprite/sprite_local.h"
-#include "tests/sprite/reference_steps.h"
 #include "tests/sprite/sprite_fixture.h"
 
 namespace zandrix::testing {
@@ -334,6 +335,29 @@ void changeKeys(Dice& dice, World& fast, World& plain) {
   }
 }
 
+// A tick of the game's steps on world with its block index in the given mode.
+void tickWith(World& world, BlockIndex::Mode mode, const TickSteps& steps) {
+  BlockIndexScope index(world, mode);
+  tick(world, steps);
+}
+
+// Runs world seed both ways; the first difference with the tick it showed
+// after, empty when the runs agree throughout.
+std::string firstDivergence(FakePlatform& layer, uint32_t seed, const TickSteps& steps) {
+  auto fast = randomWorld(seed);
+  auto plain = randomWorld(seed);
+  Dice keys(seed + 1000003u);
+  for (int t = 0; t < TicksPerWorld && !fast->paused; ++t) {
+    changeKeys(keys, *fast, *plain);
+    ++layer.now;
+    tickWith(*fast, BlockIndex::Mode::Cells, steps);
+    tickWith(*plain, BlockIndex::Mode::EveryBlock, steps);
+    const std::string difference = firstDifference(*fast, *plain);
+    if (!difference.empty()) return "tick " + std::to_string(t + 1) + ": " + difference;
+  }
+  return "";
+}
+
 // The worlds are dealt out in shards that the test runner can run side by side.
 constexpr int Shards = 6;
 class SpriteStepsAgainstPlainScans : public ::testing::TestWithParam<int> {};
@@ -343,22 +367,92 @@ TEST_P(SpriteStepsAgainstPlainScans, RandomWorldsStayEqualAfterEveryTick) {
   FakePlatform layer;
   platform::setCurrent(&layer);
   for (uint32_t seed = 1 + static_cast<uint32_t>(GetParam()); seed <= WorldCount; seed += Shards) {
-    auto fast = randomWorld(seed);
-    auto plain = randomWorld(seed);
-    Dice keys(seed + 1000003u);
-    for (int t = 0; t < TicksPerWorld && !fast->paused; ++t) {
-      changeKeys(keys, *fast, *plain);
-      ++layer.now;
-      tick(*fast);
-      tick(*plain, reference::plainTickSteps());
-      const std::string difference = firstDifference(*fast, *plain);
-      ASSERT_EQ(difference, "") << "world " << seed << ", tick " << t + 1;
-    }
+    ASSERT_EQ(firstDivergence(layer, seed, gameTickSteps()), "") << "world " << seed;
   }
   platform::setCurrent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SpriteStepsAgainstPlainScans, ::testing::Range(0, Shards));
+
+// Faults planted in the upkeep of the index: a step that moves a block, or
+// reorders the table, and tells the index or forgets to. Told, the two modes
+// must agree; forgotten, the cells go stale and some world must show it.
+struct PlantedFault {
+  const char* name;
+  void (*touch)(World& world, int i);  // runs before the game's touch step
+  bool shows;
+};
+
+// Every actor's touch step first shifts a block by a cell and a bit, so that
+// it leaves the cells it was entered in.
+int shiftedBlock(const World& world, int i) {
+  return world.blockCount > 0 ? (world.tickCount * 7 + i) % world.blockCount : -1;
+}
+
+void shiftBlock(World& world, int k) { world.block(k).x = static_cast<int16_t>(world.block(k).x + 37); }
+
+void moveTold(World& world, int i) {
+  if (const int k = shiftedBlock(world, i); k >= 0) {
+    shiftBlock(world, k);
+    blockMoved(world, k);
+  }
+  touchStep(world, i);
+}
+
+void moveForgotten(World& world, int i) {
+  if (const int k = shiftedBlock(world, i); k >= 0) shiftBlock(world, k);
+  touchStep(world, i);
+}
+
+// Two blocks trade places in the table: their records stay where they lie.
+void swapBlocks(World& world, int i) {
+  if (world.blockCount < 2) return;
+  const int k = shiftedBlock(world, i);
+  std::swap(world.blocks[static_cast<size_t>(k)], world.blocks[static_cast<size_t>(world.blockCount - 1 - k)]);
+}
+
+void reorderTold(World& world, int i) {
+  swapBlocks(world, i);
+  blocksChanged(world);
+  touchStep(world, i);
+}
+
+void reorderForgotten(World& world, int i) {
+  swapBlocks(world, i);
+  touchStep(world, i);
+}
+
+constexpr PlantedFault plantedFaults[] = {
+    {"a move told", moveTold, false},
+    {"a move not told", moveForgotten, true},
+    {"a reordering told", reorderTold, false},
+    {"a reordering not told", reorderForgotten, true},
+};
+constexpr uint32_t PlantedFaultWorlds = 40;
+
+TEST(PlainIndexComparison, FaultsPlantedInTheIndexUpkeepShow) {
+  ScratchFolder folder;
+  FakePlatform layer;
+  platform::setCurrent(&layer);
+  for (const PlantedFault& fault : plantedFaults) {
+    TickSteps steps = gameTickSteps();
+    steps.touch = fault.touch;
+    uint32_t shown = 0;
+    std::string example;
+    for (uint32_t seed = 1; seed <= PlantedFaultWorlds; ++seed) {
+      const std::string divergence = firstDivergence(layer, seed, steps);
+      if (divergence.empty()) continue;
+      ++shown;
+      if (example.empty()) example = "world " + std::to_string(seed) + ", " + divergence;
+    }
+    if (fault.shows) {
+      EXPECT_GT(shown, 0u) << fault.name << " went unnoticed in " << PlantedFaultWorlds << " worlds";
+    } else {
+      EXPECT_EQ(shown, 0u) << fault.name << ": " << example;
+    }
+  }
+  platform::setCurrent(nullptr);
+}
 
 }  // namespace
 }  // namespace zandrix::testing
