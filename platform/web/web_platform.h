@@ -9,6 +9,7 @@
 
 #include "platform/gui/modal.h"
 #include "platform/loop_backend.h"
+#include "platform/web/shown_picture.h"
 
 namespace platform::web {
 
@@ -87,6 +88,7 @@ class WebPlatform : public LoopBackend {
   Surface backBuffer_;
   Surface picture_;
   Surface overlay_;
+  ShownPicture shown_;
   uint32_t periodMs_ = 30;
   uint64_t nextTimer_ = 0;
   uint32_t steppedClock_ = SteppedFirstTickCount;
