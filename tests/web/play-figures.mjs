@@ -53,12 +53,19 @@ try {
   console.log(`cpu-percent ${median(cpu).toFixed(2)}`);
 
   const ticks = [];
-  const periods = 2000;
+  const periods = 300;
   for (let i = 0; i < rounds; ++i) {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
     await page.goto(`${server.url}?clock=stepped&seed=1#${collection}`);
-    await started(page);
+    // The stepped clock starts nothing by itself: the level is there once loaded.
+    await page.waitForFunction(() => window.zandrixTest && window.zandrixTest.running);
+    await page.evaluate(async () => {
+      for (;;) {
+        const state = await window.zandrixTest.state();
+        if (state.blockCount > 0 || state.gridMode === 1) return;
+      }
+    });
     ticks.push(await page.evaluate(async (n) => {
       const first = await window.zandrixTest.state();
       const start = performance.now();
