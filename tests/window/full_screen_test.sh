@@ -3,7 +3,8 @@
 # the largest scale that fits, F11 shows the picture at scale 2 centred on
 # black and a click on a menu box still chooses it, F11 gives the window back,
 # Alt+Enter switches as well, and a restarted game comes back in the mode it
-# was left in, remembered in the configuration directory.
+# was left in, remembered in the configuration directory; a second copy
+# brings the running one to the front.
 #   full_screen_test.sh PATH-TO-zandrix
 set -uo pipefail
 
@@ -189,6 +190,17 @@ stop_game
 ZANDRIX_SCALE=3 start_game
 expect_size 1288x1010 "ZANDRIX_SCALE=3 on 1920x1080"
 grep -q 'ZANDRIX_SCALE=3 does not fit' "$work/game.log" || fail "no word on stderr of the cut scale"
+
+# --- a second copy brings the first, minimised, back to the front and ends
+xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
+active=""
+"$game" >"$work/second.log" 2>&1 || fail "the second copy ended with $?: $(cat "$work/second.log")"
+for _ in $(seq 50); do
+  active=$(xdotool getactivewindow 2>/dev/null)
+  [ "$active" = "$window" ] && break
+  sleep 0.1
+done
+[ "$active" = "$window" ] || fail "a second copy left the running game in the background (active: $active)"
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
 echo "PASS: full screen at scale 2 centred, a menu click, the window back, the mode remembered"
