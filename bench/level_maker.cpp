@@ -169,6 +169,8 @@ std::unique_ptr<World> scatteredWorld(int blocks, bool overlapping) {
       addBlock(*world, (i % 40) * 16, (i / 40) * 12, 0, small);
     }
   }
+  // A level holds at least one actor: the player, standing clear at the bottom.
+  addActor(*world, Player, 600, PlayHeight - 32, patch(8, 23, 0, 31, 0xFF20C020u));
   return world;
 }
 

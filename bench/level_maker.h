@@ -29,8 +29,8 @@ std::unique_ptr<World> busyGridWorld();
 // Pushable and ActorPass), 127 monsters carrying patrons and a player.
 std::unique_ptr<World> stressWorld();
 
-// `blocks` blocks of one brick and no actor: at random pixel positions,
-// overlapping, or each in a cell of its own.
+// `blocks` blocks of one brick and the player alone: at random pixel
+// positions, overlapping, or each in a cell of its own.
 std::unique_ptr<World> scatteredWorld(int blocks, bool overlapping);
 
 struct LevelFile {
