@@ -41,6 +41,12 @@ add_test(NAME content_supaplex_titles
     ${content_levels}/supaplex/1.bin)
 set_tests_properties(content_supaplex_titles PROPERTIES FIXTURES_REQUIRED content_files)
 
+add_test(NAME content_solution_headers
+  COMMAND sh ${content_dir}/check_solution_headers.sh $<TARGET_FILE:zandrix-solve>
+    ${content_levels}/lands/1.bin ${content_dir}/routes/lands-1.txt ${content_dir}/solutions
+    ${CMAKE_CURRENT_BINARY_DIR}/solution_headers)
+set_tests_properties(content_solution_headers PROPERTIES FIXTURES_REQUIRED content_files)
+
 # "Gravity Switch" is won through its gravity port and cannot be won without it.
 add_test(NAME content_supaplex_needs_gravity_port
   COMMAND sh ${content_dir}/needs_gravity_port.sh $<TARGET_FILE:zandrix-headless>

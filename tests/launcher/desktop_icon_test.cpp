@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "launcher/pictures.h"
@@ -52,11 +53,10 @@ TEST(DesktopIcon, RoundedCornersAreTransparentTheRestIsTheLaunchersDrawing) {
 }
 
 TEST(DesktopIcon, KeepsItsTransparencyThroughAPngFile) {
-  char pattern[] = "/tmp/zandrix-icon-XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string file = (std::filesystem::temp_directory_path() / "zandrix-icon-XXXXXX").string();
+  const int fd = mkstemp(file.data());
   ASSERT_GE(fd, 0);
   close(fd);
-  const std::string file = pattern;
   const platform::png::RgbaImage icon = drawDesktopIcon(48);
   ASSERT_TRUE(platform::png::writeRgba(file, icon));
   const auto read = platform::png::readRgba(file);
@@ -69,7 +69,12 @@ TEST(DesktopIcon, KeepsItsTransparencyThroughAPngFile) {
 
 TEST(DesktopIcon, ImagesThatDoNotMatchTheirSizeAreNotWritten) {
   const platform::png::RgbaImage bad[] = {{0, 0, {}}, {2, 2, {0, 0, 0}}, {-1, 1, {0}}};
-  for (const auto& image : bad) EXPECT_FALSE(platform::png::writeRgba("/tmp/zandrix-never.png", image));
+  std::string dir = (std::filesystem::temp_directory_path() / "zandrix-icon-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string file = dir + "/never.png";
+  for (const auto& image : bad) EXPECT_FALSE(platform::png::writeRgba(file, image));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::filesystem::remove_all(dir);
 }
 
 uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int count) {

@@ -17,6 +17,8 @@ for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-full-screen.XXXXXX")
+# The test's own folder in the build tree, where a failure's screen is kept.
+here=$PWD
 xvfb_pid=""
 wm_pid=""
 game_pid=""
@@ -110,7 +112,7 @@ expect_screen_pixel() {  # x, y, colour, what
     [ "$got" = "$3" ] && return 0
     sleep 0.1
   done
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/zandrix-full-screen-failure.png"
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "$here/full-screen-failure.png"
   fail "$4: screen pixel ($1, $2) is $got, not $3"
 }
 
