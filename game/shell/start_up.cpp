@@ -73,6 +73,7 @@ int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
   recoverSaveSlot();
   probeSaveSlot(world);
   layer.showMainWindow();
+  startSound(layer);
   // A "Game over !" box from this first load is shown before the timer runs.
   loadFirstLevel(shell);
   showFirstScreen(shell);

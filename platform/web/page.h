@@ -39,3 +39,17 @@ double zandrix_web_seed();
 // 1 when the page asks for the stepped clock.
 int zandrix_web_stepped();
 }
+
+extern "C" {
+// The game has sound at `sampleRate`: the page starts Web Audio at the first
+// key, click or touch (browsers allow no sound before) and from then on
+// pulls the samples with zandrix_web_mix.
+void zandrix_web_sound(int sampleRate);
+// The volume and mute kept in the page's storage as volume * 2 + mute; -1
+// when none are kept.
+int zandrix_web_sound_settings();
+void zandrix_web_keep_sound(int volume, int muted);
+// The program's side: mixes `frames` samples and returns where they are
+// (valid until the next call); null when the game has no sound.
+int16_t* zandrix_web_mix(int frames);
+}

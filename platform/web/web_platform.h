@@ -46,6 +46,9 @@ class WebPlatform : public ViewLoop {
   void showMainWindow() override;
   void destroyMainWindow() override;
   int64_t secondsNow() override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override;
+  void keepSoundSettings(const SoundSettings& settings) override;
 
  protected:
   uint64_t nowMs() const override;

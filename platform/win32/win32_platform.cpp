@@ -325,11 +325,26 @@ bool bringRunningGameToFront() {
 // never smaller than the client area it is painted into.
 Win32Platform::Win32Platform()
     : backBuffer_(std::max(GetSystemMetrics(SM_CXSCREEN), ClientWidth),
-                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey) {}
+                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey),
+      soundSettings_(readSettings(displaySettingsPath()).sound) {}
+
+// Kept with the display settings; a folder that cannot be written only
+// forgets them.
+void Win32Platform::keepSoundSettings(const SoundSettings& settings) {
+  soundSettings_ = settings;
+  writeSettings(displaySettingsPath(), sdl::DisplaySettings{fullScreen_, scale_, soundSettings_});
+}
 
 Win32Platform::~Win32Platform() {
+  sound_.reset();
   if (window_) DestroyWindow(windowOf(window_));
   if (classRegistered_) UnregisterClassW(windows::widen(WindowClassName).c_str(), instance());
+}
+
+bool Win32Platform::startSound(int sampleRate, SoundSource source) {
+  if (sound_) return false;
+  sound_ = WaveOut::open(sampleRate, std::move(source));
+  return sound_ != nullptr;
 }
 
 bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,
@@ -428,7 +443,7 @@ void Win32Platform::setFullScreen(bool fullScreen) {
 
 void Win32Platform::rememberDisplay() {
   // Unwritable settings cost only the mode of the next start.
-  writeSettings(settingsPath_, sdl::DisplaySettings{fullScreen_, scale_});
+  writeSettings(settingsPath_, sdl::DisplaySettings{fullScreen_, scale_, soundSettings_});
 }
 
 // F11, and Enter with Alt held, belong to the layer. The Enter of an

@@ -33,6 +33,8 @@ struct FakePage {
   std::vector<int> waits;
   // Runs on every wait instead of letting the time pass.
   std::function<void(int)> onWait;
+  int soundRate = 0;
+  int keptSound = -1;
 };
 
 FakePage page;
@@ -69,6 +71,9 @@ int zandrix_web_state_wanted() {
   return wanted ? 1 : 0;
 }
 void zandrix_web_state_ready(const char* json) { page.stateAnswer = json; }
+void zandrix_web_sound(int sampleRate) { page.soundRate = sampleRate; }
+int zandrix_web_sound_settings() { return page.keptSound; }
+void zandrix_web_keep_sound(int volume, int muted) { page.keptSound = volume * 2 + muted; }
 }
 
 namespace platform::web {
@@ -275,6 +280,32 @@ TEST_F(WebPlatformTest, TheStateIsAnsweredWhenThePageAsks) {
   };
   layer.runMessageLoop();
   EXPECT_EQ(page.stateAnswer, R"({"levelNumber":1})");
+}
+
+TEST_F(WebPlatformTest, ThePagePullsTheSoundOfTheLatestSourceAndKeepsItsSettings) {
+  WebPlatform layer(false);
+  EXPECT_EQ(zandrix_web_mix(64), nullptr) << "no sound before the game starts one";
+  int first = 0, second = 0;
+  ASSERT_TRUE(layer.startSound(22050, [&](int16_t* out, size_t frames) {
+    ++first;
+    std::fill(out, out + frames, int16_t{7});
+  }));
+  EXPECT_EQ(page.soundRate, 22050);
+  const int16_t* samples = zandrix_web_mix(64);
+  ASSERT_NE(samples, nullptr);
+  EXPECT_EQ(samples[63], 7);
+  // The game takes over from the launcher.
+  ASSERT_TRUE(layer.startSound(22050, [&](int16_t*, size_t) { ++second; }));
+  ASSERT_NE(zandrix_web_mix(64), nullptr);
+  EXPECT_EQ(std::pair(first, second), std::pair(1, 1));
+  EXPECT_EQ(zandrix_web_mix(0), nullptr);
+  EXPECT_EQ(zandrix_web_mix(1 << 20), nullptr) << "no request of the page";
+
+  EXPECT_EQ(layer.soundSettings(), SoundSettings{});
+  layer.keepSoundSettings({1, true});
+  EXPECT_EQ(layer.soundSettings(), (SoundSettings{1, true}));
+  page.keptSound = 42;  // damaged storage gives the defaults
+  EXPECT_EQ(layer.soundSettings(), SoundSettings{});
 }
 
 }  // namespace

@@ -10,3 +10,8 @@ target_sources(test_window PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl/display_se
 add_test(NAME window.full_screen
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/full_screen_test.sh $<TARGET_FILE:zandrix>)
 set_tests_properties(window.full_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# The sound of a short run through SDL's disk driver, and a driver that fails.
+add_test(NAME window.sound
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
+set_tests_properties(window.sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
