@@ -2,9 +2,10 @@
 // hands over to the page object that web/zandrix-page.js puts in
 // Module.zandrixPage before the program starts.
 mergeInto(LibraryManager.library, {
-  zandrix_web_present: function (pixels, width, height) {
+  zandrix_web_present: function (pixels, width, height, firstRow, endRow) {
     var first = pixels >> 2;
-    Module.zandrixPage.present(HEAPU32.subarray(first, first + width * height), width, height);
+    Module.zandrixPage.present(HEAPU32.subarray(first, first + width * height), width, height,
+                               firstRow, endRow);
   },
 
   zandrix_web_wait__deps: ['$Asyncify'],

@@ -216,22 +216,28 @@
       });
     },
 
-    present: function (pixels, width, height) {
+    // Only rows firstRow..endRow-1 changed since the last picture: only they
+    // are converted and sent to the canvas (all of them at a new size).
+    present: function (pixels, width, height, firstRow, endRow) {
       if (canvas.width !== width || canvas.height !== height || !image) {
         canvas.width = width;
         canvas.height = height;
         image = context.createImageData(width, height);
         fit();
+        firstRow = 0;
+        endRow = height;
       }
       var data = image.data;
-      for (var i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+      var end = endRow * width;
+      for (var i = firstRow * width, j = i * 4; i < end; ++i, j += 4) {
         var pixel = pixels[i];
         data[j] = (pixel >>> 16) & 0xFF;
         data[j + 1] = (pixel >>> 8) & 0xFF;
         data[j + 2] = pixel & 0xFF;
         data[j + 3] = 0xFF;
       }
-      context.putImageData(image, 0, 0);
+      context.putImageData(image, 0, 0, 0, firstRow, width, endRow - firstRow);
+      ++window.zandrixTest.presented;
       if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
     },
 
@@ -389,6 +395,8 @@
     },
     kept: afterKept,
     firstPicture: 0,
+    // How many times the canvas was drawn.
+    presented: 0,
     // Whether the page's sound runs and how many samples it has played; the
     // latency of its output (the device's and the browser's buffers).
     sound: function () {

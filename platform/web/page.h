@@ -4,8 +4,9 @@
 #include <cstdint>
 
 extern "C" {
-// Shows a picture of width x height 0x00RRGGBB pixels in the canvas.
-void zandrix_web_present(const uint32_t* pixels, int width, int height);
+// Shows rows firstRow..endRow-1 of a picture of width x height 0x00RRGGBB
+// pixels in the canvas; its other rows are as the canvas shows them already.
+void zandrix_web_present(const uint32_t* pixels, int width, int height, int firstRow, int endRow);
 // Suspends the program until the page has input or a request, or until
 // `milliseconds` have passed (-1: no limit); 0 only lets the page run.
 void zandrix_web_wait(int milliseconds);

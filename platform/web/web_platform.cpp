@@ -62,8 +62,11 @@ uint64_t WebPlatform::nowMs() const {
   return static_cast<uint64_t>(zandrix_web_now());
 }
 
+// The canvas is drawn only when the picture changed, and only its changed rows.
 void WebPlatform::present(const Surface& picture) {
-  zandrix_web_present(picture.pixels().data(), picture.width(), picture.height());
+  const RowRange rows = shown_.show(picture);
+  if (rows.empty()) return;
+  zandrix_web_present(picture.pixels().data(), picture.width(), picture.height(), rows.first, rows.end);
 }
 
 bool WebPlatform::createMainWindow(std::string_view /*title*/, int outerWidth, int outerHeight,

@@ -9,6 +9,7 @@
 
 #include "platform/gui/modal.h"
 #include "platform/view_loop.h"
+#include "platform/web/shown_picture.h"
 
 namespace platform::web {
 
@@ -67,6 +68,7 @@ class WebPlatform : public ViewLoop {
   void answerStateRequest();
 
   bool stepped_;
+  ShownPicture shown_;
   uint32_t steppedClock_ = SteppedFirstTickCount;
 };
 

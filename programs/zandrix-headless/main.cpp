@@ -164,12 +164,17 @@ Options parseOptions(int argc, char** argv) {
 // Far more than any script of ours; a larger input is a mistake, not a run.
 constexpr size_t MaxScriptBytes = size_t{64} * 1024 * 1024;
 
+// Read piece by piece: the bound is a limit, not a buffer to be touched up front,
+// so that a short script costs no more memory than its own size.
 std::string readAtMost(std::istream& in, const std::string& name) {
-  std::string text(MaxScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw BadOption{"cannot read the script '" + name + "'"};
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > MaxScriptBytes) throw BadOption{"the script '" + name + "' is larger than 64 MiB"};
+  std::string text;
+  char piece[16384];
+  while (in) {
+    in.read(piece, sizeof piece);
+    if (in.bad()) throw BadOption{"cannot read the script '" + name + "'"};
+    text.append(piece, static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxScriptBytes) throw BadOption{"the script '" + name + "' is larger than 64 MiB"};
+  }
   return text;
 }
 

@@ -18,6 +18,8 @@ namespace {
 struct Presented {
   int width = 0;
   int height = 0;
+  int firstRow = 0;
+  int endRow = 0;
 };
 
 // What the page script holds: the queue, the clock, the requests.
@@ -40,8 +42,8 @@ FakePage page;
 }  // namespace
 
 extern "C" {
-void zandrix_web_present(const uint32_t*, int width, int height) {
-  page.presented.push_back({width, height});
+void zandrix_web_present(const uint32_t*, int width, int height, int firstRow, int endRow) {
+  page.presented.push_back({width, height, firstRow, endRow});
 }
 void zandrix_web_wait(int milliseconds) {
   page.waits.push_back(milliseconds);
@@ -304,6 +306,50 @@ TEST_F(WebPlatformTest, ThePagePullsTheSoundOfTheLatestSourceAndKeepsItsSettings
   EXPECT_EQ(layer.soundSettings(), (SoundSettings{1, true}));
   page.keptSound = 42;  // damaged storage gives the defaults
   EXPECT_EQ(layer.soundSettings(), SoundSettings{});
+}
+
+}  // namespace
+}  // namespace platform::web
+
+namespace platform::web {
+namespace {
+
+// The canvas gets only the rows that changed, and nothing when none did.
+TEST(ShownPicture, SendsOnlyTheRowsThatChanged) {
+  ShownPicture shown;
+  Surface picture(8, 6, 0x111111);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> touched;  // (x, y) set to a new colour
+    int first;
+    int end;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, 0, 0},
+      {"one pixel of row 3", {{5, 3}}, 3, 4},
+      {"rows 1 and 4", {{0, 1}, {7, 4}}, 1, 5},
+      {"the first and the last row", {{2, 0}, {2, 5}}, 0, 6},
+      {"the same again", {}, 0, 0},
+  };
+  const RowRange firstShow = shown.show(picture);
+  EXPECT_EQ(firstShow.first, 0);
+  EXPECT_EQ(firstShow.end, 6) << "a first picture is sent whole";
+  Colour colour = 0x222222;
+  for (const Case& c : cases) {
+    for (auto [x, y] : c.touched) picture.setPixel(x, y, colour);
+    colour += 0x010101;
+    const RowRange rows = shown.show(picture);
+    SCOPED_TRACE(c.what);
+    if (c.first == c.end) {
+      EXPECT_TRUE(rows.empty());
+    } else {
+      EXPECT_EQ(rows.first, c.first);
+      EXPECT_EQ(rows.end, c.end);
+    }
+  }
+  const RowRange resized = shown.show(Surface(4, 6, 0x111111));
+  EXPECT_EQ(resized.first, 0);
+  EXPECT_EQ(resized.end, 6) << "a new size is sent whole, even with the same pixels";
 }
 
 }  // namespace
