@@ -148,6 +148,17 @@ sdl::DisplaySettings readSettings(const std::string& path) {
   return sdl::parseDisplaySettings(text);
 }
 
+// The window's mode and scale and the sound with what else the file holds (the
+// choice of assisted or classic play, which this backend leaves as it is).
+sdl::DisplaySettings settingsToKeep(const std::string& path, bool fullScreen, int scale,
+                                    const SoundSettings& sound) {
+  sdl::DisplaySettings settings = readSettings(path);
+  settings.fullScreen = fullScreen;
+  settings.scale = scale;
+  settings.sound = sound;
+  return settings;
+}
+
 bool writeSettings(const std::string& path, const sdl::DisplaySettings& settings) {
   if (path.empty()) return false;
   const std::wstring folder = windows::widen(path.substr(0, path.rfind('\\')));
@@ -332,7 +343,8 @@ Win32Platform::Win32Platform()
 // forgets them.
 void Win32Platform::keepSoundSettings(const SoundSettings& settings) {
   soundSettings_ = settings;
-  writeSettings(displaySettingsPath(), sdl::DisplaySettings{fullScreen_, scale_, soundSettings_});
+  const std::string path = displaySettingsPath();
+  writeSettings(path, settingsToKeep(path, fullScreen_, scale_, soundSettings_));
 }
 
 Win32Platform::~Win32Platform() {
@@ -443,7 +455,7 @@ void Win32Platform::setFullScreen(bool fullScreen) {
 
 void Win32Platform::rememberDisplay() {
   // Unwritable settings cost only the mode of the next start.
-  writeSettings(settingsPath_, sdl::DisplaySettings{fullScreen_, scale_, soundSettings_});
+  writeSettings(settingsPath_, settingsToKeep(settingsPath_, fullScreen_, scale_, soundSettings_));
 }
 
 // F11, and Enter with Alt held, belong to the layer. The Enter of an
