@@ -188,12 +188,12 @@ bool HeadlessPlatform::periodsCommand(Command& command) {
 void HeadlessPlatform::fileCommand(const Command& command) {
   if (command.kind == Command::Kind::Screenshot) {
     if (!writeScreenshot(command.text)) {
-      throw ScriptError(command.line, "cannot write the screenshot '" + command.text + "'");
+      throw OutputError(command.line, "cannot write the screenshot '" + command.text + "'");
     }
     return;
   }
   if (!stateWriter || !stateWriter(command.text)) {
-    throw ScriptError(command.line, "cannot write the state '" + command.text + "'");
+    throw OutputError(command.line, "cannot write the state '" + command.text + "'");
   }
 }
 

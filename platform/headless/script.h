@@ -22,6 +22,18 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
+// A screenshot or state that a script line asked for and that could not be
+// written: the script is sound, the run's output failed, and the run ends
+// with the status of an output failure; what() reads "line N: ...".
+class OutputError : public std::runtime_error {
+ public:
+  OutputError(int line, const std::string& message);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
 struct Command {
   enum class Kind {
     TickUntil,     // number: periods since the start

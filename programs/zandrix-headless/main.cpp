@@ -69,7 +69,11 @@ constexpr const char* Usage =
     "  state FILE              write the state now, as JSON\n"
     "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, Tab, Backspace, Delete,\n"
     "Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
-    "Boxes and answers are reported on stdout.\n";
+    "Boxes and answers are reported on stdout.\n"
+    "\n"
+    "Exit status: 0 when the run has ended or the window was closed, 1 when a file\n"
+    "it was to write (state, screenshot, events, audio) could not be written, 2 for\n"
+    "a bad option, script or script line.\n";
 
 struct Options {
   std::optional<uint32_t> seed;
@@ -227,6 +231,17 @@ class EventLog {
   int32_t lastTick_ = 0;
 };
 
+// A file the run was to write could not be written; a bad option or script
+// line ends the run with zandrix::command_line::UsageError instead.
+constexpr int OutputFailed = 1;
+
+// Says which line of which script stopped the run, and gives its status.
+int reportScriptLine(const std::optional<std::string>& script, const std::exception& error,
+                     int status) {
+  std::cerr << "zandrix-headless: " << script.value_or("script") << ": " << error.what() << '\n';
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,8 +260,7 @@ int main(int argc, char** argv) {
               << "Try 'zandrix-headless --help' for more information.\n";
     return zandrix::command_line::UsageError;
   } catch (const ScriptError& error) {
-    std::cerr << "zandrix-headless: " << *options.script << ": " << error.what() << '\n';
-    return 2;
+    return reportScriptLine(options.script, error, zandrix::command_line::UsageError);
   }
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
@@ -257,7 +271,7 @@ int main(int argc, char** argv) {
     events.emplace(*options.events);
     if (!events->good()) {
       std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
-      return 1;
+      return OutputFailed;
     }
     layer.periodEnded = [&] { events->periodEnded(zandrix::theWorld(), layer.periodsPassed()); };
   }
@@ -267,33 +281,33 @@ int main(int argc, char** argv) {
     zandrix::runGame(layer, options.seed);
   } catch (const platform::headless::RunEnded&) {
     // The input has run out: the run ends here, possibly with a box open.
+  } catch (const platform::headless::OutputError& error) {
+    return reportScriptLine(options.script, error, OutputFailed);
   } catch (const ScriptError& error) {
-    std::cerr << "zandrix-headless: " << options.script.value_or("script") << ": "
-              << error.what() << '\n';
-    return 2;
+    return reportScriptLine(options.script, error, zandrix::command_line::UsageError);
   }
 
   int status = 0;
   if (events && !events->close()) {
     std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
-    status = 1;
+    status = OutputFailed;
   }
   if (options.audio && layer.soundRecordingFull) {
     std::cerr << "zandrix-headless: the audio holds only the run's first hour\n";
-    status = 1;
+    status = OutputFailed;
   }
   if (options.audio && !writeSound(*options.audio, sound)) {
     std::cerr << "zandrix-headless: cannot write the audio '" << *options.audio << "'\n";
-    status = 1;
+    status = OutputFailed;
   }
   if (options.state && !writeState(*options.state)) {
     std::cerr << "zandrix-headless: cannot write the state '" << *options.state << "'\n";
-    status = 1;
+    status = OutputFailed;
   }
   if (options.screenshot && !layer.writeScreenshot(*options.screenshot)) {
     std::cerr << "zandrix-headless: cannot write the screenshot '" << *options.screenshot
               << "'\n";
-    status = 1;
+    status = OutputFailed;
   }
   return status;
 }

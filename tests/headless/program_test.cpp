@@ -107,10 +107,33 @@ TEST_F(Program, WritesTheEventsOfEveryTick) {
   EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "end.json"))["events"], nlohmann::json::array());
 }
 
-TEST_F(Program, AnEventsFileThatCannotBeWrittenEndsWithStatus1) {
-  const Result result = run("answer OK\n", "--ticks 10 --events missing/events.txt");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot write the events 'missing/events.txt'"), std::string::npos) << result.err;
+// A file the run cannot write is a failure of the run's output, not of its
+// input: status 1, the file named, and a script line that fails stops the
+// run there, before the lines after it.
+TEST_F(Program, AFileThatCannotBeWrittenEndsWithStatus1) {
+  const struct {
+    const char* script;
+    const char* options;
+    const char* says;
+  } cases[] = {
+      {"answer OK\n", "--ticks 10 --events missing/events.txt",
+       "cannot write the events 'missing/events.txt'"},
+      {"answer OK\n", "--ticks 10 --state missing/end.json", "cannot write the state 'missing/end.json'"},
+      {"answer OK\n", "--ticks 10 --screenshot missing/end.png",
+       "cannot write the screenshot 'missing/end.png'"},
+      {"answer OK\nwait 2\nscreenshot missing/now.png\nstate after.json\n", "",
+       "script.txt: line 3: cannot write the screenshot 'missing/now.png'"},
+      {"answer OK\nstate missing/now.json\nstate after.json\n", "",
+       "script.txt: line 2: cannot write the state 'missing/now.json'"},
+      {"answer OK\nstate levels\nstate after.json\n", "", "line 2: cannot write the state 'levels'"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(folder_ / "after.json");
+    const Result result = run(c.script, c.options);
+    EXPECT_EQ(result.status, 1) << c.script << c.options << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder_ / "after.json")) << c.script;
+  }
 }
 
 TEST_F(Program, BadInputEndsWithStatus2) {
