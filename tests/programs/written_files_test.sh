@@ -46,8 +46,7 @@ for how in option script; do
     printf 'tick 1\nscreenshot shot.png\n' >script.txt
     limited "$headless" --script script.txt >/dev/null 2>err
   fi
-  status=$?
-  [ $status -ne 0 ] && [ $status -lt 128 ] || fail "the screenshot by $how under a size limit ended with $status"
+  expect_status 1 $? "the screenshot by $how under a size limit"
   grep -q "cannot write the screenshot 'shot.png'" err || fail "no word of the screenshot by $how: $(cat err)"
   expect_kept shot.png "the screenshot by $how"
 done
