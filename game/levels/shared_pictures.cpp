@@ -13,7 +13,7 @@ namespace zandrix {
 namespace {
 
 size_t contentHash(const Picture& picture) {
-  const Sprite32& pixels = *picture.data();
+  const Sprite32& pixels = *picture.columns();
   return std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(pixels.data()), sizeof pixels));
 }

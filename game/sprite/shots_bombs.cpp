@@ -204,7 +204,7 @@ bool spawnBomb(World& world, int i) {
   const int16_t y = static_cast<int16_t>(world.actor(i).y - 4);
   Actor* bomb = spawnRecord(world);
   const Block& look = world.bombTemplate;
-  if (!bomb || !setSingleFrame(*bomb, look.image.data(), look.left, look.top, look.right, look.bottom)) {
+  if (!bomb || !setSingleFrame(*bomb, look.image.columns(), look.left, look.top, look.right, look.bottom)) {
     return false;
   }
   bomb->x = x;

@@ -65,7 +65,9 @@ class Picture {
   }
   uint32_t at(int index) const { return data_ ? data_->columns[index] : 0u; }
   bool empty() const { return !data_; }
-  const Sprite32* data() const { return data_ ? &data_->columns : nullptr; }
+  // Element c * 32 + r is column c, row r, as the level file stores it; null
+  // when empty.
+  const Sprite32* columns() const { return data_ ? &data_->columns : nullptr; }
   // Element r * 32 + c is column c, row r: 0x00RRGGBB when opaque,
   // TransparentDrawn when not; null when empty.
   const Sprite32* drawRows() const { return data_ ? &data_->rows : nullptr; }

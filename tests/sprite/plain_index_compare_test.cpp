@@ -236,7 +236,7 @@ class Difference {
     for (size_t k = 0; k < N; ++k) field(name, a[k], b[k], static_cast<int>(k));
   }
   void picture(const char* name, const Picture& a, const Picture& b, int element = -1) {
-    const bool same = a.empty() == b.empty() && (a.empty() || *a.data() == *b.data());
+    const bool same = a.empty() == b.empty() && (a.empty() || *a.columns() == *b.columns());
     if (!same) field(name, a.empty() ? 0 : 1, b.empty() ? 0 : 1, element);
     if (!same && first_.empty()) first_ = std::string(kind_) + " " + name + ": pictures differ";
   }
