@@ -8,22 +8,26 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 #include "game/audio/player.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 void SoundLatencySdl(benchmark::State& state) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("zandrix-latency-" + std::to_string(::getpid()) + ".raw");
+  // The device's output goes into a folder of its own, removed at the end.
+  const zandrix::testing::ScratchFolder folder("latency");
+  if (!folder.made()) {
+    state.SkipWithError("cannot make a folder for the device's output");
+    return;
+  }
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIOFILE", (folder / "sound.raw").c_str(), 1);
   platform::sdl::SdlPlatform layer("zandrix-bench");
   zandrix::audio::SoundPlayer player;
   std::atomic<int64_t> heardAt{0};
@@ -58,7 +62,6 @@ void SoundLatencySdl(benchmark::State& state) {
     player.stopAll();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
-  std::filesystem::remove(file);
 }
 BENCHMARK(SoundLatencySdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -16,32 +16,21 @@
 #include "game/shell/shell.h"
 #include "game/world/world.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zandrix {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The level maker's files, written once per run into a fresh folder.
+// The level maker's files, written once per run into a folder of the run's
+// own, which goes at the end of the run.
 const std::string& madeLevels() {
-  static const std::string folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "zandrix-bench-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    std::string path = made ? made : "";
-    if (path.empty() || !bench::writeBenchLevels(path)) path.clear();
-    return path;
-  }();
-  return folder;
+  static const testing::ScratchFolder folder("bench");
+  static const std::string path =
+      folder.made() && bench::writeBenchLevels(folder.path().string()) ? folder.path().string() : "";
+  return path;
 }
-
-struct Removal {
-  ~Removal() {
-    if (madeLevels().empty()) return;
-    std::error_code ignored;
-    fs::remove_all(madeLevels(), ignored);
-  }
-};
-const Removal removeMadeLevels;
 
 // A level file read as the game loads it; null when it cannot be read.
 std::unique_ptr<World> loadFile(const std::string& path) {

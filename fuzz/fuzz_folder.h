@@ -15,32 +15,25 @@
 #include <system_error>
 
 #include "tests/support/fake_platform.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zandrix::fuzz {
 
-inline std::filesystem::path& workingFolder() {
-  static std::filesystem::path folder;
-  return folder;
-}
-
-inline void removeWorkingFolder() {
-  std::error_code ignored;
-  if (!workingFolder().empty()) std::filesystem::remove_all(workingFolder(), ignored);
-}
-
-// Called once per process, before the first input.
+// Called once per process, before the first input. The folder goes with all
+// it holds when the process ends; one that a crash leaves behind goes with
+// the TMPDIR that scripts/fuzz gives its runs, which is then used instead of
+// /dev/shm.
 inline void enterWorkingFolder() {
   std::error_code error;
   std::filesystem::path base = "/dev/shm";
-  if (!std::filesystem::is_directory(base, error) || ::access(base.c_str(), W_OK) != 0) {
+  if (std::getenv("TMPDIR") || !std::filesystem::is_directory(base, error) ||
+      ::access(base.c_str(), W_OK) != 0) {
     base = std::filesystem::temp_directory_path();
   }
-  std::string folder = (base / "zandrix-fuzz-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  workingFolder() = folder;
-  std::filesystem::create_directory(workingFolder() / "levels");
-  std::filesystem::current_path(workingFolder());
-  std::atexit(removeWorkingFolder);
+  static const testing::ScratchFolder folder("fuzz", base);
+  if (!folder.made()) std::abort();
+  std::filesystem::create_directory(folder / "levels");
+  std::filesystem::current_path(folder.path());
 }
 
 inline testing::FakePlatform& quietLayer() {
