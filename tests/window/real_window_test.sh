@@ -8,41 +8,9 @@ set -uo pipefail
 
 game=$(realpath "${1:?usage: real_window_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
 level_tool=$(realpath "${2:?usage: real_window_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
-for tool in Xvfb xdotool xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (scripts/install-deps)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-window.XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
-
-# A display of our own: the server picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "$0")/../support/real_window.sh"
+need_tools Xvfb xdotool xwininfo import convert
+start_display
 
 # The single-instance lock of this run, apart from any game running elsewhere.
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -69,17 +37,11 @@ cd "$work/collection" || fail "no collection folder"
 
 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
+ends_at_exit "$game_pid"
+title='Zandrix  (press F1 for help)'
+window=$(wait_for_window "$title" "$game_pid") || fail "no window titled '$title'"
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Zandrix  \(press F1 for help\)$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled 'Zandrix  (press F1 for help)'"
-
-size=$(xwininfo -id "$window" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')
+size=$(window_size "$window")
 [ "$size" = "644x505" ] || fail "client area is $size, not 644x505"
 
 # A second copy ends at once, with status 0, and leaves the first running.
@@ -93,48 +55,27 @@ kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended when the second st
 grep -q '^zandrix: another copy of Zandrix is running' "$work/second.log" ||
   fail "the second copy said nothing on stderr: $(cat "$work/second.log")"
 
-pixel() {
-  import -window "$window" "$work/shot.png" 2>/dev/null &&
-    convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info: 2>/dev/null
-}
-
 # Without levels the game opens on "Game over !": Enter answers it, then Esc
 # opens the menu, whose background is teal.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window "$window"
 sleep 0.3
 xdotool key --delay 100 Return
 sleep 0.5
 xdotool key Escape
-colour=""
-for _ in $(seq 50); do
-  colour=$(pixel 320 400)
-  [ "$colour" = "srgb(0,130,107)" ] && break
-  sleep 0.1
-done
-[ "$colour" = "srgb(0,130,107)" ] || fail "after Enter and Esc the window shows $colour, not the menu's teal"
-
-expect_pixel() {
-  local x=$1 y=$2 want=$3 what=$4 got=""
-  for _ in $(seq 50); do
-    got=$(pixel "$x" "$y")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "$what: pixel ($x, $y) is $got, not $want"
-}
+expect_pixel 320 400 "srgb(0,130,107)" "after Enter and Esc, the menu's teal" "$window"
 
 # The menu: the blue title bar and the light grey command boxes.
-expect_pixel 110 10 "srgb(0,0,255)" "menu title bar"
-expect_pixel 335 110 "srgb(190,190,190)" "Restart Level box"
-expect_pixel 335 35 "srgb(0,0,0)" "Quality box"
+expect_pixel 110 10 "srgb(0,0,255)" "menu title bar" "$window"
+expect_pixel 335 110 "srgb(190,190,190)" "Restart Level box" "$window"
+expect_pixel 335 35 "srgb(0,0,0)" "Quality box" "$window"
 
 # "Continue Game" goes back to the grey play view.
 xdotool mousemove --window "$window" 400 215 click 1
-expect_pixel 320 400 "srgb(190,190,190)" "play view after Continue Game"
+expect_pixel 320 400 "srgb(190,190,190)" "play view after Continue Game" "$window"
 
 # Esc, "Cheat codes...", the digit 2 typed into "Level :", then "Start...".
 xdotool key Escape
-expect_pixel 320 400 "srgb(0,130,107)" "menu again"
+expect_pixel 320 400 "srgb(0,130,107)" "menu again" "$window"
 xdotool mousemove --window "$window" 400 90 click 1
 sleep 0.5
 xdotool mousemove --window "$window" 460 197 click 1
@@ -142,8 +83,8 @@ sleep 0.2
 xdotool type --delay 50 "2"
 sleep 0.2
 xdotool mousemove --window "$window" 458 297 click 1
-expect_pixel 10 10 "srgb(255,0,0)" "level 2 after typing 2 and Start..."
-expect_pixel 320 400 "srgb(190,190,190)" "play resumed after Start..."
+expect_pixel 10 10 "srgb(255,0,0)" "level 2 after typing 2 and Start..." "$window"
+expect_pixel 320 400 "srgb(190,190,190)" "play resumed after Start..." "$window"
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
 echo "PASS: window $window of 644x505, second copy ended in ${elapsed_ms} ms, menu, Continue Game and the typed level work"

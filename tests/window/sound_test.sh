@@ -11,47 +11,15 @@ set -uo pipefail
 
 game=$(realpath "${1:?usage: sound_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
 level_tool=$(realpath "${2:?usage: sound_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (scripts/install-deps)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-sound.XXXXXX")
-xvfb_pid=""
+. "$(dirname "$0")/../support/real_window.sh"
+need_tools Xvfb xdotool python3
 game_pid=""
 stop_game() {
-  if [ -n "$game_pid" ]; then
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
-  fi
+  if [ -n "$game_pid" ]; then end_process "$game_pid"; fi
+  game_pid=""
 }
-cleanup() {
-  stop_game
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
+at_exit stop_game
+start_display
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ZANDRIX_SCALE=1
@@ -74,18 +42,12 @@ cd "$work/collection" || fail "no collection folder"
 "$level_tool" build "$work/level.zls" "$work/collection/levels/1.bin" || fail "the test level did not compile"
 
 # Starts the game and sets $window to its window.
+title='Zandrix  (press F1 for help)'
 start_game() {
   "$game" >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Zandrix  \(press F1 for help\)$' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window titled 'Zandrix  (press F1 for help)'"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  window=$(wait_for_window "$title" "$game_pid") || fail "no window titled '$title'"
+  focus_window "$window"
 }
 
 # Keys held together for a few ticks, as a player presses them.
@@ -100,8 +62,7 @@ written() { echo $(( $(stat -c %s "$work/sound.raw") / 2 )); }
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
 start_game
-for _ in $(seq 50); do [ -s "$work/sound.raw" ] && break; sleep 0.1; done
-[ -s "$work/sound.raw" ] || fail "the disk driver wrote nothing"
+wait_for 5 test -s "$work/sound.raw" || fail "the disk driver wrote nothing"
 sleep 0.5
 shot_at=$(written)
 # A shot flies the way the player faces: right, once it has walked.
@@ -173,7 +134,6 @@ xdotool key F1
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended without a sound device"
 grep -q "no sound" "$work/game.log" || fail "the game did not say that it has no sound"
-box=$(xdotool search --name '^Zandrix  \(press F1 for help\)$' 2>/dev/null | head -n1)
-[ -n "$box" ] || fail "the window went away without a sound device"
+wait_for_window "$title" >/dev/null || fail "the window went away without a sound device"
 stop_game
 echo "PASS: the shot and the explosion sound at their keys; without a device the game plays on"
