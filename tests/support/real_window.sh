@@ -34,6 +34,7 @@
 #   wait_for_window TITLE [PID]    prints the id of the visible window of exactly that
 #                                  title; status 1 after 30 s or when PID ends first
 #   wait_for_window_matching REGEX [PID]   the same for a window whose title matches
+#   title_pattern TITLE            the regular expression xdotool takes for exactly TITLE
 #   window_shown TITLE             status 0 when a visible window has that title
 #   wait_until_gone TITLE          until no visible window has that title (10 s)
 #   focus_window WINDOW            gives WINDOW the keyboard
@@ -44,6 +45,12 @@
 #                                  whole screen's without WINDOW
 #   expect_pixel X Y COLOUR WHAT [WINDOW]   waits up to 5 s for that colour there,
 #                                  else fails naming WHAT
+# and for the Windows programs under wine, after start_display:
+#   start_wine WINE_RUN [PROBE]    a wine prefix of the test's own ($work/prefix, as
+#                                  ZANDRIX_WINEPREFIX for scripts/wine-run), its wine
+#                                  server ended at exit; skips the test when wine
+#                                  cannot start here. PROBE: the window probe program
+#   window_probe ARGS...           runs PROBE under wine, its line ends made plain
 #
 # Nothing here uses a fixed file name or display number, so tests run side by
 # side. Sourced under "set -uo pipefail" or "set -euo pipefail".
@@ -158,12 +165,12 @@ wait_for_window_matching() {
 }
 
 # xdotool takes a regular expression: the title's own signs are escaped.
-real_window_title_pattern() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[].[()*+?{}|^$\\]/\\&/g')"; }
+title_pattern() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[].[()*+?{}|^$\\]/\\&/g')"; }
 
-wait_for_window() { wait_for_window_matching "$(real_window_title_pattern "$1")" "${2:-}"; }
+wait_for_window() { wait_for_window_matching "$(title_pattern "$1")" "${2:-}"; }
 
 window_shown() {
-  [ -n "$(xdotool search --onlyvisible --name "$(real_window_title_pattern "$1")" 2>/dev/null || true)" ]
+  [ -n "$(xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null || true)" ]
 }
 real_window_not_shown() { ! window_shown "$1"; }
 wait_until_gone() { wait_for 10 real_window_not_shown "$1"; }
@@ -196,3 +203,18 @@ expect_pixel() {
     sleep 0.1
   done
 }
+
+start_wine() {
+  real_window_wine_run=$1
+  real_window_probe=${2:-}
+  export ZANDRIX_WINEPREFIX="$work/prefix"
+  at_exit '[ ! -d "$ZANDRIX_WINEPREFIX" ] || WINEPREFIX="$ZANDRIX_WINEPREFIX" wineserver -k'
+  if ! "$real_window_wine_run" cmd /c exit >/dev/null 2>"$work/wineboot.log" &&
+      ! [ -f "$ZANDRIX_WINEPREFIX/system.reg" ]; then
+    echo "SKIP: wine cannot start here: $(head -n3 "$work/wineboot.log")"
+    exit 77
+  fi
+  : >"$work/wineboot.log"
+}
+
+window_probe() { "$real_window_wine_run" "$real_window_probe" "$@" 2>>"$work/probe.log" | tr -d '\r'; }

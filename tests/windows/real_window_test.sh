@@ -13,68 +13,12 @@
 #   real_window_test.sh WINE_RUN WINDOW_PROBE ZIP LINUX_HEADLESS LINUX_LEVELS
 set -uo pipefail
 wine_run=$1 probe=$2 zip=$3 linux_headless=$4 linux_levels=$5
-for tool in Xvfb xdotool xwininfo import compare wine; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (scripts/install-deps test)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-wine.XXXXXX")
-xvfb_pid="" game_pid="" launcher_pid=""
-export ZANDRIX_WINEPREFIX="$work/prefix"
-cleanup() {
-  for pid in $game_pid $launcher_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  # Only this test's own wine server, by its prefix.
-  [ -d "$ZANDRIX_WINEPREFIX" ] && WINEPREFIX="$ZANDRIX_WINEPREFIX" wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -f "$log" ] && sed "s|^|  $(basename "$log"): |" "$log"; done
-  exit 1
-}
-probe() { "$wine_run" "$probe" "$@" 2>>"$work/probe.log" | tr -d '\r'; }
-
-# Waits until a window of that exact title shows; prints its X window id.
-wait_for_window() {
-  local title=$1 pattern window
-  pattern="^$(printf '%s' "$title" | sed 's/[].[()*^$\\]/\\&/g')\$"
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
-    if [ -n "$window" ]; then echo "$window"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-wait_until_gone() {
-  local title=$1
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The colour of a client pixel of an X window, as "srgb(r,g,b)".
-pixel_at() { import -window "$1" "$work/shot.png" && convert "$work/shot.png" -format "%[pixel:p{$2,$3}]" info:; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-
-if ! "$wine_run" "$probe" >/dev/null 2>"$work/wineboot.log" && ! [ -f "$ZANDRIX_WINEPREFIX/system.reg" ]; then
-  echo "SKIP: wine cannot start here: $(head -n3 "$work/wineboot.log")"
-  exit 77
-fi
+. "$(dirname "$0")/../support/real_window.sh"
+need_tools Xvfb xdotool xwininfo import convert compare wine
+start_display
+start_wine "$wine_run" "$probe"
+game_pid="" launcher_pid=""
+at_exit 'end_process $game_pid $launcher_pid'
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
@@ -100,33 +44,33 @@ title='Zandrix  (press F1 for help)'
 (cd "$tree/lands" && exec "$wine_run" ./zandrix.exe >"$work/game.log" 2>&1) &
 game_pid=$!
 window=$(wait_for_window "$title") || fail "no window titled '$title'"
-size=$(xwininfo -id "$window" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')
+size=$(window_size "$window")
 [ "$size" = 644x505 ] || fail "the window shows $size, not 644x505"
-client=$(probe client "$title")
+client=$(window_probe client "$title")
 [ "$client" = 644x505 ] || fail "the client area is $client, not 644x505"
 echo "ok: window '$title', client area $client"
 
 (cd "$tree/lands" && timeout 30 "$wine_run" ./zandrix.exe >"$work/second.log" 2>&1)
 second=$?
 [ "$second" = 0 ] || fail "the second copy ended with $second"
-[ "$(xdotool search --onlyvisible --name '^Zandrix  \(press F1 for help\)$' | wc -l)" = 1 ] ||
+[ "$(xdotool search --onlyvisible --name "$(title_pattern "$title")" | wc -l)" = 1 ] ||
   fail "a second game window showed"
 echo "ok: a second copy ends at once"
 
-xdotool windowfocus --sync "$window" key F1
+send_keys "$window" F1
 box=$(wait_for_window "Controls...") || fail "F1 showed no box titled 'Controls...'"
-probe texts "Controls..." >"$work/box.txt"
+window_probe texts "Controls..." >"$work/box.txt"
 grep -qF 'Static 65535 "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu"' \
   "$work/box.txt" || fail "the box reads: $(cat "$work/box.txt")"
 grep -q '^Button 1 "OK"$' "$work/box.txt" || fail "the box has no OK button: $(cat "$work/box.txt")"
-xdotool windowfocus --sync "$box" key Return
-wait_until_gone "Controls\.\.\." || fail "Enter left the box open"
+send_keys "$box" Return
+wait_until_gone "Controls..." || fail "Enter left the box open"
 echo "ok: F1 shows the system's box with the four control lines; Enter closes it"
 
-xdotool windowfocus --sync "$window" key Escape
+send_keys "$window" Escape
 sleep 1
-menu_bar=$(pixel_at "$window" 335 90)
-menu_ground=$(pixel_at "$window" 600 400)
+menu_bar=$(pixel_at 335 90 "$window")
+menu_ground=$(pixel_at 600 400 "$window")
 [ "$menu_bar" = "srgb(0,0,0)" ] && [ "$menu_ground" = "srgb(0,130,107)" ] ||
   fail "Esc showed no menu: $menu_bar at the 'Cheat codes...' bar, $menu_ground below"
 echo "ok: Esc shows the menu"
@@ -134,23 +78,23 @@ echo "ok: Esc shows the menu"
 eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "left=" $4} /Absolute upper-left Y/ {print "top=" $4}')"
 xdotool mousemove --sync $((left + 400)) $((top + 90)) click 1
 dialog=$(wait_for_window "Cheat codes...") || fail "'Cheat codes...' opened no dialog"
-probe dialog "Cheat codes..." cheat >"$work/controls.txt" || fail "the dialog's controls: $(grep -v '^ok' "$work/controls.txt")"
-echo "ok: the system's dialog 'Cheat codes...' with every control in place ($(grep -c '^ok' "$work/controls.txt") controls; $(probe units "Cheat codes..." cheat))"
-xdotool windowfocus --sync "$dialog" key Escape
-wait_until_gone "Cheat codes\.\.\." || fail "Esc left the dialog open"
+window_probe dialog "Cheat codes..." cheat >"$work/controls.txt" || fail "the dialog's controls: $(grep -v '^ok' "$work/controls.txt")"
+echo "ok: the system's dialog 'Cheat codes...' with every control in place ($(grep -c '^ok' "$work/controls.txt") controls; $(window_probe units "Cheat codes..." cheat))"
+send_keys "$dialog" Escape
+wait_until_gone "Cheat codes..." || fail "Esc left the dialog open"
 echo "ok: Esc closes the dialog"
 
 # A Yes/No box has no Cancel: the system's box ignores Esc, as our layer's does.
 xdotool mousemove --sync $((left + 400)) $((top + 190)) click 1
 question=$(wait_for_window Zandrix) || fail "'New Game' asked nothing"
-xdotool windowfocus --sync "$question" key Escape
+send_keys "$question" Escape
 sleep 0.5
-[ -n "$(xdotool search --onlyvisible --name '^Zandrix$' 2>/dev/null)" ] || fail "Esc answered the Yes/No box"
-xdotool windowfocus --sync "$question" key n
+window_shown Zandrix || fail "Esc answered the Yes/No box"
+send_keys "$question" n
 wait_until_gone Zandrix || fail "N left the Yes/No box open"
 echo "ok: Esc leaves the system's Yes/No box open, N answers it"
 
-probe end "$title" || fail "the game could not be ended"
+window_probe end "$title" || fail "the game could not be ended"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
@@ -170,24 +114,23 @@ for entry in lands:1004 sokoban:1005 supaplex:1003; do
   launcher_pid=$!
   wait_for_window Zandrix >/dev/null || fail "the launcher showed no window"
   if [ -z "$checked_launcher" ]; then
-    probe dialog Zandrix launcher >"$work/launcher.txt" ||
+    window_probe dialog Zandrix launcher >"$work/launcher.txt" ||
       fail "the launcher's controls: $(grep -v '^ok' "$work/launcher.txt")"
-    echo "ok: the launcher's dialog with every control in place ($(probe units Zandrix launcher))"
+    echo "ok: the launcher's dialog with every control in place ($(window_probe units Zandrix launcher))"
     checked_launcher=yes
   fi
-  probe click Zandrix "$button" || fail "the launcher has no button $button"
+  window_probe click Zandrix "$button" || fail "the launcher has no button $button"
   game=$(wait_for_window "$title") || fail "the $collection button started no game"
-  for _ in $(seq 100); do kill -0 "$launcher_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$launcher_pid" 2>/dev/null && fail "the launcher did not end after its button"
+  wait_for_exit "$launcher_pid" || fail "the launcher did not end after its button"
   launcher_pid=""
   sleep 1
-  import -window "$game" "$work/$collection.png"
+  screenshot "$work/$collection.png" "$game"
   differing=$(compare -metric AE -fuzz 1% "$work/$collection.png" "$work/linux-$collection/start.png" null: 2>&1)
   # Moving monsters and the clock's seed change a few places, another level nearly all.
   [ "${differing%%.*}" -lt 8000 ] 2>/dev/null ||
     fail "the $collection button's game shows other than level 1 of $collection ($differing pixels differ)"
   echo "ok: the $collection button starts $collection level 1 ($differing pixels differ from Linux)"
-  probe end "$title" || fail "the $collection game could not be ended"
-  wait_until_gone "Zandrix  \(press F1 for help\)" || fail "the $collection game did not end"
+  window_probe end "$title" || fail "the $collection game could not be ended"
+  wait_until_gone "$title" || fail "the $collection game did not end"
 done
 echo "PASS"
