@@ -10,6 +10,7 @@ set -uo pipefail
 
 game=$(realpath "${1:?usage: full_screen_test.sh PATH-TO-zandrix}")
 . "$(dirname "$0")/../support/real_window.sh"
+. "$(dirname "$0")/../support/full_screen_picture.sh"
 need_tools Xvfb openbox xdotool xwininfo xprop import convert
 game_pid=""
 stop_game() {
@@ -44,14 +45,6 @@ expect_size() {  # size, what
   wait_for 5 window_is "$1" || fail "$2: the window is $(window_size "$window"), not $1"
 }
 
-# Full screen at scale 2 on 1920 x 1080: the picture's pixel (x, y) covers
-# the screen's (316 + 2x, 35 + 2y) and its right and lower neighbours.
-at_x() { echo $((316 + 2 * $1 + 1)); }
-at_y() { echo $((35 + 2 * $1 + 1)); }
-teal="srgb(0,130,107)"
-grey="srgb(190,190,190)"
-black="srgb(0,0,0)"
-
 # --- a new player: the window at scale 2, the largest that fits
 start_game
 expect_size 1288x1010 "the first start"
@@ -75,12 +68,7 @@ done
 # --- F11: the picture fills the screen at scale 2, centred on black
 xdotool key F11
 expect_size 1920x1080 "after F11"
-expect_pixel "$(at_x 320)" "$(at_y 400)" "$teal" "the menu in full screen"
-expect_pixel "$(at_x 110)" "$(at_y 10)" "srgb(0,0,255)" "the menu's title bar in full screen"
-expect_pixel 315 540 "$black" "left of the picture"
-expect_pixel 1604 540 "$black" "right of the picture"
-expect_pixel 960 34 "$black" "above the picture"
-expect_pixel 960 1045 "$black" "below the picture"
+expect_menu_at_full_screen
 expect_pixel 316 35 "$(pixel_at 317 36)" "the picture's first pixel"
 grep -qx 'fullscreen=1' "$settings" 2>/dev/null || fail "full screen is not remembered in $settings"
 
