@@ -7,10 +7,7 @@
 
 namespace platform::headless {
 
-ScriptError::ScriptError(int line, const std::string& message)
-    : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
-
-OutputError::OutputError(int line, const std::string& message)
+LineError::LineError(int line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
 
 namespace {

@@ -12,26 +12,28 @@
 
 namespace platform::headless {
 
-// A line the script cannot carry out; what() reads "line N: ...".
-class ScriptError : public std::runtime_error {
+// What stopped a run at a line of its script; what() reads "line N: ...".
+class LineError : public std::runtime_error {
  public:
-  ScriptError(int line, const std::string& message);
+  LineError(int line, const std::string& message);
   int line() const { return line_; }
 
  private:
   int line_;
 };
 
+// A line the script cannot carry out.
+class ScriptError : public LineError {
+ public:
+  using LineError::LineError;
+};
+
 // A screenshot or state that a script line asked for and that could not be
 // written: the script is sound, the run's output failed, and the run ends
-// with the status of an output failure; what() reads "line N: ...".
-class OutputError : public std::runtime_error {
+// with the status of an output failure.
+class OutputError : public LineError {
  public:
-  OutputError(int line, const std::string& message);
-  int line() const { return line_; }
-
- private:
-  int line_;
+  using LineError::LineError;
 };
 
 struct Command {
