@@ -15,19 +15,11 @@ foreach(program zandrix start zandrix-headless zandrix-level)
   target_link_options(${program} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 endforeach()
 set(zandrix_zip ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip)
-string(REPLACE ";" "," zandrix_collections_arg "${ZANDRIX_COLLECTIONS}")
-string(REPLACE ";" "," zandrix_save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
+include(${CMAKE_CURRENT_LIST_DIR}/dist-tree.cmake)
 
+zandrix_copy_tree_command(zandrix_copy_tree ${ZANDRIX_DIST_DIR})
 add_custom_target(dist ALL
-  COMMAND ${CMAKE_COMMAND}
-    -DDIST_DIR=${ZANDRIX_DIST_DIR}
-    -DLAUNCHER=$<TARGET_FILE:start>
-    -DGAME=$<TARGET_FILE:zandrix>
-    -DLEVELS_DIR=${ZANDRIX_LEVELS_DIR}
-    -DCOLLECTIONS=${zandrix_collections_arg}
-    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
-    -DPROGRAM_SUFFIX=.exe
-    -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
+  COMMAND ${zandrix_copy_tree}
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
 add_dependencies(dist start zandrix levels)
@@ -41,17 +33,10 @@ file(WRITE ${zandrix_readme} "${zandrix_readme_text}")
 # The zip is made from a fresh copy of the programs and levels, never from
 # the tree a player may have played in (its save slots stay out).
 set(zandrix_zip_root ${PROJECT_BINARY_DIR}/zip-windows/Zandrix)
+zandrix_copy_tree_command(zandrix_copy_zip_tree ${zandrix_zip_root})
 add_custom_target(dist_zip ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/zip-windows
-  COMMAND ${CMAKE_COMMAND}
-    -DDIST_DIR=${zandrix_zip_root}
-    -DLAUNCHER=$<TARGET_FILE:start>
-    -DGAME=$<TARGET_FILE:zandrix>
-    -DLEVELS_DIR=${ZANDRIX_LEVELS_DIR}
-    -DCOLLECTIONS=${zandrix_collections_arg}
-    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
-    -DPROGRAM_SUFFIX=.exe
-    -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
+  COMMAND ${zandrix_copy_zip_tree}
   COMMAND ${CMAKE_COMMAND} -E copy ${zandrix_readme} ${zandrix_zip_root}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${zandrix_zip_root}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/zip-windows

@@ -10,21 +10,12 @@ include(GNUInstallDirs)
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 set(zandrix_levels_source ${ZANDRIX_LEVELS_DIR})
 set(zandrix_save_slot_names ${ZANDRIX_SAVE_SLOT_FILES})
-# Lists travel to the copy step with commas.
-string(REPLACE ";" "," zandrix_collections_arg "${ZANDRIX_COLLECTIONS}")
-string(REPLACE ";" "," zandrix_save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
+include(${CMAKE_CURRENT_LIST_DIR}/dist-tree.cmake)
 
-# Run on every build: the copy step compares each file and writes only what
-# changed, skipping the player's save slot files.
+# Run on every build.
+zandrix_copy_tree_command(zandrix_copy_tree ${ZANDRIX_DIST_DIR})
 add_custom_target(dist ALL
-  COMMAND ${CMAKE_COMMAND}
-    -DDIST_DIR=${ZANDRIX_DIST_DIR}
-    -DLAUNCHER=$<TARGET_FILE:start>
-    -DGAME=$<TARGET_FILE:zandrix>
-    -DLEVELS_DIR=${zandrix_levels_source}
-    -DCOLLECTIONS=${zandrix_collections_arg}
-    -DSAVE_SLOT_FILES=${zandrix_save_slot_arg}
-    -P ${PROJECT_SOURCE_DIR}/dist/copy_tree.cmake
+  COMMAND ${zandrix_copy_tree}
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
 add_dependencies(dist start zandrix levels)
