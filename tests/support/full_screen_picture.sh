@@ -4,6 +4,9 @@
 #   at_x X, at_y Y                 print the screen's pixel that shows the
 #                                  picture's (X, Y)
 #   expect_menu_at_full_screen     the menu inside the picture, black around it
+#   until_menu_shows COMMAND...    runs COMMAND (keys that open the menu) until the
+#                                  menu shows in $window, the game's window at
+#                                  scale 2, ten times at most, else fails
 #   $teal $grey $black             the menu's ground, the play view's, the border's
 
 # The picture's pixel (x, y) covers the screen's (316 + 2x, 35 + 2y) and its
@@ -21,4 +24,16 @@ expect_menu_at_full_screen() {
   expect_pixel 1604 540 "$black" "right of the picture"
   expect_pixel 960 34 "$black" "above the picture"
   expect_pixel 960 1045 "$black" "below the picture"
+}
+
+# A loaded machine may show the "Game over !" box late, when a key meant for
+# it has gone to the game, so the keys are sent again until the menu shows.
+menu_shows_in_window() { [ "$(pixel_at 641 801 "$window")" = "$teal" ]; }
+until_menu_shows() {
+  local try
+  for try in $(seq 10); do
+    "$@"
+    wait_for 1 menu_shows_in_window && return 0
+  done
+  fail "the menu did not open after the Game over box ($try tries)"
 }

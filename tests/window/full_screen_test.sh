@@ -49,21 +49,14 @@ expect_size() {  # size, what
 start_game
 expect_size 1288x1010 "the first start"
 # "Game over !" (no levels here) opens while the game starts; Enter answers
-# it and Esc opens the menu. A loaded machine may show the box late, when
-# the first Enter has gone to the game, so the pair is sent until the menu's
-# teal shows in the window (an OK box ignores Esc).
-menu_open=""
-for _ in $(seq 10); do
+# it and Esc opens the menu; the pair is sent until the menu shows (an OK
+# box ignores Esc).
+enter_then_esc() {
   xdotool key Return
   sleep 0.5
   xdotool key Escape
-  for _ in $(seq 10); do
-    [ "$(pixel_at 641 801 "$window")" = "$teal" ] && menu_open=yes && break
-    sleep 0.1
-  done
-  [ -n "$menu_open" ] && break
-done
-[ -n "$menu_open" ] || fail "the menu did not open after the Game over box"
+}
+until_menu_shows enter_then_esc
 
 # --- F11: the picture fills the screen at scale 2, centred on black
 xdotool key F11

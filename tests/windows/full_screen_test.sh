@@ -67,17 +67,8 @@ answer_game_over() {
   focus_window "$window"
 }
 answer_game_over
-# Esc opens the menu, sent until the menu's teal shows.
-menu_open=""
-for _ in $(seq 10); do
-  xdotool windowfocus --sync "$window" key Escape 2>/dev/null
-  for _ in $(seq 10); do
-    [ "$(pixel_at 641 801 "$window")" = "$teal" ] && menu_open=yes && break
-    sleep 0.1
-  done
-  [ -n "$menu_open" ] && break
-done
-[ -n "$menu_open" ] || fail "the menu did not open after the Game over box"
+# Esc opens the menu, sent until the menu shows.
+until_menu_shows send_keys "$window" Escape
 
 # --- F11: the picture fills the monitor at scale 2, centred on black
 xdotool key F11
