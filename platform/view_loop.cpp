@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+
+#include "platform/gui/controls.h"
 
 namespace platform {
 
@@ -14,6 +17,20 @@ ViewLoop::ViewLoop(int backBufferWidth, int backBufferHeight)
 
 void ViewLoop::resizeBackBuffer(int width, int height) {
   backBuffer_ = Surface(std::max(width, ClientWidth), std::max(height, ClientHeight), LightGrey);
+}
+
+ViewLoop::ClientSize ViewLoop::clientInside(int outerWidth, int outerHeight) {
+  return {outerWidth - 2 * controls::FrameWidth,
+          outerHeight - 2 * controls::FrameWidth - controls::CaptionHeight};
+}
+
+bool ViewLoop::openMainPicture(int outerWidth, int outerHeight, WindowProcedure procedure) {
+  if (windowAttached()) return false;
+  const ClientSize client = clientInside(outerWidth, outerHeight);
+  if (client.width <= 0 || client.height <= 0) return false;
+  openPicture(client.width, client.height);
+  attachWindow(std::move(procedure));
+  return true;
 }
 
 void ViewLoop::openPicture(int width, int height) {

@@ -91,6 +91,18 @@ class ViewLoop : public LoopBackend {
 
   // The main window's client area is width x height from now on.
   void openPicture(int width, int height);
+  // The client area inside a main window of that outer size: the frame and
+  // caption the original's window system draws lie around it. Not positive
+  // when the window leaves no room for one.
+  struct ClientSize {
+    int width;
+    int height;
+  };
+  static ClientSize clientInside(int outerWidth, int outerHeight);
+  // For a layer whose main window is its picture alone: opens the picture
+  // inside a window of that outer size and hands the window's messages to
+  // procedure. False when the window is open already or leaves no client area.
+  bool openMainPicture(int outerWidth, int outerHeight, WindowProcedure procedure);
   const Surface& picture() const { return picture_; }
   // The picture with the open views over it, outermost first.
   Surface pictureWithViews() const;

@@ -5,15 +5,6 @@
 
 namespace platform::null {
 
-namespace {
-
-// The frame and caption bar around the client area, as the window system
-// of the original draws them.
-constexpr int FrameWidth = 3;
-constexpr int CaptionHeight = 19;
-
-}  // namespace
-
 NullPlatform::NullPlatform(std::vector<TimedInput> input, uint32_t endMs)
     : ViewLoop(ClientWidth, ClientHeight),
       input_(std::move(input)),
@@ -22,13 +13,7 @@ NullPlatform::NullPlatform(std::vector<TimedInput> input, uint32_t endMs)
 
 bool NullPlatform::createMainWindow(std::string_view /*title*/, int outerWidth, int outerHeight,
                                     WindowProcedure procedure) {
-  if (windowAttached()) return false;
-  const int width = outerWidth - 2 * FrameWidth;
-  const int height = outerHeight - 2 * FrameWidth - CaptionHeight;
-  if (width <= 0 || height <= 0) return false;
-  openPicture(width, height);
-  attachWindow(std::move(procedure));
-  return true;
+  return openMainPicture(outerWidth, outerHeight, std::move(procedure));
 }
 
 void NullPlatform::destroyMainWindow() {

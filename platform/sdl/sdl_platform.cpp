@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gui/controls.h"
 #include "platform/gui/input.h"
 
 namespace platform::sdl {
@@ -19,8 +20,8 @@ namespace {
 
 // The fixed frame and the caption bar of the original window: the client
 // area is the outer size less these.
-constexpr int FrameWidth = 3;
-constexpr int CaptionHeight = 19;
+using controls::CaptionHeight;
+using controls::FrameWidth;
 
 // Windows virtual-key codes for the keys of an SDL keyboard; 0 for keys the
 // game never sees.
@@ -352,8 +353,7 @@ bool SdlPlatform::isFullScreenKey(const SDL_Event& event) {
 bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                                    WindowProcedure procedure) {
   if (!ready_ || main_.window) return false;
-  const int width = outerWidth - 2 * FrameWidth;
-  const int height = outerHeight - 2 * FrameWidth - CaptionHeight;
+  const auto [width, height] = clientInside(outerWidth, outerHeight);
   if (width <= 0 || height <= 0) return false;
   std::string name(title);
   if (!openWindow(main_, name.c_str(), width, height, 0)) return false;

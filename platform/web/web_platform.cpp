@@ -32,9 +32,6 @@ PageSound& pageSound() {
   return sound;
 }
 
-constexpr int FrameWidth = 3;
-constexpr int CaptionHeight = 19;
-
 int clampTo(int value, int size) { return std::clamp(value, 0, std::max(size, 1) - 1); }
 
 PageEvent nextPageEvent() {
@@ -71,13 +68,7 @@ void WebPlatform::present(const Surface& picture) {
 
 bool WebPlatform::createMainWindow(std::string_view /*title*/, int outerWidth, int outerHeight,
                                    WindowProcedure procedure) {
-  if (windowAttached()) return false;
-  const int width = outerWidth - 2 * FrameWidth;
-  const int height = outerHeight - 2 * FrameWidth - CaptionHeight;
-  if (width <= 0 || height <= 0) return false;
-  openPicture(width, height);
-  attachWindow(std::move(procedure));
-  return true;
+  return openMainPicture(outerWidth, outerHeight, std::move(procedure));
 }
 
 void WebPlatform::showMainWindow() { presentMain(); }
