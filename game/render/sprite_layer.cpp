@@ -35,8 +35,10 @@ struct Placed {
   int y;
 };
 
-template <typename Visit>
-void forEachPlaced(const World& world, Visit&& visit) {
+// Every block, then every actor, in play: an actor with the picture that
+// pictureOf gives it, and none when that is null.
+template <typename PictureOf, typename Visit>
+void forEachInPlay(const World& world, PictureOf&& pictureOf, Visit&& visit) {
   for (int i = 0; i < blocksInPlay(world); ++i) {
     if (!hasBlock(world, i)) continue;
     const Block& block = world.block(i);
@@ -45,8 +47,13 @@ void forEachPlaced(const World& world, Visit&& visit) {
   for (int i = 0; i < actorsInPlay(world); ++i) {
     if (!hasActor(world, i)) continue;
     const Actor& actor = world.actor(i);
-    if (const Picture* picture = actorPicture(actor)) visit(Placed{picture, actor.x, actor.y});
+    if (const Picture* picture = pictureOf(actor)) visit(Placed{picture, actor.x, actor.y});
   }
+}
+
+template <typename Visit>
+void forEachPlaced(const World& world, Visit&& visit) {
+  forEachInPlay(world, [](const Actor& actor) { return actorPicture(actor); }, visit);
 }
 
 // Where a transparent pixel shows what lies below: the play area as far as
@@ -301,17 +308,10 @@ void drawHalfSizePlainly(platform::Surface& surface, const Picture& picture, int
 
 template <typename Visit>
 void forEachPreviewed(const World& world, Visit&& visit) {
-  for (int i = 0; i < blocksInPlay(world); ++i) {
-    if (!hasBlock(world, i)) continue;
-    const Block& block = world.block(i);
-    visit(Placed{&block.image, block.x, block.y});
-  }
-  for (int i = 0; i < actorsInPlay(world); ++i) {
-    if (!hasActor(world, i)) continue;
-    const Actor& actor = world.actor(i);
+  forEachInPlay(world, [](const Actor& actor) {
     const Animation& idle = actor.animations[0];
-    visit(Placed{&idle.picture(idle.frame), actor.x, actor.y});
-  }
+    return &idle.picture(idle.frame);
+  }, visit);
 }
 
 // Which preview pixels a later picture has set already: room for a back
