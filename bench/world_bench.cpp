@@ -73,7 +73,7 @@ void keepWalking(World& world) {
 
 void runTicks(benchmark::State& state, World& world) {
   for (auto _ : state) {
-    tick(world);
+    tick(world, 0);
     world.renderCountdown = 1000;
   }
 }
@@ -84,7 +84,7 @@ void BM_ComposeSpriteFrame(benchmark::State& state) {
   auto world = loadMade(state, "dense");
   if (!world) return;
   for (auto _ : state) {
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     benchmark::ClobberMemory();
   }
 }
@@ -96,7 +96,7 @@ void BM_ComposeLiveFrame(benchmark::State& state) {
   auto world = loadMade(state, "live");
   if (!world) return;
   for (auto _ : state) {
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     benchmark::ClobberMemory();
   }
 }
@@ -146,7 +146,7 @@ void BM_ComposeGridFrame(benchmark::State& state) {
   auto world = loadMade(state, "grid");
   if (!world) return;
   for (auto _ : state) {
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     benchmark::ClobberMemory();
   }
 }
@@ -176,7 +176,7 @@ void shippedLevel(benchmark::State& state, const std::string& path) {
     return;
   }
   for (auto _ : state) {
-    tick(*world);
+    if (tick(*world, 0).frameDue) composeFrame(fake.surface, *world);
     // A passed level stops the game's ticks; here the next one goes on.
     world->paused = world->menuShown = world->levelPassed = 0;
   }

@@ -27,7 +27,7 @@ bool LoopBackend::deliver(const Message& message) {
 void LoopBackend::paintIfInvalidated() {
   if (!invalidated_ || !windowAttached_) return;
   invalidated_ = false;
-  deliver({MessageType::Paint, 0, 0});
+  paint();
 }
 
 bool LoopBackend::takeQuit(int& code) {

@@ -15,6 +15,8 @@ namespace platform {
 class LoopBackend : public Platform {
  public:
   void invalidate() override { invalidated_ = true; }
+  // Copies the back buffer to the window as it is.
+  virtual void paint() = 0;
   void stopTimer() override { timerRunning_ = false; }
   void postQuit(int code) override;
 
@@ -29,7 +31,7 @@ class LoopBackend : public Platform {
 
   // The procedure's answer; true (go on with the default) when there is no window.
   bool deliver(const Message& message);
-  // Delivers Paint once when the window was invalidated since the last paint.
+  // Paints once when the window was invalidated since the last paint.
   void paintIfInvalidated();
   // A posted quit, taken once: true and its code in `code`.
   bool takeQuit(int& code);

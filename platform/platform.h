@@ -4,17 +4,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
+#include "platform/gui/input.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/surface.h"
 #include "platform/gui/ui.h"
 
 namespace platform {
 
+// What the window tells the game. Input messages are decoded into an
+// InputEvent (platform/gui/input.h) before any handler sees them.
 enum class MessageType {
   Destroy,
-  Paint,
   KeyDown,          // wParam: virtual-key code
   KeyUp,            // wParam: virtual-key code
   SysCommand,       // wParam: ScClose for the close box
@@ -27,15 +30,21 @@ enum class MessageType {
 constexpr uint32_t ScClose = 0xF060;
 
 struct Message {
-  MessageType type = MessageType::Paint;
+  MessageType type = MessageType::Timer;
   uint32_t wParam = 0;
   uint32_t lParam = 0;
+  // The modifier keys held, as bits of platform::modifier.
+  uint32_t modifiers = 0;
 };
 
 constexpr uint32_t makePoint(int x, int y) {
   return static_cast<uint32_t>(static_cast<uint16_t>(x)) |
          (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
 }
+
+// The input event a message carries: a key, a mouse move or a button press;
+// none for the other messages (the timer, the close request, the window's end).
+std::optional<InputEvent> inputEventOf(const Message& message);
 
 // The window procedure returns true when the layer should go on with its
 // default processing: for SysCommand ScClose that destroys the window, which
@@ -58,10 +67,9 @@ class Platform {
 
   // The desktop-sized back buffer into which all drawing goes.
   virtual Surface& backBuffer() = 0;
-  // Marks the client area for painting; a Paint message follows.
+  // Marks the client area for painting: the layer shows the back buffer as
+  // it then stands once the message being handled is done.
   virtual void invalidate() = 0;
-  // Copies the back buffer to the window as it is (the Paint handler's job).
-  virtual void paint() = 0;
 
   // One periodic timer, delivered as Timer messages. Messages never pile up:
   // at most one is pending and a late tick is not made up.
@@ -89,9 +97,5 @@ class Platform {
   virtual int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                               const Bitmap* icon) = 0;
 };
-
-// The layer the program runs on; set once by the program's entry.
-Platform& current();
-void setCurrent(Platform* platform);
 
 }  // namespace platform

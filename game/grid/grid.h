@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
+#include "game/world/report.h"
 #include "game/world/world.h"
 
 namespace zandrix {
 
-// One call per tick in grid mode.
-void gridStep(World& world);
+// One call per tick in grid mode; reports a death or a passed level.
+RulesReport gridStep(World& world);
 
 // A left click while the editor is on; x and y as unsigned client coordinates.
 void editorClick(World& world, uint32_t x, uint32_t y);

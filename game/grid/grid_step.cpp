@@ -1,7 +1,6 @@
 // The grid step: the schedule of steps, the scan over the board and the two
 // outcomes that end a step early.
 #include "game/grid/grid_local.h"
-#include "game/world/rules_host.h"
 
 namespace zandrix {
 
@@ -75,6 +74,13 @@ StepEnd scanBoard(World& world) {
   return StepEnd::Continue;
 }
 
+RulesReport reportOf(StepEnd end) {
+  RulesReport report;
+  report.playerDied = end == StepEnd::PlayerDied;
+  report.levelPassed = end == StepEnd::LevelPassed;
+  return report;
+}
+
 }  // namespace
 
 namespace grid {
@@ -103,7 +109,7 @@ StepEnd playerDies(World& world) {
   // The dying player's cell, found before anything else changes.
   grid::noteAtFirst(world, EventKind::PlayerDied, PlayerTile);
   world.clearKeys();
-  world.deathTime = rulesHost().tickCount();
+  world.deathTime = world.now;
   world.playerDead = 1;
   return StepEnd::PlayerDied;
 }
@@ -114,16 +120,15 @@ StepEnd levelIsPassed(World& world) {
   world.menuShown = 1;
   world.levelPassed = 1;
   world.clearKeys();
-  rulesHost().drawPassedMenu(world);
   return StepEnd::LevelPassed;
 }
 
-void gridStep(World& world) {
+RulesReport gridStep(World& world) {
   // Neither a dead player nor the editor lets the divider count.
-  if (world.playerDead || world.editorTile >= 0) return;
+  if (world.playerDead || world.editorTile >= 0) return {};
   if (world.gridDivider > 0) {
     --world.gridDivider;
-    return;
+    return {};
   }
   world.gridDivider = TicksBetweenSteps;
   ++world.gridPhase;
@@ -131,10 +136,12 @@ void gridStep(World& world) {
 
   // An outcome ends the step at once: the phase stays, so the next step is
   // full again and resets it, and the shown infotron count keeps its value.
-  if (scanBoard(world) != StepEnd::Continue) return;
+  const StepEnd end = scanBoard(world);
+  if (end != StepEnd::Continue) return reportOf(end);
 
   if (world.gridPhase >= FullStepPhase) world.gridPhase = 0;
   world.infotrons = world.infotronsNeeded();
+  return {};
 }
 
 }  // namespace zandrix

@@ -8,7 +8,6 @@
 #include "game/levels/level_format.h"
 #include "game/levels/levels.h"
 #include "game/levels/save_slot.h"
-#include "game/world/rules_host.h"
 #include "platform/files/files.h"
 
 namespace zandrix {
@@ -208,25 +207,28 @@ bool readLevelFile(World& world, std::string_view path) {
 
 namespace {
 
-// The empty world is complete before the box opens: ticks run while it is shown.
+// The empty world is complete when the shell answers the report with its
+// box, since ticks run while the box is shown.
 void failLoad(World& world) {
   world.releaseRecords();
   resetForLoad(world);
   world.setUpEmptyWorld();
-  rulesHost().reportLevelUnloadable();
 }
 
 }  // namespace
 
-void loadLevel(World& world, int32_t n) {
+RulesReport loadLevel(World& world, int32_t n) {
   world.releaseRecords();
   resetForLoad(world);
+  RulesReport report;
   if (n >= 1 && readLevelFile(world, levelPath(n, "bin"))) {
     if (n == SaveSlotLevel) readSaveSlotSideFiles(world);
   } else {
     failLoad(world);
+    report.levelNotLoadable = true;
   }
   computeOpaqueBounds(world);
+  return report;
 }
 
 }  // namespace zandrix

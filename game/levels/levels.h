@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/world/report.h"
 #include "game/world/world.h"
 
 namespace zandrix {
@@ -27,9 +28,10 @@ constexpr const char* SaveSlotJournalPath = "levels\\999999.journal";
 constexpr const char* SaveSlotLockPath = "levels\\999999.lock";
 
 // Loads level n ("levels\%d.bin") into the world: a native file or a grid
-// pack. A level that cannot be loaded shows "Game over !" and leaves the
-// empty world. Level 999999 also reads the save slot's side files.
-void loadLevel(World& world, int32_t n);
+// pack. A level that cannot be loaded leaves the empty world and reports
+// levelNotLoadable (the shell then shows "Game over !"). Level 999999 also
+// reads the save slot's side files.
+RulesReport loadLevel(World& world, int32_t n);
 
 // The opaque bounds of every block and of every actor's animations.
 void computeOpaqueBounds(World& world);

@@ -9,7 +9,6 @@
 
 #include "game/render/render.h"
 #include "game/world/layout.h"
-#include "platform/platform.h"
 
 namespace zandrix {
 
@@ -19,8 +18,6 @@ constexpr uint32_t BackgroundGrey = 0x00BEBEBEu;
 constexpr int Grey = layout::Grey;
 
 char statusText[1024];
-
-platform::Surface& backBuffer() { return platform::current().backBuffer(); }
 
 // Sprites are drawn over the grey that fills the play area first, so there
 // the back buffer itself records what this frame has drawn so far, and a
@@ -92,8 +89,7 @@ void sendWholeSprite(const Picture& image, platform::Colour* topLeft, size_t wid
   }
 }
 
-void sendSprite(const Picture& image, int x, int y) {
-  platform::Surface& surface = backBuffer();
+void sendSprite(platform::Surface& surface, const Picture& image, int x, int y) {
   if (!wholeInPlayArea(surface, x, y)) {
     sendClippedSprite(surface, image, x, y);
     return;
@@ -127,7 +123,7 @@ struct PlayerCount {
   int first = 0;
 };
 
-PlayerCount drawActors(const World& world) {
+PlayerCount drawActors(platform::Surface& surface, const World& world) {
   PlayerCount players;
   for (int i = 0; i < actorsInPlay(world); ++i) {
     if (!hasActor(world, i)) continue;
@@ -136,16 +132,15 @@ PlayerCount drawActors(const World& world) {
       if (players.count == 0) players.first = i;
       ++players.count;
     }
-    if (const Picture* picture = actorPicture(actor)) sendSprite(*picture, actor.x, actor.y);
+    if (const Picture* picture = actorPicture(actor)) sendSprite(surface, *picture, actor.x, actor.y);
   }
   return players;
 }
 
 // The first player again, in the complement of every opaque pixel's colour.
-void drawPlayerHighlight(const Actor& player) {
+void drawPlayerHighlight(platform::Surface& surface, const Actor& player) {
   const Picture* picture = actorPicture(player);
   if (!picture) return;
-  platform::Surface& surface = backBuffer();
   for (int c = 0; c < 32; ++c) {
     for (int r = 0; r < 32; ++r) {
       uint32_t p = picture->pixel(c, r);
@@ -154,14 +149,14 @@ void drawPlayerHighlight(const Actor& player) {
   }
 }
 
-int drawSpriteWorld(const World& world) {
+int drawSpriteWorld(platform::Surface& surface, const World& world) {
   for (int i = 0; i < blocksInPlay(world); ++i) {
     if (!hasBlock(world, i)) continue;
     const Block& block = world.block(i);
-    sendSprite(block.image, block.x, block.y);
+    sendSprite(surface, block.image, block.x, block.y);
   }
-  PlayerCount players = drawActors(world);
-  if (players.count > 1) drawPlayerHighlight(world.actor(players.first));
+  PlayerCount players = drawActors(surface, world);
+  if (players.count > 1) drawPlayerHighlight(surface, world.actor(players.first));
   return players.first;
 }
 
@@ -189,11 +184,10 @@ bool wholeIconFits(const platform::Surface& surface, const platform::Bitmap& ico
 
 // A board is 1440 icons: a whole one is copied by rows of a known length,
 // which the compiler does without calling the library.
-void copyIcon(int entry, int x, int y) {
+void copyIcon(platform::Surface& surface, int entry, int x, int y) {
   if (entry < 0 || entry >= static_cast<int>(iconBitmaps.size())) return;
   const platform::Bitmap* icon = iconBitmaps[static_cast<size_t>(entry)];
   if (!icon) return;
-  platform::Surface& surface = backBuffer();
   if (!wholeIconFits(surface, *icon, x, y)) {
     surface.copyBitmap(*icon, x, y, IconSize, IconSize);
     return;
@@ -207,29 +201,29 @@ void copyIcon(int entry, int x, int y) {
   }
 }
 
-void drawEditorAids(const World& world) {
+void drawEditorAids(platform::Surface& surface, const World& world) {
   using namespace layout;
   for (int r = 0; r < GridRows; ++r) {
     const int y = EditorBoardTop + TileSize * r;
-    drawLine(EditorLeft, y, EditorBoardRight, y, DimGrey, DimGrey, DimGrey);
+    drawLine(surface, EditorLeft, y, EditorBoardRight, y, DimGrey, DimGrey, DimGrey);
   }
   for (int c = 0; c < GridColumns; ++c) {
     const int x = EditorLeft + TileSize * c;
-    drawLine(x, EditorBoardTop, x, EditorBoardBottom, DimGrey, DimGrey, DimGrey);
+    drawLine(surface, x, EditorBoardTop, x, EditorBoardBottom, DimGrey, DimGrey, DimGrey);
   }
-  for (int f = 0; f < 25; ++f) copyIcon(f, EditorLeft + TileSize * f, PaletteTop);
+  for (int f = 0; f < 25; ++f) copyIcon(surface, f, EditorLeft + TileSize * f, PaletteTop);
   // The picked tile shows at the palette's right end, where the board ends too.
-  if (world.editorTile < 25) copyIcon(world.editorTile, EditorBoardRight - TileSize, PaletteTop);
+  if (world.editorTile < 25) copyIcon(surface, world.editorTile, EditorBoardRight - TileSize, PaletteTop);
 }
 
-void drawGridBoard(const World& world) {
+void drawGridBoard(platform::Surface& surface, const World& world) {
   for (int r = 0; r < GridRows; ++r) {
     for (int c = 0; c < GridColumns; ++c) {
-      copyIcon(playViewIcon(world.cell(r, c)), layout::EditorLeft + layout::TileSize * c,
+      copyIcon(surface, playViewIcon(world.cell(r, c)), layout::EditorLeft + layout::TileSize * c,
                layout::EditorBoardTop + layout::TileSize * r);
     }
   }
-  if (world.editorTile >= 0) drawEditorAids(world);
+  if (world.editorTile >= 0) drawEditorAids(surface, world);
 }
 
 // An all-zero actor for a sprite world whose table holds no record at index 0.
@@ -239,74 +233,74 @@ const Actor& shownActor(const World& world, int index) {
   return entry ? *entry : none;
 }
 
-void drawStatus(int hAlign, int red, int green, int blue) {
+void drawStatus(platform::Surface& surface, int hAlign, int red, int green, int blue) {
   setTextStyle(1, hAlign, 1, red, green, blue);
   const Rect band = hAlign == 1 ? layout::StatusCentre : layout::StatusWide;
-  drawText(band.l, band.t, band.r, band.b, statusText);
+  drawText(surface, band.l, band.t, band.r, band.b, statusText);
 }
 
 constexpr int AlignLeft = 0;
 constexpr int AlignCentre = 1;
 constexpr int AlignRight = 2;
 
-void drawGridStatus(World& world) {
+void drawGridStatus(platform::Surface& surface, World& world) {
   if (world.editorTile >= 0) {
     std::snprintf(statusText, sizeof statusText, "Edit mode");
-    drawStatus(AlignLeft, 0, 0, 0);
+    drawStatus(surface, AlignLeft, 0, 0, 0);
     return;
   }
   bool bombPlaced = world.bombColumn >= 0 && world.bombRow >= 0;
   std::snprintf(statusText, sizeof statusText, "Infotrons: %d   Bombs: %d", world.infotrons,
                 world.gridBombs);
-  drawStatus(AlignLeft, bombPlaced ? 255 : 128, 0, 0);
+  drawStatus(surface, AlignLeft, bombPlaced ? 255 : 128, 0, 0);
   std::snprintf(statusText, sizeof statusText, "Gravity: %d  Freeze: %d  Ports: %d",
                 world.board[GravityOffset], world.board[FreezeOffset], world.board[PortsOffset]);
-  drawStatus(AlignRight, 0, 128, 128);
+  drawStatus(surface, AlignRight, 0, 128, 128);
 }
 
-void drawSpriteStatus(const World& world, int firstPlayer) {
+void drawSpriteStatus(platform::Surface& surface, const World& world, int firstPlayer) {
   const Actor& player = shownActor(world, firstPlayer);
   std::snprintf(statusText, sizeof statusText, "Health: %d", player.health);
-  drawStatus(AlignLeft, 128, 0, 0);
+  drawStatus(surface, AlignLeft, 128, 0, 0);
   std::snprintf(statusText, sizeof statusText, "Bombs: %d   Patrons: %d",
                 player.bombs + player.bombs2 + player.bombs3, player.patrons);
-  drawStatus(AlignRight, 0, 128, 128);
+  drawStatus(surface, AlignRight, 0, 128, 128);
 }
 
 // The title ends at offset 1468 whatever the level file held there, so at
 // most 22 characters show.
-void drawLevelTitle(World& world) {
+void drawLevelTitle(platform::Surface& surface, World& world) {
   world.board[TitleEndOffset] = 0;
   std::snprintf(statusText, sizeof statusText, "%.*s", TitleEndOffset - TitleOffset,
                 reinterpret_cast<const char*>(&world.board[TitleOffset]));
-  drawStatus(AlignCentre, 128, 128, 128);
+  drawStatus(surface, AlignCentre, 128, 128, 128);
 }
 
-void drawStatusLine(World& world, int firstPlayer) {
-  drawFrame3D(0, 0, 640, 480, 1);
-  fillRect(0, 481, 640, 485, Grey, Grey, Grey);
-  fillRect(0, 485, 640, 505, Grey, Grey, Grey);
-  fillRect(641, 0, 645, 480, Grey, Grey, Grey);
+void drawStatusLine(platform::Surface& surface, World& world, int firstPlayer) {
+  drawFrame3D(surface, 0, 0, 640, 480, 1);
+  fillRect(surface, 0, 481, 640, 485, Grey, Grey, Grey);
+  fillRect(surface, 0, 485, 640, 505, Grey, Grey, Grey);
+  fillRect(surface, 641, 0, 645, 480, Grey, Grey, Grey);
 
   bool editorOn = world.gridMode != 0 && world.editorTile >= 0;
   if (world.gridMode != 0) {
-    drawGridStatus(world);
+    drawGridStatus(surface, world);
   } else {
-    drawSpriteStatus(world, firstPlayer);
+    drawSpriteStatus(surface, world, firstPlayer);
   }
   bool cheating = world.cheats.any();
   if (!editorOn && cheating) {
     std::snprintf(statusText, sizeof statusText, "[ Cheat mode ]");
-    drawStatus(AlignCentre, 255, 0, 0);
+    drawStatus(surface, AlignCentre, 255, 0, 0);
   }
-  if (world.gridMode != 0 && !editorOn && !cheating) drawLevelTitle(world);
+  if (world.gridMode != 0 && !editorOn && !cheating) drawLevelTitle(surface, world);
 }
 
 constexpr uint32_t DeathNoticeMs = 5000;
 
-void drawDeadBanner(const World& world) {
-  fillRect(20, 265, 630, 295, 0, 0, 0);
-  uint32_t elapsed = platform::current().tickCount() - world.deathTime;
+void drawDeadBanner(platform::Surface& surface, const World& world) {
+  fillRect(surface, 20, 265, 630, 295, 0, 0, 0);
+  uint32_t elapsed = world.now - world.deathTime;
   const char* text = "P r e s s  a n y  k e y . . .";
   Rgb colour{255, 255, 255};
   if (elapsed <= DeathNoticeMs) {
@@ -314,27 +308,26 @@ void drawDeadBanner(const World& world) {
     colour = Rgb{255, 0, 0};
   }
   setTextStyle(1, AlignCentre, 1, colour.red, colour.green, colour.blue);
-  drawDottedFrame(20, 265, 630, 295, colour.red, colour.green, colour.blue);
-  drawText(20, 265, 630, 295, text);
+  drawDottedFrame(surface, 20, 265, 630, 295, colour.red, colour.green, colour.blue);
+  drawText(surface, 20, 265, 630, 295, text);
 }
 
-void drawPlayView(World& world) {
-  fillRect(0, 0, 650, 530, Grey, Grey, Grey);
+void drawPlayView(platform::Surface& surface, World& world) {
+  fillRect(surface, 0, 0, 650, 530, Grey, Grey, Grey);
   int firstPlayer = 0;
   if (world.gridMode != 0) {
-    drawGridBoard(world);
+    drawGridBoard(surface, world);
   } else {
-    firstPlayer = drawSpriteWorld(world);
+    firstPlayer = drawSpriteWorld(surface, world);
   }
-  drawStatusLine(world, firstPlayer);
-  if (world.playerDead != 0) drawDeadBanner(world);
+  drawStatusLine(surface, world, firstPlayer);
+  if (world.playerDead != 0) drawDeadBanner(surface, world);
 }
 
 // Half size: every opaque pixel lands on ((x + c) >> 1, (y + r) >> 1), the
 // shift rounding towards minus infinity, later pixels over earlier ones.
-void drawHalfSize(const Picture& picture, int x, int y) {
+void drawHalfSize(platform::Surface& surface, const Picture& picture, int x, int y) {
   if (picture.empty()) return;
-  platform::Surface& surface = backBuffer();
   for (int c = 0; c < 32; ++c) {
     for (int r = 0; r < 32; ++r) {
       uint32_t p = picture.pixel(c, r);
@@ -343,44 +336,44 @@ void drawHalfSize(const Picture& picture, int x, int y) {
   }
 }
 
-void drawPreviewSprites(const World& world) {
+void drawPreviewSprites(platform::Surface& surface, const World& world) {
   for (int i = 0; i < blocksInPlay(world); ++i) {
     if (!hasBlock(world, i)) continue;
     const Block& block = world.block(i);
-    drawHalfSize(block.image, block.x, block.y);
+    drawHalfSize(surface, block.image, block.x, block.y);
   }
   for (int i = 0; i < actorsInPlay(world); ++i) {
     if (!hasActor(world, i)) continue;
     const Actor& actor = world.actor(i);
     const Animation& idle = actor.animations[0];
-    drawHalfSize(idle.picture(idle.frame), actor.x, actor.y);
+    drawHalfSize(surface, idle.picture(idle.frame), actor.x, actor.y);
   }
 }
 
-void drawPreviewBoard(const World& world) {
+void drawPreviewBoard(platform::Surface& surface, const World& world) {
   for (int r = 0; r < GridRows; ++r) {
-    for (int c = 0; c < 32; ++c) copyIcon(previewIcon(world.cell(r, c)), 10 * c, 10 * r);
+    for (int c = 0; c < 32; ++c) copyIcon(surface, previewIcon(world.cell(r, c)), 10 * c, 10 * r);
   }
 }
 
-void drawMenuPreview(const World& world) {
-  fillRect(0, 0, 320, 240, Grey, Grey, Grey);
+void drawMenuPreview(platform::Surface& surface, const World& world) {
+  fillRect(surface, 0, 0, 320, 240, Grey, Grey, Grey);
   if (world.gridMode != 0) {
-    drawPreviewBoard(world);
+    drawPreviewBoard(surface, world);
   } else {
-    drawPreviewSprites(world);
+    drawPreviewSprites(surface, world);
   }
-  drawFrame3D(0, 0, 320, 240, 1);
+  drawFrame3D(surface, 0, 0, 320, 240, 1);
 }
 
 }  // namespace
 
-void composeFrame(World& world) {
+void composeFrame(platform::Surface& surface, World& world) {
   if (world.menuShown != 0 || world.paused != 0) {
-    drawMenuPreview(world);
+    drawMenuPreview(surface, world);
     return;
   }
-  drawPlayView(world);
+  drawPlayView(surface, world);
 }
 
 }  // namespace zandrix

@@ -1,5 +1,4 @@
-// The seven drawing primitives. All drawing goes into the back buffer of the
-// current platform.
+// The seven drawing primitives. Each draws into the surface it is given.
 //
 // The pen and brush bookkeeping follows the classic device-context model the
 // game was built on: five colours are kept for the program's life, every other
@@ -9,14 +8,11 @@
 #include <algorithm>
 
 #include "game/render/render.h"
-#include "platform/platform.h"
 #include "platform/gui/text.h"
 
 namespace zandrix {
 
 namespace {
-
-platform::Surface& backBuffer() { return platform::current().backBuffer(); }
 
 platform::Colour colourOf(int red, int green, int blue) {
   return platform::rgb(red, green, blue);
@@ -96,38 +92,38 @@ platform::VAlign platformVAlign(int vMode) {
 
 }  // namespace
 
-void fillRect(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+void fillRect(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green, int blue) {
   bool cached = selectObjects(fillCache, 2, red, green, blue);
-  backBuffer().fillRect(x1, y1, x2, y2, colourOf(red, green, blue));
+  surface.fillRect(x1, y1, x2, y2, colourOf(red, green, blue));
   releasePerCallObjects(cached, 2);
 }
 
-void drawLine(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+void drawLine(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green, int blue) {
   bool cached = selectObjects(lineCache, 1, red, green, blue);
-  backBuffer().drawLine(x1, y1, x2, y2, colourOf(red, green, blue));
+  surface.drawLine(x1, y1, x2, y2, colourOf(red, green, blue));
   releasePerCallObjects(cached, 1);
 }
 
-void drawFrame3D(int x1, int y1, int x2, int y2, int sunken) {
+void drawFrame3D(platform::Surface& surface, int x1, int y1, int x2, int y2, int sunken) {
   const Rgb& topLeft = sunken != 0 ? darkColour : lightColour;
   const Rgb& bottomRight = sunken != 0 ? lightColour : darkColour;
-  drawLine(x1, y1, x2, y1, topLeft.red, topLeft.green, topLeft.blue);
-  drawLine(x1, y1, x1, y2, topLeft.red, topLeft.green, topLeft.blue);
-  drawLine(x2, y2, x2, y1, bottomRight.red, bottomRight.green, bottomRight.blue);
-  drawLine(x2, y2, x1, y2, bottomRight.red, bottomRight.green, bottomRight.blue);
+  drawLine(surface, x1, y1, x2, y1, topLeft.red, topLeft.green, topLeft.blue);
+  drawLine(surface, x1, y1, x1, y2, topLeft.red, topLeft.green, topLeft.blue);
+  drawLine(surface, x2, y2, x2, y1, bottomRight.red, bottomRight.green, bottomRight.blue);
+  drawLine(surface, x2, y2, x1, y2, bottomRight.red, bottomRight.green, bottomRight.blue);
 }
 
-void drawDottedFrame(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+void drawDottedFrame(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green, int blue) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  for (int x = x1 + 1; x < x2; x += 2) setPixelRGB(x, y1, red, green, blue);
-  for (int x = x1 + 1; x < x2; x += 2) setPixelRGB(x, y2, red, green, blue);
-  for (int y = y1 + 1; y < y2; y += 2) setPixelRGB(x1, y, red, green, blue);
-  for (int y = y1 + 1; y < y2; y += 2) setPixelRGB(x2, y, red, green, blue);
+  for (int x = x1 + 1; x < x2; x += 2) setPixelRGB(surface, x, y1, red, green, blue);
+  for (int x = x1 + 1; x < x2; x += 2) setPixelRGB(surface, x, y2, red, green, blue);
+  for (int y = y1 + 1; y < y2; y += 2) setPixelRGB(surface, x1, y, red, green, blue);
+  for (int y = y1 + 1; y < y2; y += 2) setPixelRGB(surface, x2, y, red, green, blue);
 }
 
-void setPixelRGB(int x, int y, int red, int green, int blue) {
-  backBuffer().setPixel(x, y, colourOf(red, green, blue));
+void setPixelRGB(platform::Surface& surface, int x, int y, int red, int green, int blue) {
+  surface.setPixel(x, y, colourOf(red, green, blue));
 }
 
 void setTextStyle(int font, int hAlign, int vMode, int red, int green, int blue) {
@@ -172,12 +168,12 @@ std::optional<TextAnchor> textAnchor(int x1, int y1, int x2, int y2, int hAlign,
   return anchor;
 }
 
-void drawText(int x1, int y1, int x2, int y2, std::string_view text) {
+void drawText(platform::Surface& surface, int x1, int y1, int x2, int y2, std::string_view text) {
   int length = static_cast<int>(text.size());
   std::optional<TextAnchor> anchor =
       textAnchor(x1, y1, x2, y2, textStyle.hAlign, textStyle.vMode, length);
   if (!anchor) return;
-  platform::drawText(backBuffer(), textStyle.font, anchor->x, anchor->y,
+  platform::drawText(surface, textStyle.font, anchor->x, anchor->y,
                      platformHAlign(textStyle.hAlign), platformVAlign(textStyle.vMode),
                      textStyle.colour, text);
 }

@@ -25,17 +25,22 @@ constexpr Rgb darkColour{128, 128, 128};
 extern std::array<const platform::Bitmap*, 26> iconBitmaps;
 void loadIconBitmaps();
 
-// Draws one complete picture into the back buffer (does not invalidate).
-void composeFrame(World& world);
+// Draws one complete picture of the world into the surface: the play view,
+// or the menu preview while the menu or the pause is up. The dead banner
+// measures its time by world.now, the clock of the last tick.
+void composeFrame(platform::Surface& surface, World& world);
 
-// The primitives draw into the back buffer of the current platform.
-void fillRect(int x1, int y1, int x2, int y2, int red, int green, int blue);
-void drawLine(int x1, int y1, int x2, int y2, int red, int green, int blue);
-void drawFrame3D(int x1, int y1, int x2, int y2, int sunken);
-void drawDottedFrame(int x1, int y1, int x2, int y2, int red, int green, int blue);
-void setPixelRGB(int x, int y, int red, int green, int blue);
+// The primitives draw into the surface they are given.
+void fillRect(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green,
+              int blue);
+void drawLine(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green,
+              int blue);
+void drawFrame3D(platform::Surface& surface, int x1, int y1, int x2, int y2, int sunken);
+void drawDottedFrame(platform::Surface& surface, int x1, int y1, int x2, int y2, int red,
+                     int green, int blue);
+void setPixelRGB(platform::Surface& surface, int x, int y, int red, int green, int blue);
 void setTextStyle(int font, int hAlign, int vMode, int red, int green, int blue);
-void drawText(int x1, int y1, int x2, int y2, std::string_view text);
+void drawText(platform::Surface& surface, int x1, int y1, int x2, int y2, std::string_view text);
 
 // How many pens and brushes the primitives have created and deleted: the
 // cached colours are created once, every other colour per call.

@@ -41,7 +41,7 @@ void startPackEntry(World& world, int index) {
 
 class CheatDialogProcedure : public platform::DialogProcedure {
  public:
-  explicit CheatDialogProcedure(World& world) : world_(world) {}
+  explicit CheatDialogProcedure(Shell& shell) : shell_(shell), world_(shell.world) {}
 
   void onInit(platform::DialogHandle& dialog) override {
     for (int i = 0; i < Cheats::Count; ++i) {
@@ -85,7 +85,7 @@ class CheatDialogProcedure : public platform::DialogProcedure {
     int32_t level = fieldValue(dialog, LevelField);
     if (level <= 0) return;
     world_.levelNumber = level;
-    loadLevel(world_, level);
+    loadLevelOrSayGameOver(shell_, level);
     ok(dialog);
   }
 
@@ -93,14 +93,15 @@ class CheatDialogProcedure : public platform::DialogProcedure {
     world_.paused = 0;
     world_.menuShown = 0;
     dialog.end(platform::IdOk);
-    leaveMenuRedraw(world_);
+    showMenuLeft(shell_);
   }
 
   void cancel(platform::DialogHandle& dialog) {
     dialog.end(platform::IdCancel);
-    drawMenu(world_);
+    showMenu(shell_);
   }
 
+  Shell& shell_;
   World& world_;
 };
 
@@ -128,9 +129,9 @@ int32_t decimalFieldValue(std::string_view text) {
   return static_cast<int32_t>(std::min<int64_t>(magnitude, limit - 1));
 }
 
-void openCheatDialog(World& world) {
-  CheatDialogProcedure procedure(world);
-  platform::current().runDialog(cheatDialogTemplate(), procedure);
+void openCheatDialog(Shell& shell) {
+  CheatDialogProcedure procedure(shell);
+  shell.layer.runDialog(cheatDialogTemplate(), procedure);
 }
 
 }  // namespace zandrix

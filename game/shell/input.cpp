@@ -14,10 +14,6 @@ namespace {
 
 constexpr uint32_t RestartDelayMs = 5000;
 
-uint32_t lastKey() { return lastMessage().wParam; }
-uint32_t lastMouseX() { return lastMessage().lParam & 0xFFFFu; }
-uint32_t lastMouseY() { return lastMessage().lParam >> 16; }
-
 std::optional<KeyEntry> keyEntryFor(uint32_t key) {
   switch (key) {
     case platform::vk::Left: return keyLeft;
@@ -35,96 +31,105 @@ void setKeyEntry(World& world, uint32_t key, int value) {
 }
 
 // The world stands still while the box is open.
-void showControlsPaused(World& world) {
-  world.paused = 1;
-  showControls(world);
-  world.paused = 0;
+void showControlsPaused(Shell& shell) {
+  shell.world.paused = 1;
+  showControls(shell);
+  shell.world.paused = 0;
 }
 
-// The tick counts wrap, so the elapsed time is their unsigned difference.
-bool restartDelayOver(const World& world) {
-  return platform::current().tickCount() - world.deathTime > RestartDelayMs;
+// The clock wraps, so the elapsed time is the unsigned difference.
+bool restartDelayOver(Shell& shell) {
+  return shell.layer.tickCount() - shell.world.deathTime > RestartDelayMs;
 }
 
-void restartLevel(World& world) {
-  if (world.gridMode) {
-    gridRestart(world);
+void restartLevel(Shell& shell) {
+  if (shell.world.gridMode) {
+    gridRestart(shell.world);
   } else {
-    loadLevel(world, world.levelNumber);
+    loadLevelOrSayGameOver(shell, shell.world.levelNumber);
   }
 }
 
 // While the player is dead every key press clears the keys; the first one
 // after the delay restarts the level.
-void deadKeyPress(World& world) {
-  world.clearKeys();
-  if (!restartDelayOver(world)) return;
-  world.deathTime = 0;
-  restartLevel(world);
+void deadKeyPress(Shell& shell) {
+  shell.world.clearKeys();
+  if (!restartDelayOver(shell)) return;
+  shell.world.deathTime = 0;
+  restartLevel(shell);
 }
 
-void gameKeyDown(World& world) {
+void gameKeyDown(Shell& shell, uint32_t key) {
+  World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
-  uint32_t key = lastKey();
   setKeyEntry(world, key, 1);
-  if (key == platform::vk::F1) showControlsPaused(world);
-  if (world.playerDead) deadKeyPress(world);
+  if (key == platform::vk::F1) showControlsPaused(shell);
+  if (world.playerDead) deadKeyPress(shell);
 }
 
-void gameKeyUp(World& world) {
+void gameKeyUp(World& world, uint32_t key) {
   if (world.paused) return;
-  setKeyEntry(world, lastKey(), 0);
+  setKeyEntry(world, key, 0);
 }
 
-void gameLeftButton(World& world) {
-  if (world.gridMode && world.editorTile >= 0) editorClick(world, lastMouseX(), lastMouseY());
+// The editor takes the click where the event has it; a position off the
+// client area is a large unsigned value, outside every area of the editor.
+void gameLeftButton(World& world, const platform::InputEvent& event) {
+  if (world.gridMode && world.editorTile >= 0) {
+    editorClick(world, static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y));
+  }
 }
 
 }  // namespace
 
-void onEscape(World& world) {
+void onEscape(Shell& shell) {
+  World& world = shell.world;
   if (!world.menuShown) {
     world.paused = 1;
     world.menuShown = 1;
-    drawMenu(world);
+    showMenu(shell);
     return;
   }
   // The passed menu is left only through one of its commands.
   if (world.levelPassed) return;
-  leaveMenu(world);
+  leaveMenu(shell);
 }
 
-void gameInput(World& world, InputKind kind) {
-  switch (kind) {
-    case InputKind::KeyDown: gameKeyDown(world); break;
-    case InputKind::KeyUp: gameKeyUp(world); break;
-    case InputKind::LeftButton: gameLeftButton(world); break;
-    case InputKind::MouseMove:
-    case InputKind::RightButton: break;
+void gameInput(Shell& shell, const platform::InputEvent& event) {
+  switch (event.kind) {
+    case platform::InputEvent::Kind::KeyDown: gameKeyDown(shell, event.key); break;
+    case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell.world, event.key); break;
+    case platform::InputEvent::Kind::MouseDown:
+      if (!event.rightButton) gameLeftButton(shell.world, event);
+      break;
+    case platform::InputEvent::Kind::Character:
+    case platform::InputEvent::Kind::MouseUp:
+    case platform::InputEvent::Kind::MouseMove: break;
   }
 }
 
-bool confirmExit(World& world) {
+bool confirmExit(Shell& shell) {
+  World& world = shell.world;
   int pausedBefore = world.paused;
   world.paused = 1;
   platform::BoxAnswer answer =
-      platform::current().messageBox("Exit ?", WindowTitle, platform::BoxButtons::YesNo);
+      shell.layer.messageBox("Exit ?", WindowTitle, platform::BoxButtons::YesNo);
   if (answer == platform::BoxAnswer::Yes) return true;
   world.paused = pausedBefore;
   return false;
 }
 
-void showControls(World&) {
-  platform::current().messageBox(
+void showControls(Shell& shell) {
+  shell.layer.messageBox(
       "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
       "Controls...", platform::BoxButtons::Ok);
 }
 
-void leaveMenu(World& world) {
-  world.paused = 0;
-  world.menuShown = 0;
-  leaveMenuRedraw(world);
+void leaveMenu(Shell& shell) {
+  shell.world.paused = 0;
+  shell.world.menuShown = 0;
+  showMenuLeft(shell);
 }
 
 }  // namespace zandrix

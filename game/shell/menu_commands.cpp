@@ -37,14 +37,14 @@ MenuItem itemAt(uint32_t x, uint32_t y) {
   return MenuItem::None;
 }
 
-bool askYesNo(std::string_view question) {
-  return platform::current().messageBox(question, MenuCaption, platform::BoxButtons::YesNo) ==
+bool askYesNo(Shell& shell, std::string_view question) {
+  return shell.layer.messageBox(question, MenuCaption, platform::BoxButtons::YesNo) ==
          platform::BoxAnswer::Yes;
 }
 
-void loadAndLeave(World& world, int32_t level) {
-  loadLevel(world, level);
-  leaveMenu(world);
+void loadAndLeave(Shell& shell, int32_t level) {
+  loadLevelOrSayGameOver(shell, level);
+  leaveMenu(shell);
 }
 
 // There is no level after the largest number; its load fails as any other
@@ -53,39 +53,41 @@ int32_t followingLevel(int32_t level) {
   return level == std::numeric_limits<int32_t>::max() ? level : level + 1;
 }
 
-void nextLevel(World& world) {
+void nextLevel(Shell& shell) {
+  World& world = shell.world;
   if (world.gridMode && world.subLevel < LastSubLevel) {
     ++world.subLevel;
     gridRestart(world);
   } else {
     world.levelNumber = followingLevel(world.levelNumber);
-    loadLevel(world, world.levelNumber);
+    loadLevelOrSayGameOver(shell, world.levelNumber);
   }
-  leaveMenu(world);
+  leaveMenu(shell);
 }
 
-void restartLevel(World& world) {
-  if (world.gridMode) {
-    gridRestart(world);
+void restartLevel(Shell& shell) {
+  if (shell.world.gridMode) {
+    gridRestart(shell.world);
   } else {
-    loadLevel(world, world.levelNumber);
+    loadLevelOrSayGameOver(shell, shell.world.levelNumber);
   }
-  leaveMenu(world);
+  leaveMenu(shell);
 }
 
-void openSaveSlot(World& world) {
-  if (!world.saveSlotExists) return;
-  if (askYesNo("Open user level ?")) {
-    loadAndLeave(world, SaveSlotLevel);
+void openSaveSlot(Shell& shell) {
+  if (!shell.world.saveSlotExists) return;
+  if (askYesNo(shell, "Open user level ?")) {
+    loadAndLeave(shell, SaveSlotLevel);
   } else {
-    drawMenu(world);
+    showMenu(shell);
   }
 }
 
-void saveToSlot(World& world) {
+void saveToSlot(Shell& shell) {
+  World& world = shell.world;
   if (world.playerDead) return;
-  if (!askYesNo("Save user level ?")) {
-    drawMenu(world);
+  if (!askYesNo(shell, "Save user level ?")) {
+    showMenu(shell);
     return;
   }
   const SaveReport report = saveSlot(world, SaveSlotPath);
@@ -93,67 +95,68 @@ void saveToSlot(World& world) {
   // nothing and the rules greet it alike); a failed one keeps the menu open
   // so that the player can try again or play on unsaved.
   if (report.outcome == SaveReport::Outcome::Failed) {
-    platform::current().messageBox("Could not save the game: " + report.reason + ".", "Saving...",
-                                   platform::BoxButtons::Ok);
-    drawMenu(world);
+    shell.layer.messageBox("Could not save the game: " + report.reason + ".", "Saving...",
+                           platform::BoxButtons::Ok);
+    showMenu(shell);
     return;
   }
-  platform::current().messageBox("Ok !", "Saving...", platform::BoxButtons::Ok);
-  leaveMenu(world);
+  shell.layer.messageBox("Ok !", "Saving...", platform::BoxButtons::Ok);
+  leaveMenu(shell);
 }
 
-void newGame(World& world) {
-  if (!askYesNo("Start new game ?")) {
-    drawMenu(world);
+void newGame(Shell& shell) {
+  if (!askYesNo(shell, "Start new game ?")) {
+    showMenu(shell);
     return;
   }
-  world.levelNumber = 1;
-  loadAndLeave(world, 1);
+  shell.world.levelNumber = 1;
+  loadAndLeave(shell, 1);
 }
 
-void continueGame(World& world) {
-  if (world.playerDead || world.levelPassed) return;
-  leaveMenu(world);
+void continueGame(Shell& shell) {
+  if (shell.world.playerDead || shell.world.levelPassed) return;
+  leaveMenu(shell);
 }
 
 // The quality shown, 16 - frameSkip, rises by one per click and wraps to 0.
-void nextQuality(World& world) {
+void nextQuality(Shell& shell) {
+  World& world = shell.world;
   if (world.frameSkip <= 0) {
     world.frameSkip = 16;
   } else {
     --world.frameSkip;
   }
-  drawMenu(world);
+  showMenu(shell);
 }
 
-void runMenuItem(World& world, MenuItem item) {
+void runMenuItem(Shell& shell, MenuItem item) {
   switch (item) {
     case MenuItem::None: break;
-    case MenuItem::Quality: nextQuality(world); break;
-    case MenuItem::ControlsHelp: showControls(world); break;
-    case MenuItem::CheatCodes: openCheatDialog(world); break;
+    case MenuItem::Quality: nextQuality(shell); break;
+    case MenuItem::ControlsHelp: showControls(shell); break;
+    case MenuItem::CheatCodes: openCheatDialog(shell); break;
     case MenuItem::RestartOrNext:
-      if (world.levelPassed) {
-        nextLevel(world);
+      if (shell.world.levelPassed) {
+        nextLevel(shell);
       } else {
-        restartLevel(world);
+        restartLevel(shell);
       }
       break;
-    case MenuItem::Open: openSaveSlot(world); break;
-    case MenuItem::Save: saveToSlot(world); break;
-    case MenuItem::NewGame: newGame(world); break;
-    case MenuItem::Continue: continueGame(world); break;
+    case MenuItem::Open: openSaveSlot(shell); break;
+    case MenuItem::Save: saveToSlot(shell); break;
+    case MenuItem::NewGame: newGame(shell); break;
+    case MenuItem::Continue: continueGame(shell); break;
   }
 }
 
 }  // namespace
 
-void menuInput(World& world, InputKind kind) {
-  const LastMessage& message = lastMessage();
-  if (kind == InputKind::KeyDown && message.wParam == platform::vk::F1) {
-    showControls(world);
-  } else if (kind == InputKind::LeftButton) {
-    runMenuItem(world, itemAt(message.lParam & 0xFFFFu, message.lParam >> 16));
+void menuInput(Shell& shell, const platform::InputEvent& event) {
+  using Kind = platform::InputEvent::Kind;
+  if (event.kind == Kind::KeyDown && event.key == platform::vk::F1) {
+    showControls(shell);
+  } else if (event.kind == Kind::MouseDown && !event.rightButton) {
+    runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
   }
 }
 

@@ -5,7 +5,7 @@
 #include "game/render/render.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
-#include "platform/platform.h"
+#include "platform/gui/surface.h"
 
 namespace zandrix {
 
@@ -33,66 +33,74 @@ void formatTitle(const World& world, char* text, size_t size) {
 }
 
 // The title is centred over the whole width, wider than its blue bar.
-void drawTitle(const World& world) {
+void drawTitle(platform::Surface& surface, const World& world) {
   char title[128];
   formatTitle(world, title, sizeof title);
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
   const Rect bar = layout::MenuTitleBar;
   const Rect text = layout::MenuTitleText;
-  fillRect(bar.l, bar.t, bar.r, bar.b, 0, 0, 255);
-  drawText(text.l, text.t, text.r, text.b, title);
+  fillRect(surface, bar.l, bar.t, bar.r, bar.b, 0, 0, 255);
+  drawText(surface, text.l, text.t, text.r, text.b, title);
 }
 
-void drawCommandBox(const Rect& box, const char* label, bool available) {
-  fillRect(box.l, box.t, box.r, box.b, layout::Grey, layout::Grey, layout::Grey);
+void drawCommandBox(platform::Surface& surface, const Rect& box, const char* label, bool available) {
+  fillRect(surface, box.l, box.t, box.r, box.b, layout::Grey, layout::Grey, layout::Grey);
   int shade = available ? 0 : layout::DimGrey;
   setTextStyle(SystemFont, Centred, Baseline, shade, shade, shade);
-  drawText(box.l, box.t, box.r, box.b, label);
+  drawText(surface, box.l, box.t, box.r, box.b, label);
 }
 
-void drawCommandBoxes(const World& world) {
+void drawCommandBoxes(platform::Surface& surface, const World& world) {
   bool dead = world.playerDead != 0;
   bool passed = world.levelPassed != 0;
-  drawCommandBox(menuBox(layout::RestartRow), passed ? "Next Level..." : "Restart Level", true);
-  drawCommandBox(menuBox(layout::OpenRow), "Open", world.saveSlotExists != 0);
-  drawCommandBox(menuBox(layout::SaveRow), "Save", !dead);
-  drawCommandBox(menuBox(layout::NewGameRow), "New Game", true);
-  drawCommandBox(menuBox(layout::ContinueRow), "Continue Game", !dead && !passed);
+  drawCommandBox(surface, menuBox(layout::RestartRow), passed ? "Next Level..." : "Restart Level", true);
+  drawCommandBox(surface, menuBox(layout::OpenRow), "Open", world.saveSlotExists != 0);
+  drawCommandBox(surface, menuBox(layout::SaveRow), "Save", !dead);
+  drawCommandBox(surface, menuBox(layout::NewGameRow), "New Game", true);
+  drawCommandBox(surface, menuBox(layout::ContinueRow), "Continue Game", !dead && !passed);
 }
 
-void drawSettingsBox(const Rect& box, const char* text) {
+void drawSettingsBox(platform::Surface& surface, const Rect& box, const char* text) {
   setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  fillRect(box.l, box.t, box.r, box.b, 0, 0, 0);
-  drawText(box.l, box.t, box.r, box.b, text);
+  fillRect(surface, box.l, box.t, box.r, box.b, 0, 0, 0);
+  drawText(surface, box.l, box.t, box.r, box.b, text);
 }
 
-void drawSettingsBoxes(const World& world) {
+void drawSettingsBoxes(platform::Surface& surface, const World& world) {
   char quality[64];
   std::snprintf(quality, sizeof quality, "Quality level: %d [0...16]", 16 - world.frameSkip);
-  drawSettingsBox(menuBox(layout::QualityRow), quality);
-  drawSettingsBox(menuBox(layout::ControlsRow), "Controls help...");
-  drawSettingsBox(menuBox(layout::CheatRow), "Cheat codes...");
+  drawSettingsBox(surface, menuBox(layout::QualityRow), quality);
+  drawSettingsBox(surface, menuBox(layout::ControlsRow), "Controls help...");
+  drawSettingsBox(surface, menuBox(layout::CheatRow), "Cheat codes...");
 }
 
 }  // namespace
 
-void drawMenu(World& world) {
-  if (world.menuShown == 0 && world.paused == 0) return;
-  fillRect(layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
+bool drawMenu(platform::Surface& surface, World& world) {
+  if (world.menuShown == 0 && world.paused == 0) return false;
+  fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
-  composeFrame(world);
-  drawTitle(world);
-  drawCommandBoxes(world);
-  drawSettingsBoxes(world);
-  platform::current().invalidate();
+  composeFrame(surface, world);
+  drawTitle(surface, world);
+  drawCommandBoxes(surface, world);
+  drawSettingsBoxes(surface, world);
+  return true;
 }
 
-void leaveMenuRedraw(World&) {
-  fillRect(layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
+void leaveMenuRedraw(platform::Surface& surface) {
+  fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::Grey, layout::Grey, layout::Grey);
-  drawFrame3D(layout::PlayView.l, layout::PlayView.t, layout::PlayView.r,
+  drawFrame3D(surface, layout::PlayView.l, layout::PlayView.t, layout::PlayView.r,
               layout::PlayView.b, 1);
-  platform::current().invalidate();
+}
+
+void showMenu(Shell& shell) {
+  if (drawMenu(shell.layer.backBuffer(), shell.world)) shell.layer.invalidate();
+}
+
+void showMenuLeft(Shell& shell) {
+  leaveMenuRedraw(shell.layer.backBuffer());
+  shell.layer.invalidate();
 }
 
 }  // namespace zandrix

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "game/world/report.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
 
@@ -15,64 +17,88 @@ constexpr const char* WindowTitle = "Zandrix  (press F1 for help)";
 constexpr int WindowOuterWidth = 650;
 constexpr int WindowOuterHeight = 530;
 
+// What every handler of the shell works on: the one World and the layer the
+// program runs on, handed down from runGame.
+struct Shell {
+  World& world;
+  platform::Platform& layer;
+};
+
 // The one World of the program.
 World& theWorld();
 
-// Start-up, message loop and shut-down on the current platform; returns the
-// exit code. The single-instance rule is the caller's (the program entry).
-int runGame(std::optional<uint32_t> seed = std::nullopt);
+// Start-up, message loop and shut-down on the given layer; returns the exit
+// code. The single-instance rule is the caller's (the program entry).
+int runGame(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt);
 
 // The window procedure; true lets the layer go on with default processing.
-bool windowProcedure(const platform::Message& message);
-
-// The message being handled, saved by the window procedure for the handlers.
-struct LastMessage {
-  platform::MessageType type = platform::MessageType::Paint;
-  uint32_t wParam = 0;
-  uint32_t lParam = 0;
-};
-LastMessage& lastMessage();
-
-// Makes the shell the rules' host (the clock, the passed menu, the
-// "Game over !" box); runGame does it first.
-void installShellHost();
-
-void tick(World& world);
+// Input messages are decoded here, once, into an InputEvent.
+bool windowProcedure(Shell& shell, const platform::Message& message);
 
 // The steps a tick runs, in the order it runs them. The game's own steps are
 // gameTickSteps(); a tick over another table lets the order be watched.
 struct TickSteps {
-  void (*gridStep)(World&) = nullptr;
+  RulesReport (*gridStep)(World&) = nullptr;
   void (*blockFall)(World&, int) = nullptr;
   bool (*blockContact)(World&, int) = nullptr;  // true: block i was removed
   void (*actorFall)(World&, int) = nullptr;
   void (*frame)(World&, int) = nullptr;
-  void (*touch)(World&, int) = nullptr;
+  bool (*touch)(World&, int) = nullptr;  // true: the player passed the level
   void (*monsterWalk)(World&, int) = nullptr;
   bool (*control)(World&, int) = nullptr;  // true: actors were removed
   void (*levelPassed)(World&) = nullptr;
-  void (*composeFrame)(World&) = nullptr;
 };
 const TickSteps& gameTickSteps();
-void tick(World& world, const TickSteps& steps);
 
-enum class InputKind { KeyDown, KeyUp, MouseMove, LeftButton, RightButton };
+// What a tick came to: what the rules report, and whether this tick's
+// picture is due (every frameSkip + 1-th tick while the level is not passed).
+struct TickReport {
+  RulesReport rules;
+  bool frameDue = false;
+};
 
-void onEscape(World& world);
-void gameInput(World& world, InputKind kind);
-void menuInput(World& world, InputKind kind);
-bool confirmExit(World& world);
-void showControls(World& world);
+// Called at each moment the rules pass the level within a tick, before the
+// tick goes on, so that what the shell does then (the slot, the passed menu)
+// sees the world as it stands at that moment.
+using LevelPassedNow = std::function<void(World&)>;
+
+// One step of the world at the layer's clock `now` (stored in the World for
+// the death time and the dead banner).
+TickReport tick(World& world, uint32_t now, const LevelPassedNow& passedNow = {});
+TickReport tick(World& world, uint32_t now, const TickSteps& steps,
+                const LevelPassedNow& passedNow = {});
+
+// The handlers of the window procedure.
+void onTimer(Shell& shell);
+void onEscape(Shell& shell);
+void gameInput(Shell& shell, const platform::InputEvent& event);
+void menuInput(Shell& shell, const platform::InputEvent& event);
+bool confirmExit(Shell& shell);
+void showControls(Shell& shell);
+
+// Loads level n; a level that cannot be loaded shows "Game over !" (ticks
+// run while the box is open, over the empty world).
+void loadLevelOrSayGameOver(Shell& shell, int32_t n);
+
+// The answer to a passed level: a passed sprite level is kept in the save
+// slot, and the passed menu is shown.
+void answerLevelPassed(Shell& shell);
 
 // Leaving the menu: play resumes and the menu picture is replaced.
-void leaveMenu(World& world);
+void leaveMenu(Shell& shell);
 
-// The menu screen and the picture that replaces it when play resumes.
-void drawMenu(World& world);
-void leaveMenuRedraw(World& world);
+// The menu screen (false, drawing nothing, while neither the menu nor the
+// pause is up) and the picture that replaces it when play resumes, drawn
+// into a surface. The show functions draw into the layer's back buffer and
+// have it shown; showPlayFrame composes the play view of the tick.
+bool drawMenu(platform::Surface& surface, World& world);
+void leaveMenuRedraw(platform::Surface& surface);
+void showMenu(Shell& shell);
+void showMenuLeft(Shell& shell);
+void showPlayFrame(Shell& shell);
 
 // The cheat and level dialog, modal, from the menu.
-void openCheatDialog(World& world);
+void openCheatDialog(Shell& shell);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

@@ -14,9 +14,8 @@ namespace {
 
 constexpr uint32_t TickPeriodMs = 30;
 
-void seedRandom(World& world, std::optional<uint32_t> seed) {
-  platform::Platform& layer = platform::current();
-  world.rng.seed(seed ? *seed : static_cast<uint32_t>(layer.secondsNow()));
+void seedRandom(Shell& shell, std::optional<uint32_t> seed) {
+  shell.world.rng.seed(seed ? *seed : static_cast<uint32_t>(shell.layer.secondsNow()));
 }
 
 // The slot only has to open; its content is the loader's business.
@@ -26,21 +25,22 @@ void probeSaveSlot(World& world) {
 }
 
 // A saved game is resumed paused in the menu; otherwise level 1 plays at once.
-void loadFirstLevel(World& world) {
+void loadFirstLevel(Shell& shell) {
+  World& world = shell.world;
   if (world.saveSlotExists) {
-    loadLevel(world, SaveSlotLevel);
+    loadLevelOrSayGameOver(shell, SaveSlotLevel);
     world.paused = 1;
     world.menuShown = 1;
   } else {
-    loadLevel(world, world.levelNumber);
+    loadLevelOrSayGameOver(shell, world.levelNumber);
   }
 }
 
-void drawFirstScreen(World& world) {
-  if (world.menuShown) {
-    drawMenu(world);
+void showFirstScreen(Shell& shell) {
+  if (shell.world.menuShown) {
+    showMenu(shell);
   } else {
-    leaveMenuRedraw(world);
+    showMenuLeft(shell);
   }
 }
 
@@ -51,29 +51,28 @@ World& theWorld() {
   return world;
 }
 
-LastMessage& lastMessage() {
-  static LastMessage message;
-  return message;
-}
-
-int runGame(std::optional<uint32_t> seed) {
-  platform::Platform& layer = platform::current();
-  installShellHost();
-  if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, windowProcedure)) {
+int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
+  // The procedure keeps its own copy of the shell: the layer may hold it
+  // beyond this call.
+  Shell shell{theWorld(), layer};
+  auto procedure = [shell](const platform::Message& message) mutable {
+    return windowProcedure(shell, message);
+  };
+  if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
     return 0;
   }
-  World& world = theWorld();
+  World& world = shell.world;
   // The world begins as at program start even when a run has gone before in
   // this process, so that every run starts alike.
   world.resetForStart();
-  seedRandom(world, seed);
+  seedRandom(shell, seed);
   loadIconBitmaps();
   recoverSaveSlot();
   probeSaveSlot(world);
   layer.showMainWindow();
   // A "Game over !" box from this first load is shown before the timer runs.
-  loadFirstLevel(world);
-  drawFirstScreen(world);
+  loadFirstLevel(shell);
+  showFirstScreen(shell);
   layer.startTimer(TickPeriodMs);
   int code = layer.runMessageLoop();
   layer.stopTimer();

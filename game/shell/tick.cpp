@@ -1,13 +1,13 @@
 // The tick: one step of the world, and the pace at which frames are composed.
+// The tick changes only the World; it reports what happened and whether a
+// frame is due, and the shell draws and shows.
 #include <algorithm>
 #include <cstdint>
 
 #include "game/grid/grid.h"
-#include "game/render/render.h"
 #include "game/shell/shell.h"
 #include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
-#include "platform/platform.h"
 
 namespace zandrix {
 
@@ -47,81 +47,113 @@ void blockPass(World& world, const TickSteps& steps) {
   }
 }
 
-// Runs the per-actor steps in order; true when the control step removed
-// actors, so that index i is looked at again.
-bool actorSteps(World& world, const TickSteps& steps, int i) {
-  void (*const before[])(World&, int) = {steps.actorFall, steps.frame, steps.touch,
-                                         steps.monsterWalk};
-  for (auto step : before) {
-    if (!actorInPlay(world, i)) return true;
-    step(world, i);
+// One pass of the sprite world: the steps it runs, what the shell does at the
+// moment the level is passed, and what the pass has come to.
+struct SpritePass {
+  const TickSteps& steps;
+  const LevelPassedNow& passedNow;
+  RulesReport report;
+
+  void levelWasPassed(World& world) {
+    report.levelPassed = true;
+    if (passedNow) passedNow(world);
   }
+};
+
+// Runs the per-actor steps in order; true when the control step removed
+// actors, so that index i is looked at again. An exit touched by the player
+// is answered before the pass goes on, as the world stands at that moment.
+bool actorSteps(World& world, SpritePass& pass, int i) {
+  const TickSteps& steps = pass.steps;
+  if (!actorInPlay(world, i)) return true;
+  steps.actorFall(world, i);
+  if (!actorInPlay(world, i)) return true;
+  steps.frame(world, i);
+  if (!actorInPlay(world, i)) return true;
+  if (steps.touch(world, i)) pass.levelWasPassed(world);
+  if (!actorInPlay(world, i)) return true;
+  steps.monsterWalk(world, i);
   if (!actorInPlay(world, i)) return true;
   return steps.control(world, i);
 }
 
-void actorPass(World& world, const TickSteps& steps) {
+void actorPass(World& world, SpritePass& pass) {
   int i = 0;
   while (actorInPlay(world, i)) {
-    if (!actorSteps(world, steps, i)) ++i;
+    if (!actorSteps(world, pass, i)) ++i;
   }
 }
 
 // Every goal square covered by a pushable block passes the level; a level
 // without goal squares thus passes on its first tick.
-void goalCheck(World& world, const TickSteps& steps) {
-  if (world.goalMode && world.boxesOnGoals == world.goalCount) steps.levelPassed(world);
+void goalCheck(World& world, SpritePass& pass) {
+  if (world.goalMode && world.boxesOnGoals == world.goalCount) {
+    pass.steps.levelPassed(world);
+    pass.levelWasPassed(world);
+  }
 }
 
-void spriteStep(World& world, const TickSteps& steps) {
+RulesReport spriteStep(World& world, const TickSteps& steps, const LevelPassedNow& passedNow) {
+  const bool deadBefore = world.playerDead;
+  SpritePass pass{steps, passedNow, {}};
   prepareGoalCount(world);
   blockPass(world, steps);
-  actorPass(world, steps);
-  goalCheck(world, steps);
+  actorPass(world, pass);
+  goalCheck(world, pass);
+  pass.report.playerDied = !deadBefore && world.playerDead;
+  return pass.report;
+}
+
+RulesReport gridTick(World& world, const TickSteps& steps, const LevelPassedNow& passedNow) {
+  const RulesReport report = steps.gridStep(world);
+  if (report.levelPassed && passedNow) passedNow(world);
+  return report;
 }
 
 // A frame on every (frameSkip + 1)-th tick; the simulation keeps its pace.
-void renderCadence(World& world, const TickSteps& steps) {
-  if (world.levelPassed) return;
+bool frameDue(World& world) {
+  if (world.levelPassed) return false;
   if (world.renderCountdown > 0) {
     --world.renderCountdown;
-    return;
+    return false;
   }
   world.renderCountdown = world.frameSkip;
-  steps.composeFrame(world);
-  platform::current().invalidate();
+  return true;
 }
 
 }  // namespace
 
 const TickSteps& gameTickSteps() {
-  static const TickSteps steps{gridStep,     blockFallStep, blockContactStep, actorFallStep,
-                               frameStep,    touchStep,     monsterWalk,      controlStep,
-                               levelPassedSequence, composeFrame};
+  static const TickSteps steps{gridStep,  blockFallStep, blockContactStep, actorFallStep, frameStep,
+                               touchStep, monsterWalk,   controlStep,      levelPassedSequence};
   return steps;
 }
 
 // The game's own steps share one block index through the tick.
-void tick(World& world) {
+TickReport tick(World& world, uint32_t now, const LevelPassedNow& passedNow) {
   BlockIndexScope blockIndex(world);
-  tick(world, gameTickSteps());
+  return tick(world, now, gameTickSteps(), passedNow);
 }
 
-void tick(World& world, const TickSteps& steps) {
+TickReport tick(World& world, uint32_t now, const TickSteps& steps,
+                const LevelPassedNow& passedNow) {
   // A tick that starts inside another (from a box's nested loop) does nothing.
-  if (world.tickBusy) return;
+  if (world.tickBusy) return {};
   BusyTick busy(world);
   // The list holds what one tick did: the last one's events have been read.
   world.events.clear();
+  world.now = now;
   // Counted with wrap-around: a run of years must not overflow the count.
   world.tickCount = static_cast<int32_t>(static_cast<uint32_t>(world.tickCount) + 1u);
+  TickReport report;
   if (world.gridMode) {
-    steps.gridStep(world);
+    report.rules = gridTick(world, steps, passedNow);
   } else {
-    spriteStep(world, steps);
+    report.rules = spriteStep(world, steps, passedNow);
   }
   world.started = 1;
-  renderCadence(world, steps);
+  report.frameDue = frameDue(world);
+  return report;
 }
 
 }  // namespace zandrix

@@ -1,4 +1,7 @@
-// The window procedure: the single entry for all activity of the game.
+// The window procedure: the single entry for all activity of the game. Each
+// input message is decoded here, once, into the event the handlers read.
+#include <optional>
+
 #include "game/shell/shell.h"
 #include "platform/platform.h"
 
@@ -6,70 +9,46 @@ namespace zandrix {
 
 namespace {
 
+using platform::InputEvent;
 using platform::MessageType;
 
-// Input goes to the game while no menu is up, else to the menu.
-void route(World& world, InputKind kind) {
-  if (world.menuShown) {
-    menuInput(world, kind);
+// Input goes to the game while no menu is up, else to the menu. Esc is the
+// shell's own key in every state.
+void onInput(Shell& shell, const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::KeyDown && event.key == platform::vk::Escape) {
+    onEscape(shell);
+  } else if (shell.world.menuShown) {
+    menuInput(shell, event);
   } else {
-    gameInput(world, kind);
-  }
-}
-
-void onKeyDown(World& world, uint32_t key) {
-  if (key == platform::vk::Escape) {
-    onEscape(world);
-  } else {
-    route(world, InputKind::KeyDown);
+    gameInput(shell, event);
   }
 }
 
 // Only the close request is ours; every other system command is the layer's.
-bool onSysCommand(World& world, uint32_t command) {
-  if (command == platform::ScClose) return confirmExit(world);
+bool onSysCommand(Shell& shell, uint32_t command) {
+  if (command == platform::ScClose) return confirmExit(shell);
   return true;
-}
-
-void onTimer(World& world) {
-  if (!world.paused && !world.levelPassed) tick(world);
 }
 
 }  // namespace
 
-bool windowProcedure(const platform::Message& message) {
-  // The handlers read the key code and the mouse position from here.
-  lastMessage() = LastMessage{message.type, message.wParam, message.lParam};
-  World& world = theWorld();
+bool windowProcedure(Shell& shell, const platform::Message& message) {
+  if (const std::optional<InputEvent> event = platform::inputEventOf(message)) {
+    onInput(shell, *event);
+    return false;
+  }
   switch (message.type) {
     case MessageType::Destroy:
-      platform::current().postQuit(0);
-      return false;
-    case MessageType::Paint:
-      platform::current().paint();
-      return false;
-    case MessageType::KeyDown:
-      onKeyDown(world, message.wParam);
-      return false;
-    case MessageType::KeyUp:
-      route(world, InputKind::KeyUp);
+      shell.layer.postQuit(0);
       return false;
     case MessageType::SysCommand:
-      return onSysCommand(world, message.wParam);
+      return onSysCommand(shell, message.wParam);
     case MessageType::Timer:
-      onTimer(world);
+      onTimer(shell);
       return false;
-    case MessageType::MouseMove:
-      route(world, InputKind::MouseMove);
-      return false;
-    case MessageType::LeftButtonDown:
-      route(world, InputKind::LeftButton);
-      return false;
-    case MessageType::RightButtonDown:
-      route(world, InputKind::RightButton);
-      return false;
+    default:
+      return true;
   }
-  return true;
 }
 
 }  // namespace zandrix

@@ -50,12 +50,13 @@ bool blockContactStep(World& world, int i);  // true: block i was removed
 // The per-actor steps of the tick, in the order the tick runs them.
 void actorFallStep(World& world, int i);
 void frameStep(World& world, int i);
-void touchStep(World& world, int i);
+bool touchStep(World& world, int i);  // true: the player passed the level
 void monsterWalk(World& world, int i);
 bool controlStep(World& world, int i);  // true: actors were removed
 
-// The level is passed: pauses, clears the cheats, writes the save slot and
-// draws the menu. Started by an Exit block and by the tick's goal check.
+// The level is passed: pauses and clears the cheats. Started by an Exit block
+// (touchStep then returns true) and by the tick's goal check; the shell then
+// writes the save slot and draws the passed menu.
 void levelPassedSequence(World& world);
 
 }  // namespace zandrix

@@ -6,7 +6,6 @@
 #include "game/levels/levels.h"
 #include "game/sprite/block_index.h"
 #include "game/sprite/sprite_local.h"
-#include "game/world/rules_host.h"
 
 namespace zandrix {
 namespace {
@@ -65,14 +64,18 @@ void patronTouch(World& world, int i) {
   shareStores(world, i);
 }
 
-// The first of the touch flags the block has acts; false when it has none.
-bool actOnTouchedBlock(World& world, int i, int k) {
+// What a touched block did to the player.
+enum class Touched { Nothing, Acted, PassedLevel };
+
+// The first of the touch flags the block has acts; Nothing when it has none.
+Touched actOnTouchedBlock(World& world, int i, int k) {
   const uint32_t flags = world.block(k).flags;
   if (flags & Teleport) {
     teleport(world, world.actor(i), world.block(k));
   } else if (flags & Exit) {
     noteAtBlock(world, EventKind::ExitReached, world.block(k));
     levelPassedSequence(world);
+    return Touched::PassedLevel;
   } else if (flags & Harmful) {
     harmfulTouch(world, i);
     removeBlock(world, k);
@@ -92,14 +95,15 @@ bool actOnTouchedBlock(World& world, int i, int k) {
     patronTouch(world, i);
     removeBlock(world, k);
   } else {
-    return false;
+    return Touched::Nothing;
   }
-  return true;
+  return Touched::Acted;
 }
 
 // At most one block acts on the player per tick. Only blocks with a touch
-// flag can act, so only they are tried, in table order.
-void playerTouch(World& world, int i) {
+// flag can act, so only they are tried, in table order. True when the block
+// was an exit: the level is passed.
+bool playerTouch(World& world, int i) {
   const Rect p = solidRect(world.actor(i));
   for (int16_t k : blockIndex(world).touchable()) {
     const Block& block = world.block(k);
@@ -107,10 +111,13 @@ void playerTouch(World& world, int i) {
     if (block.has(Door) && cornerTouch(p, doorTrigger(block))) {
       noteAtBlock(world, EventKind::DoorOpened, block);
       removeBlock(world, k);
-      return;
+      return false;
     }
-    if (cornerTouch(p, grown(solidRect(block), 1)) && actOnTouchedBlock(world, i, k)) return;
+    if (!cornerTouch(p, grown(solidRect(block), 1))) continue;
+    const Touched touched = actOnTouchedBlock(world, i, k);
+    if (touched != Touched::Nothing) return touched == Touched::PassedLevel;
   }
+  return false;
 }
 
 void teleportTouch(World& world, int i) {
@@ -147,20 +154,19 @@ void placeBehind(World& world, int i, int j) {
 
 }  // namespace
 
-void touchStep(World& world, int i) {
+bool touchStep(World& world, int i) {
   const Actor& actor = world.actor(i);
-  if (actor.falling == 1) return;
+  if (actor.falling == 1) return false;
   switch (actor.kind) {
     case Player:
-      playerTouch(world, i);
-      break;
+      return playerTouch(world, i);
     case Monster:
     case PlayerShot:
     case MonsterShot:
       teleportTouch(world, i);
-      break;
+      return false;
     default:
-      break;  // placed bombs and passive objects are touched by nothing
+      return false;  // placed bombs and passive objects are touched by nothing
   }
 }
 
@@ -188,7 +194,7 @@ void contactCheck(World& world, int i) {
 void deathStep(World& world, int i) {
   if (world.playerDead == 0) {
     world.clearKeys();
-    world.deathTime = rulesHost().tickCount();
+    world.deathTime = world.now;
     noteEvent(world.events, EventKind::PlayerDied, world.actor(i).x, world.actor(i).y);
   }
   world.playerDead = 1;
@@ -217,9 +223,8 @@ void levelPassedSequence(World& world) {
   world.menuShown = 1;
   world.levelPassed = 1;
   world.cheats.clear();
-  saveLevel(world, SaveSlotPath);
-  rulesHost().drawPassedMenu(world);
-  // A box opened on the way may have run the game's other work meanwhile.
+  // The shell's answer (the slot, the menu) comes next and may open a box,
+  // whose nested loop runs the game's other work meanwhile.
   blocksChanged(world);
 }
 

@@ -8,20 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gui/input.h"
 #include "platform/gui/surface.h"
 #include "platform/gui/ui.h"
 
 namespace platform {
-
-struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, Character, MouseDown, MouseUp, MouseMove };
-  Kind kind = Kind::KeyDown;
-  uint32_t key = 0;     // KeyDown, KeyUp: virtual-key code
-  char character = 0;   // Character: printable ASCII typed
-  int x = 0;            // mouse events: client coordinates
-  int y = 0;
-  bool rightButton = false;
-};
 
 class ModalView {
  public:

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gui/input.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -70,6 +72,16 @@ bool showsOnScreen() {
   if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   return requested != nullptr && name == requested;
+}
+
+// The modifier keys held now, as the input event carries them.
+uint32_t modifiersHeld() {
+  const SDL_Keymod held = SDL_GetModState();
+  uint32_t bits = 0;
+  if (held & KMOD_SHIFT) bits |= modifier::Shift;
+  if (held & KMOD_CTRL) bits |= modifier::Control;
+  if (held & KMOD_ALT) bits |= modifier::Alt;
+  return bits;
 }
 
 }  // namespace
@@ -456,21 +468,22 @@ void SdlPlatform::handleForWindow(const SDL_Event& event) {
       if (event.key.keysym.mod & KMOD_ALT) return;
       const uint32_t key = virtualKey(event.key.keysym);
       if (key == 0) return;
-      deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, 0});
+      deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, 0,
+               modifiersHeld()});
       return;
     }
     case SDL_MOUSEMOTION: {
       const PicturePoint at = pictureAt(main_, event.motion.x, event.motion.y);
-      deliver({MessageType::MouseMove, 0, makePoint(at.x, at.y)});
+      deliver({MessageType::MouseMove, 0, makePoint(at.x, at.y), modifiersHeld()});
       return;
     }
     case SDL_MOUSEBUTTONDOWN: {
       const PicturePoint at = pictureAt(main_, event.button.x, event.button.y);
       const uint32_t point = makePoint(at.x, at.y);
       if (event.button.button == SDL_BUTTON_LEFT) {
-        deliver({MessageType::LeftButtonDown, 0, point});
+        deliver({MessageType::LeftButtonDown, 0, point, modifiersHeld()});
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        deliver({MessageType::RightButtonDown, 0, point});
+        deliver({MessageType::RightButtonDown, 0, point, modifiersHeld()});
       }
       return;
     }

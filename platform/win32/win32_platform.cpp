@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/gui/input.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/files/windows/wide.h"
 
@@ -185,6 +186,15 @@ HICON iconFrom(const Bitmap& picture) {
   return icon;
 }
 
+// The modifier keys held as the message was sent, as the input event carries them.
+uint32_t modifiersHeld() {
+  uint32_t bits = 0;
+  if (GetKeyState(VK_SHIFT) < 0) bits |= modifier::Shift;
+  if (GetKeyState(VK_CONTROL) < 0) bits |= modifier::Control;
+  if (GetKeyState(VK_MENU) < 0) bits |= modifier::Alt;
+  return bits;
+}
+
 }  // namespace
 
 // The back buffer is the desktop's size, as the game expects of it, and
@@ -314,7 +324,7 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
       PAINTSTRUCT paintState{};
       HDC context = BeginPaint(window, &paintState);
       paintContext_ = context;
-      deliver({MessageType::Paint, 0, 0});
+      paint();
       paintContext_ = nullptr;
       EndPaint(window, &paintState);
       return 0;
@@ -325,16 +335,16 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
     case WM_KEYDOWN:
     case WM_KEYUP:
       deliver({message == WM_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp,
-               static_cast<uint32_t>(wParam), 0});
+               static_cast<uint32_t>(wParam), 0, modifiersHeld()});
       return 0;
     case WM_MOUSEMOVE:
-      deliver({MessageType::MouseMove, 0, static_cast<uint32_t>(lParam)});
+      deliver({MessageType::MouseMove, 0, static_cast<uint32_t>(lParam), modifiersHeld()});
       return 0;
     case WM_LBUTTONDOWN:
-      deliver({MessageType::LeftButtonDown, 0, static_cast<uint32_t>(lParam)});
+      deliver({MessageType::LeftButtonDown, 0, static_cast<uint32_t>(lParam), modifiersHeld()});
       return 0;
     case WM_RBUTTONDOWN:
-      deliver({MessageType::RightButtonDown, 0, static_cast<uint32_t>(lParam)});
+      deliver({MessageType::RightButtonDown, 0, static_cast<uint32_t>(lParam), modifiersHeld()});
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE && !deliver({MessageType::SysCommand, ScClose, 0})) return 0;

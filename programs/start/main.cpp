@@ -60,8 +60,5 @@ int main(int argc, char** argv) {
   }
   platform::sdl::SdlPlatform layer("start");
   if (!layer.hasDisplay()) return 1;
-  platform::setCurrent(&layer);
-  const int code = zandrix::runLauncher(layer, startAndReport);
-  platform::setCurrent(nullptr);
-  return code;
+  return zandrix::runLauncher(layer, startAndReport);
 }

@@ -23,8 +23,5 @@ int main(int argc, char** argv) {
     return *status;
   }
   platform::win32::Win32Platform layer;
-  platform::setCurrent(&layer);
-  const int code = zandrix::runLauncher(layer);
-  platform::setCurrent(nullptr);
-  return code;
+  return zandrix::runLauncher(layer);
 }

@@ -30,8 +30,5 @@ int main(int argc, char** argv) {
       platform::InstanceLock::acquire(platform::win32::WindowClassName);
   if (!lock) return 0;
   platform::win32::Win32Platform layer;
-  platform::setCurrent(&layer);
-  const int code = zandrix::runGame();
-  platform::setCurrent(nullptr);
-  return code;
+  return zandrix::runGame(layer);
 }

@@ -231,18 +231,15 @@ int main(int argc, char** argv) {
     }
     layer.periodEnded = [&] { events->periodEnded(zandrix::theWorld(), layer.periodsPassed()); };
   }
-  platform::setCurrent(&layer);
   try {
-    zandrix::runGame(options.seed);
+    zandrix::runGame(layer, options.seed);
   } catch (const platform::headless::RunEnded&) {
     // The input has run out: the run ends here, possibly with a box open.
   } catch (const ScriptError& error) {
     std::cerr << "zandrix-headless: " << options.script.value_or("script") << ": "
               << error.what() << '\n';
-    platform::setCurrent(nullptr);
     return 2;
   }
-  platform::setCurrent(nullptr);
 
   int status = 0;
   if (events && !events->close()) {

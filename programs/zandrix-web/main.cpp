@@ -70,14 +70,14 @@ int confirmInTheBrowser() {
   return zandrix_web_store_slot(playing.c_str(), saveSlotNames().c_str()) != 0 ? 0 : platform::NotKeptError;
 }
 
-void play(const std::string& collection) {
+void play(platform::web::WebPlatform& layer, const std::string& collection) {
   if (::chdir(("/" + collection).c_str()) != 0) return;
   playing = collection;
   // Without a store the page says so once; every save then says it failed.
   zandrix_web_load_slot(collection.c_str(), saveSlotNames().c_str());
   platform::setCommitConfirmation(confirmInTheBrowser);
   zandrix_web_playing(collection.c_str());
-  zandrix::runGame(pageSeed());
+  zandrix::runGame(layer, pageSeed());
   platform::setCommitConfirmation(nullptr);
   zandrix_web_playing("");
   ::chdir("/");
@@ -88,12 +88,11 @@ void play(const std::string& collection) {
 int main() {
   platform::web::WebPlatform layer(zandrix_web_stepped() != 0);
   layer.stateReporter = [] { return zandrix::stateJson(zandrix::theWorld()).dump(); };
-  platform::setCurrent(&layer);
   std::string collection = pageCollection();
   // The page has no way to end the program: the choice comes back instead.
   for (;;) {
     if (collection.empty()) collection = chooseCollection(layer);
-    if (!collection.empty()) play(collection);
+    if (!collection.empty()) play(layer, collection);
     collection.clear();
   }
 }

@@ -68,8 +68,5 @@ int main(int argc, char** argv) {
   reportUnreadableLevelFolder();
   platform::sdl::SdlPlatform layer("zandrix");
   if (!layer.hasDisplay()) return 1;
-  platform::setCurrent(&layer);
-  int code = zandrix::runGame();
-  platform::setCurrent(nullptr);
-  return code;
+  return zandrix::runGame(layer);
 }

@@ -65,7 +65,7 @@ TEST_F(Enemies, KillANeighbouringPlayerUnlessPlayerNoDead) {
     world.board.fill(Empty);
     world.playerDead = 0;
     world.keys[keyUp] = 1;
-    platform.now = 5000 + static_cast<uint32_t>(k);
+    world.now = 5000 + static_cast<uint32_t>(k);
     place({{10, 10, StarEnemy}, {10 + RowStep[k], 10 + ColumnStep[k], PlayerTile}});
     int nextColumn = 11;
     EXPECT_EQ(enemyRule(world, 10, 10, nextColumn), StepEnd::PlayerDied) << k;

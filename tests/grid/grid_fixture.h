@@ -37,10 +37,10 @@ class GridWorldTest : public ::testing::Test {
 
   // Steps the world once, whatever the divider says: a full step or one in
   // which only the player and the StarEnemies act.
-  void fullStep() {
+  RulesReport fullStep() {
     world.gridDivider = 0;
     world.gridPhase = 2;
-    gridStep(world);
+    return gridStep(world);
   }
   void partialStep() {
     world.gridDivider = 0;

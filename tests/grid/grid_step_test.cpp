@@ -144,13 +144,15 @@ TEST_F(GridStep, CopiesTheNeededCountAtTheEnd) {
 }
 
 TEST_F(GridStep, DeathEndsTheStepAtOnce) {
-  platform.now = 4242;
+  world.now = 4242;
   // The enemy's row comes first in the scan, so it kills the player above it.
   place({{10, 10, StarEnemy}, {9, 10, PlayerTile}, {5, 5, Ball}});
   world.keys[keyRight] = 1;
   world.infotrons = 99;
   needed() = 3;
-  fullStep();
+  const RulesReport report = fullStep();
+  EXPECT_TRUE(report.playerDied);
+  EXPECT_FALSE(report.levelPassed);
   EXPECT_EQ(world.playerDead, 1);
   EXPECT_EQ(world.deathTime, 4242u);
   EXPECT_EQ(world.keys[keyRight], 0);
@@ -183,13 +185,13 @@ TEST_F(GridStep, PassingTheLevelEndsTheStepAndKeepsTheCheats) {
   world.keys[keyRight] = 1;
   world.cheats.playerNoDead = 1;
   needed() = 0;
-  const int invalidationsBefore = platform.invalidations;
-  fullStep();
+  const RulesReport report = fullStep();
   fs::current_path(previous);
   EXPECT_TRUE(fs::is_empty(folder / "levels"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   fs::remove_all(folder);
-  EXPECT_GT(platform.invalidations, invalidationsBefore);
+  EXPECT_TRUE(report.levelPassed);
+  EXPECT_FALSE(report.playerDied);
   EXPECT_EQ(world.levelPassed, 1);
   EXPECT_EQ(world.paused, 1);
   EXPECT_EQ(world.menuShown, 1);

@@ -29,9 +29,8 @@ struct TestWindow {
         if (message.wParam == vk::F1) answers.push_back(layer.messageBox("Hi\nthere", "Cap", BoxButtons::Ok));
         if (message.wParam == 'Q') answers.push_back(layer.messageBox("Quit ?", "Cap", BoxButtons::YesNo));
         if (message.wParam == 'I') layer.invalidate();
-        break;
-      case MessageType::Paint:
-        layer.paint();
+        // Drawn but not invalidated: the window keeps its picture.
+        if (message.wParam == 'B') layer.backBuffer().fill(rgb(9, 9, 9));
         break;
       case MessageType::SysCommand:
         return closeAllowed;
@@ -160,10 +159,9 @@ TEST(HeadlessPlatform, MouseCommandsMoveFirst) {
 }
 
 TEST(HeadlessPlatform, PaintFollowsInvalidationAndKeepsThePicture) {
-  ScriptedRun run("press I\npress A\nwait 1");
+  ScriptedRun run("press I\npress B\nwait 1");
   run.layer.backBuffer().fill(rgb(1, 2, 3));
   run.go();
-  EXPECT_EQ(run.window.count(MessageType::Paint), 1);
   const Surface picture = run.layer.windowPicture();
   EXPECT_EQ(picture.width(), ClientWidth);
   EXPECT_EQ(picture.height(), ClientHeight);

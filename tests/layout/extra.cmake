@@ -1,6 +1,9 @@
 # The portable game includes no window-system or operating-system header.
 add_test(NAME game_includes_no_platform_header
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_game_includes.sh ${PROJECT_SOURCE_DIR}/game)
+# Nor does it reach the layer, the message or the shell through a global.
+add_test(NAME game_reaches_no_global_layer
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_game_globals.sh ${PROJECT_SOURCE_DIR}/game)
 
 # The build itself keeps the layers apart: a file compiled as part of a layer
 # sees only the headers of that layer and of what it links. Each probe is a
@@ -17,6 +20,8 @@ set(layer_probes
   "shell_to_sdl|zandrix_shell|platform/sdl/sdl_platform.h|fails"
   "shell_to_headless|zandrix_shell|platform/headless/headless_platform.h|fails"
   "shell_to_seam|zandrix_shell|platform/platform.h|compiles"
+  "render_to_seam|zandrix_render|platform/platform.h|fails"
+  "render_to_surface|zandrix_render|platform/gui/surface.h|compiles"
   "sprite_to_levels|zandrix_sprite|game/levels/levels.h|compiles"
   "shell_to_sprite_steps|zandrix_shell|game/sprite/sprite.h|compiles"
   "shell_to_sprite_local|zandrix_shell|game/sprite/sprite_local.h|fails"

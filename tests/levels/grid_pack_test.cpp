@@ -17,8 +17,8 @@ TEST_F(GridPackLoad, RecognisedBySizeAndMarkerEvenWithANativeHeader) {
   writeFile(levelPath(6, "sup"), {});
   world.gridBombs = 5;
   world.fileVersion = 2;
-  loadLevel(world, 6);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, 6);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.gridMode, 1);
   EXPECT_EQ(world.gridBombs, 0);
   EXPECT_EQ(world.subLevel, 0);
@@ -32,24 +32,23 @@ TEST_F(GridPackLoad, WithoutTheMarkerTheFileIsNative) {
   Bytes file = levelFile(2, {BlockFile{40, 40}}, {ActorFile{}});
   file.resize(GridPackSize, 0);
   writeFile(levelPath(6), file);
-  loadLevel(world, 6);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, 6);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.gridMode, 0);
   EXPECT_EQ(world.fileVersion, 2);
   EXPECT_EQ(world.block(0).x, 40);
 
   writeFile(levelPath(6), zeroPack());  // zero header: not a level either
-  loadLevel(world, 6);
-  EXPECT_TRUE(gameOverShown());
+  loaded = loadLevel(world, 6);
+  EXPECT_TRUE(notLoadable());
   EXPECT_EQ(world.gridMode, 0);
 
   // One byte short of a pack, with the marker: still native.
-  layer.boxes.clear();
   writeFile(levelPath(6, "sup"), {});
   file.resize(GridPackSize - 1);
   writeFile(levelPath(6), file);
-  loadLevel(world, 6);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, 6);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.gridMode, 0);
 }
 
@@ -75,7 +74,7 @@ TEST_F(GridPackLoad, RepairsEveryRecord) {
   place(5, {10}, PlayerTile);
   writeFile(levelPath(2), pack);
   writeFile(levelPath(2, "sup"), {});
-  loadLevel(world, 2);
+  loaded = loadLevel(world, 2);
   auto at = [&](int index, int offset) { return world.pack[static_cast<size_t>(index * GridLevelSize + offset)]; };
   EXPECT_EQ(at(0, 5), PlayerTile);
   EXPECT_EQ(at(0, 70), Wall);

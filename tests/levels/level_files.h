@@ -196,8 +196,8 @@ inline std::string levelPath(int n, const char* extension = "bin") {
 
 inline Bytes zeroPack() { return Bytes(GridPackSize, 0); }
 
-// Each test runs in a fresh directory holding an empty "levels" folder, with
-// a fake layer that records the message boxes.
+// Each test runs in a fresh directory holding an empty "levels" folder; a
+// test's loads keep what the last one reported in `loaded`.
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -213,11 +213,9 @@ class LevelTest : public ::testing::Test {
     std::filesystem::remove_all(directory_);
   }
 
-  bool gameOverShown() const {
-    return layer.boxes.size() == 1 && layer.boxes[0].text == "Game over !" &&
-           layer.boxes[0].caption == "Zandrix..." &&
-           layer.boxes[0].buttons == platform::BoxButtons::Ok;
-  }
+  // The load reported the level as not loadable (the shell then shows
+  // "Game over !").
+  bool notLoadable() const { return loaded.levelNotLoadable; }
 
   static void expectEmptyWorld(const World& world) {
     EXPECT_EQ(world.fileVersion, 0);
@@ -233,6 +231,7 @@ class LevelTest : public ::testing::Test {
   }
 
   FakePlatform layer;
+  RulesReport loaded;
   World world;
 
  private:

@@ -97,12 +97,8 @@ Bytes randomBytes(std::mt19937& rng) {
   return file;
 }
 
-void loadAndCheck(World& world, FakePlatform& layer, int n) {
-  layer.boxes.clear();
-  loadLevel(world, n);
-  if (!layer.boxes.empty()) {
-    ASSERT_EQ(layer.boxes.size(), 1u);
-    EXPECT_EQ(layer.boxes[0].text, "Game over !");
+void loadAndCheck(World& world, int n) {
+  if (loadLevel(world, n).levelNotLoadable) {
     EXPECT_EQ(world.blockCount + world.actorCount + world.fileVersion, 0);
     for (size_t i = 1; i < world.blocks.size(); ++i) ASSERT_FALSE(world.blocks[i]);
   }
@@ -124,11 +120,11 @@ TEST_F(LevelFuzz, AnyFileLoadsSoundlyOrGivesGameOver) {
       for (int m = 0; m < mutations; ++m) mutate(rng, file);
     }
     writeFile(levelPath(1), file);
-    loadAndCheck(world, layer, 1);
+    loadAndCheck(world, 1);
     if (world.blockCount > 0 && world.actorCount > 0) {
       int blocks = world.blockCount, actors = world.actorCount;
       ASSERT_EQ(saveLevel(world, SaveSlotPath), 1);
-      loadAndCheck(world, layer, SaveSlotLevel);
+      loadAndCheck(world, SaveSlotLevel);
       EXPECT_EQ(world.blockCount, blocks);
       EXPECT_EQ(world.actorCount, actors);
     }
@@ -146,7 +142,7 @@ TEST_F(LevelFuzz, OldAndPackFilesCutOrMutated) {
     Bytes file = round % 2 ? old : pack;
     mutate(rng, file);
     writeFile(levelPath(round % 2 ? 1 : 2), file);
-    loadAndCheck(world, layer, round % 2 ? 1 : 2);
+    loadAndCheck(world, round % 2 ? 1 : 2);
     if (world.gridMode) {
       EXPECT_EQ(world.blockCount + world.actorCount, 0);
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "game/levels/level_format.h"
+#include "game/shell/shell.h"
 #include "tests/levels/level_files.h"
 
 namespace zandrix::testing {
@@ -56,8 +57,8 @@ TEST_F(NativeLoader, ReadsBothVersionsWithTheirReplacements) {
     SCOPED_TRACE(version);
     BlockFile block{10, 20, Loose | Door, -5, 600, 3};
     writeFile(levelPath(4), levelFile(version, {block}, {animatedActor()}));
-    loadLevel(world, 4);
-    EXPECT_TRUE(layer.boxes.empty());
+    loaded = loadLevel(world, 4);
+    EXPECT_FALSE(notLoadable());
     EXPECT_EQ(world.fileVersion, version);
     ASSERT_EQ(world.blockCount, 1);
     ASSERT_EQ(world.actorCount, 1);
@@ -86,8 +87,8 @@ TEST_F(NativeLoader, SmallestVersion2LevelHasTheDocumentedSize) {
   Bytes file = levelFile(2, {BlockFile{}}, {ActorFile{}});
   EXPECT_EQ(file.size(), 12u + 4116u + 64u + 6u * 4096u);
   writeFile(levelPath(1), file);
-  loadLevel(world, 1);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, 1);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.actor(0).animations[5].frames[0].pixel(0, 0), framePixel(2, 5, 0));
 }
 
@@ -117,7 +118,7 @@ TEST_F(NativeLoader, ResetsThePlayStateButKeepsPauseCheatsAndGridBomb) {
     world.saveSlotExists = 1;
     world.frameSkip = 9;
     world.deathTime = 1234;
-    loadLevel(world, succeeds ? 2 : 3);
+    loaded = loadLevel(world, succeeds ? 2 : 3);
     EXPECT_EQ(world.keys[keyLeft], 0);
     EXPECT_EQ(world.keys[200], 0);
     EXPECT_EQ(world.cellMarks[77], 0);
@@ -155,7 +156,7 @@ TEST_F(NativeLoader, PositionsOutsideTheRangeBecomeZero) {
       actor.x = c.x;
       actor.y = c.y;
       writeFile(levelPath(1), levelFile(version, {BlockFile{c.x, c.y}}, {actor}));
-      loadLevel(world, 1);
+      loaded = loadLevel(world, 1);
       ASSERT_EQ(world.actorCount, 1);
       EXPECT_EQ(world.block(0).x, c.expectX);
       EXPECT_EQ(world.block(0).y, c.expectY);
@@ -170,7 +171,7 @@ TEST_F(NativeLoader, VersionOneTakesTheLow16BitsBeforeTheRange) {
   block.x = 0x10064;  // low 16 bits: 100
   block.y = -0x10000 + 50;  // low 16 bits: 50
   writeFile(levelPath(1), levelFile(1, {block}, {ActorFile{}}));
-  loadLevel(world, 1);
+  loaded = loadLevel(world, 1);
   EXPECT_EQ(world.block(0).x, 100);
   EXPECT_EQ(world.block(0).y, 50);
 }
@@ -197,7 +198,7 @@ TEST_F(NativeLoader, RepairsAndClampsFrameRanges) {
       second.mark = 77;
       second.x = 123;
       writeFile(levelPath(1), levelFile(version, {BlockFile{}}, {first, second}));
-      loadLevel(world, 1);
+      loaded = loadLevel(world, 1);
       ASSERT_EQ(world.actorCount, 2);
       const Animation& a = world.actor(0).animations[static_cast<size_t>(c.animation)];
       EXPECT_EQ(a.firstFrame, c.expectFirst);
@@ -235,7 +236,7 @@ TEST_F(NativeLoader, ModeKindsBecomePlayersAndSetTheirModes) {
         actors.push_back(a);
       }
       writeFile(levelPath(1), levelFile(version, {BlockFile{}}, actors));
-      loadLevel(world, 1);
+      loaded = loadLevel(world, 1);
       ASSERT_EQ(world.actorCount, static_cast<int>(c.kinds.size()));
       EXPECT_EQ(world.goalMode, c.goalMode);
       EXPECT_EQ(world.topDownMode, c.topDownMode);
@@ -256,7 +257,7 @@ TEST_F(NativeLoader, CutCountsConsumeTheRecordsBeyondTheLimit) {
     actor.x = 321;
     actor.mark = 66;
     writeFile(levelPath(1), levelFile(version, blocks, {actor}));
-    loadLevel(world, 1);
+    loaded = loadLevel(world, 1);
     ASSERT_EQ(world.blockCount, MaxBlocks);
     EXPECT_EQ(world.block(MaxBlocks - 1).x, (MaxBlocks - 1) % 600);
     ASSERT_EQ(world.actorCount, 1);
@@ -267,10 +268,10 @@ TEST_F(NativeLoader, CutCountsConsumeTheRecordsBeyondTheLimit) {
   for (size_t i = 0; i < actors.size(); ++i) actors[i].x = static_cast<int>(i);
   actors[3].animations[0].lastFrame = 5;
   writeFile(levelPath(1), levelFile(2, {BlockFile{}}, actors));
-  loadLevel(world, 1);
+  loaded = loadLevel(world, 1);
   ASSERT_EQ(world.actorCount, MaxActors);
   EXPECT_EQ(world.actor(MaxActors - 1).x, MaxActors - 1);
-  EXPECT_TRUE(layer.boxes.empty());
+  EXPECT_FALSE(notLoadable());
 }
 
 // Records beyond the cut are skipped by seeking: an actor stored after 20 GB
@@ -293,9 +294,9 @@ TEST_F(NativeLoader, CutRecordsOfAHugeSparseFileAreSkippedToTheActors) {
     out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
     ASSERT_TRUE(out.good());
   }
-  loadLevel(world, 1);
+  loaded = loadLevel(world, 1);
   std::filesystem::remove(path);
-  EXPECT_TRUE(layer.boxes.empty());
+  EXPECT_FALSE(notLoadable());
   ASSERT_EQ(world.blockCount, MaxBlocks);
   ASSERT_EQ(world.actorCount, 1);
   EXPECT_EQ(world.actor(0).x, 321);
@@ -317,8 +318,8 @@ TEST_F(NativeLoader, ShortFilesGiveZeroFilledRecords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     writeFile(levelPath(1), Bytes(file.begin(), file.begin() + static_cast<ptrdiff_t>(c.length)));
-    loadLevel(world, 1);
-    EXPECT_TRUE(layer.boxes.empty());
+    loaded = loadLevel(world, 1);
+    EXPECT_FALSE(notLoadable());
     ASSERT_EQ(world.blockCount, 2);
     ASSERT_EQ(world.actorCount, 2);
     EXPECT_EQ(world.block(1).x, c.secondBlockX);
@@ -341,7 +342,7 @@ TEST_F(NativeLoader, HugeCountsInAShortFileFinishAtOnceWithoutFrameMemory) {
     file.resize(file.size() + 5000, 0xFF);
     writeFile(levelPath(1), file);
     auto start = std::chrono::steady_clock::now();
-    loadLevel(world, 1);
+    loaded = loadLevel(world, 1);
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(elapsed, std::chrono::seconds(2));
     EXPECT_EQ(world.blockCount, MaxBlocks);
@@ -391,25 +392,30 @@ TEST_F(NativeLoader, FailedLoadsShowGameOverWithTheEmptyWorld) {
     std::filesystem::remove(native(levelPath(5)));
     if (c.file) writeFile(levelPath(5), *c.file);
     world.goalMode = 1;
-    layer.boxes.clear();
-    loadLevel(world, c.n);
-    EXPECT_TRUE(gameOverShown());
+    loaded = loadLevel(world, c.n);
+    EXPECT_TRUE(notLoadable());
     expectEmptyWorld(world);
     EXPECT_EQ(world.goalMode, 0);
   }
 }
 
+// The shell's "Game over !" comes after the load: ticks run while it is open.
 TEST_F(NativeLoader, TheEmptyWorldIsCompleteWhileTheBoxIsShown) {
   writeFile(levelPath(1), levelFile(2, {BlockFile{}}, {ActorFile{}}));
-  loadLevel(world, 1);
+  loaded = loadLevel(world, 1);
   bool checked = false;
   layer.whileBoxOpen = [&] {
     checked = true;
     EXPECT_EQ(world.blockCount, 0);
     EXPECT_TRUE(world.blocks[0] && world.actors[0]);
   };
-  loadLevel(world, 9);
+  Shell shell{world, layer};
+  loadLevelOrSayGameOver(shell, 9);
   EXPECT_TRUE(checked);
+  ASSERT_EQ(layer.boxes.size(), 1u);
+  EXPECT_EQ(layer.boxes[0].text, "Game over !");
+  EXPECT_EQ(layer.boxes[0].caption, "Zandrix...");
+  EXPECT_EQ(layer.boxes[0].buttons, platform::BoxButtons::Ok);
 }
 
 TEST_F(NativeLoader, ARecordThatCannotBeAllocatedFailsTheLoadCleanly) {
@@ -419,17 +425,15 @@ TEST_F(NativeLoader, ARecordThatCannotBeAllocatedFailsTheLoadCleanly) {
   writeFile(levelPath(1), levelFile(2, blocks, actors));
   for (int allocations : {0, 2, 3, 4, 5}) {
     SCOPED_TRACE(allocations);
-    layer.boxes.clear();
     levelformat::exhaustRecordMemoryAfter(allocations);
-    loadLevel(world, 1);
+    loaded = loadLevel(world, 1);
     levelformat::exhaustRecordMemoryAfter(-1);
-    EXPECT_TRUE(gameOverShown());
+    EXPECT_TRUE(notLoadable());
     expectEmptyWorld(world);
     EXPECT_EQ(world.goalMode, 0);
   }
-  layer.boxes.clear();
-  loadLevel(world, 1);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, 1);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.actorCount, 3);
 }
 

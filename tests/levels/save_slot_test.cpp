@@ -99,8 +99,8 @@ TEST_F(SaveSlot, SpriteWorldRoundTripsThroughTheSlot) {
   World saved;
   buildSpriteWorld(saved);
   world.levelNumber = 1;
-  loadLevel(world, SaveSlotLevel);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.levelNumber, 17);
   EXPECT_EQ(world.fileVersion, 2);
   ASSERT_EQ(world.blockCount, 3);
@@ -157,7 +157,7 @@ TEST_F(SaveSlot, PlayersAreStoredWithTheirModeKind) {
     size_t actor1 = actor0 + 64 + 9 * 4096;
     EXPECT_EQ(file[actor0 + 10], c.storedKind);
     EXPECT_EQ(file[actor1 + 10], Monster);
-    loadLevel(world, SaveSlotLevel);
+    loaded = loadLevel(world, SaveSlotLevel);
     EXPECT_EQ(world.goalMode, c.storedKind == GoalPlayer ? 1 : 0);
     EXPECT_EQ(world.topDownMode, c.storedKind == TopDownPlayer ? 1 : 0);
     EXPECT_EQ(world.actor(0).kind, Player);
@@ -195,7 +195,7 @@ TEST_F(SaveSlot, FramesBeyondTheStoredSixtyFourAreNeverWritten) {
   ActorFile next;
   next.mark = 44;
   writeFile(levelPath(1), levelFile(2, {BlockFile{}}, {wide, next}));
-  loadLevel(world, 1);
+  loaded = loadLevel(world, 1);
   ASSERT_EQ(world.actorCount, 2);
   world.actor(1).animations[0].firstFrame = 90;
   world.actor(1).animations[0].lastFrame = 10;
@@ -207,7 +207,7 @@ TEST_F(SaveSlot, FramesBeyondTheStoredSixtyFourAreNeverWritten) {
   size_t actor0 = 12 + 4116;
   EXPECT_EQ(file[actor0 + 22 + 7 * 2 + 4], 63);
   EXPECT_EQ(file[actor0 + 22 + 7 * 2 + 5], 63);
-  loadLevel(world, SaveSlotLevel);
+  loaded = loadLevel(world, SaveSlotLevel);
   ASSERT_EQ(world.actorCount, 2);
   EXPECT_EQ(world.actor(0).animations[2].frames[63].pixel(0, 0), framePixel(2, 2, 63));
   EXPECT_EQ(world.actor(1).animations[0].firstFrame, 63);
@@ -224,7 +224,7 @@ class GridSaveSlot : public LevelTest {
     writeFile(levelPath(3), pack);
     writeFile(levelPath(3, "sup"), {});
     world.levelNumber = 3;
-    loadLevel(world, 3);
+    loaded = loadLevel(world, 3);
     ASSERT_EQ(world.gridMode, 1);
   }
 };
@@ -243,8 +243,8 @@ TEST_F(GridSaveSlot, SubLevelTwelveWithTwoBombsComesBack) {
   EXPECT_TRUE(readFile(MarkerFile).empty());
 
   world.levelNumber = 1;
-  loadLevel(world, SaveSlotLevel);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.gridMode, 1);
   EXPECT_EQ(world.levelNumber, 3);
   EXPECT_EQ(world.subLevel, 12);
@@ -269,7 +269,7 @@ TEST_F(GridSaveSlot, ASubLevelOutsideThePackKeepsRecordZero) {
   for (const Bytes& sideFile : cases) {
     SCOPED_TRACE(word(sideFile, 0));
     writeFile(UserSubFile, sideFile);
-    loadLevel(world, SaveSlotLevel);
+    loaded = loadLevel(world, SaveSlotLevel);
     EXPECT_EQ(world.subLevel, 0);
     EXPECT_EQ(world.board[3], 0);
     EXPECT_EQ(world.gridBombs, 4);
@@ -277,17 +277,17 @@ TEST_F(GridSaveSlot, ASubLevelOutsideThePackKeepsRecordZero) {
   // A side file too short for its numbers leaves them as the load made them.
   writeFile(UserSubFile, {5, 0});
   writeFile(UserFile, {9});
-  loadLevel(world, SaveSlotLevel);
+  loaded = loadLevel(world, SaveSlotLevel);
   EXPECT_EQ(world.subLevel, 0);
   EXPECT_EQ(world.gridBombs, 0);
   EXPECT_EQ(world.levelNumber, 3);
   // Without side files the slot loads as record 0 of the saved level number.
   std::filesystem::remove(native(UserSubFile));
   std::filesystem::remove(native(UserFile));
-  loadLevel(world, SaveSlotLevel);
+  loaded = loadLevel(world, SaveSlotLevel);
   EXPECT_EQ(world.gridMode, 1);
   EXPECT_EQ(world.subLevel, 0);
-  EXPECT_TRUE(layer.boxes.empty());
+  EXPECT_FALSE(notLoadable());
 }
 
 // The marker of an earlier grid save stays beside a later sprite save, which
@@ -299,8 +299,8 @@ TEST_F(GridSaveSlot, ASpriteSaveAfterAGridSaveStillLoadsAsASpriteLevel) {
   world.gridMode = 0;
   ASSERT_EQ(saveLevel(world, SlotFile), 1);
   EXPECT_TRUE(exists(MarkerFile));
-  loadLevel(world, SaveSlotLevel);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.gridMode, 0);
   EXPECT_EQ(world.blockCount, 3);
   EXPECT_EQ(world.actorCount, 2);
@@ -334,7 +334,7 @@ TEST_F(GridSaveSlot, SideFileValuesAreKeptInTheRangesTheRulesCarry) {
     put32(sub, c.savedBombs);
     writeFile(UserSubFile, sub);
     world.levelNumber = 8;
-    loadLevel(world, SaveSlotLevel);
+    loaded = loadLevel(world, SaveSlotLevel);
     ASSERT_EQ(world.gridMode, 1);
     EXPECT_EQ(world.levelNumber, c.levelNumber);
     EXPECT_EQ(world.gridBombs, c.gridBombs);
@@ -346,8 +346,8 @@ TEST_F(GridSaveSlot, AFailedSlotLoadReadsNoSideFile) {
   writeFile(SlotFile, {1, 2, 3});
   writeFile(UserFile, {50, 0, 0, 0});
   world.levelNumber = 8;
-  loadLevel(world, SaveSlotLevel);
-  EXPECT_TRUE(gameOverShown());
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_TRUE(notLoadable());
   EXPECT_EQ(world.levelNumber, 8);
 }
 
@@ -385,12 +385,12 @@ TEST_F(SaveSlot, ASaveCutOffPartWayLeavesTheOldSlotWhole) {
   // A temporary file left behind by a save that never finished (a crash)
   // disturbs neither loading nor the next save.
   writeFile("levels\\999999.bin.tmp-Ab12Cd", Bytes(100, 0xEE));
-  loadLevel(world, SaveSlotLevel);
-  EXPECT_TRUE(layer.boxes.empty());
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_FALSE(notLoadable());
   EXPECT_EQ(world.block(0).x, -32);
   world.block(0).x = 99;
   EXPECT_EQ(saveLevel(world, SlotFile), 1);
-  loadLevel(world, SaveSlotLevel);
+  loaded = loadLevel(world, SaveSlotLevel);
   EXPECT_EQ(world.block(0).x, 99);
 }
 

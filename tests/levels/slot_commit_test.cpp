@@ -128,9 +128,8 @@ class SlotCommit : public LevelTest {
   // The slot as the next start finds it loads without a "Game over !".
   void expectSlotLoads(const Folder& files) {
     if (!files.count("999999.bin")) return;
-    layer.boxes.clear();
-    loadLevel(world, SaveSlotLevel);
-    EXPECT_TRUE(layer.boxes.empty()) << "the slot did not load";
+    loaded = loadLevel(world, SaveSlotLevel);
+    EXPECT_FALSE(notLoadable()) << "the slot did not load";
   }
 };
 

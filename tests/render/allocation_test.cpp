@@ -38,7 +38,8 @@ using testing::FakePlatform;
 using testing::solidPicture;
 using testing::spritePixel;
 
-int allocationsDuring(void (*draw)(World&), World& world) {
+template <typename Draw>
+int allocationsDuring(Draw draw, World& world) {
   allocations = 0;
   countingAllocations = true;
   draw(world);
@@ -69,10 +70,12 @@ TEST(Allocation, ComposingAFrameAllocatesNothing) {
             1);
 
   for (World* world : {sprite.get(), grid.get(), editor.get()}) {
-    EXPECT_EQ(allocationsDuring(composeFrame, *world), 0) << "play view";
+    auto compose = [&fake](World& w) { composeFrame(fake.surface, w); };
+    EXPECT_EQ(allocationsDuring(compose, *world), 0) << "play view";
     world->paused = 1;
-    EXPECT_EQ(allocationsDuring(composeFrame, *world), 0) << "menu preview";
-    EXPECT_EQ(allocationsDuring(drawMenu, *world), 0) << "menu";
+    EXPECT_EQ(allocationsDuring(compose, *world), 0) << "menu preview";
+    auto menu = [&fake](World& w) { drawMenu(fake.surface, w); };
+    EXPECT_EQ(allocationsDuring(menu, *world), 0) << "menu";
     world->paused = 0;
   }
 }

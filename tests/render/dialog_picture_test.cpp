@@ -24,7 +24,7 @@ TEST(CheatDialogPicture, OpenOverTheMenu) {
   world->cheats.playerNoDead = 1;
   world->cheats.noLimitBomb = 1;
   world->editorTile = 0;
-  drawMenu(*world);
+  drawMenu(fake.surface, *world);
 
   bool drawn = false;
   fake.dialogDriver = [&](const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure,
@@ -38,7 +38,8 @@ TEST(CheatDialogPicture, OpenOverTheMenu) {
     view.cancel();
     return view.result();
   };
-  openCheatDialog(*world);
+  Shell shell{*world, fake};
+  openCheatDialog(shell);
 
   EXPECT_TRUE(drawn);
   EXPECT_EQ(world->menuShown, 1);  // Cancel goes back to the menu

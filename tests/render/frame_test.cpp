@@ -82,7 +82,7 @@ std::unique_ptr<World> spriteScene() {
 TEST(ComposeFrame, SpritePlayViewGolden) {
   FakePlatform fake;
   auto world = spriteScene();
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   testing::expectMatchesGolden(fake.surface, "sprite_play_view");
 }
 
@@ -97,7 +97,7 @@ TEST(ComposeFrame, LaterSpritesCoverEarlierOnesAndTheirGapsShowThrough) {
   Picture dot;
   dot.setPixel(0, 20, spritePixel(0, 255, 0));
   addActor(*world, 100, 100, Monster, std::move(dot));
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   const platform::Surface& s = fake.surface;
   EXPECT_EQ(s.pixel(110, 105), 0x0000FFu);  // later block opaque
   EXPECT_EQ(s.pixel(110, 125), 0xFF0000u);  // later block transparent: earlier shows
@@ -120,7 +120,7 @@ TEST(ComposeFrame, SpriteHalfOutsideThePlayArea) {
   // Rows below 479 were not recorded, so a transparent block higher up sees
   // nothing of them.
   addBlock(*world, 90, 0, Picture{});
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   const platform::Surface& s = fake.surface;
   EXPECT_EQ(s.pixel(110, 10), Grey);
   for (int x = 620; x <= 639; ++x) {
@@ -167,7 +167,7 @@ TEST(ComposeFrame, ActorPictureChoice) {
     actor.animations[2].frames[63] = solidPicture(spritePixel(0, 0, 255));
     actor.anim = static_cast<uint8_t>(c.anim);
     actor.falling = static_cast<uint8_t>(c.falling);
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     EXPECT_EQ(fake.surface.pixel(60, 70), c.shown)
         << "anim " << c.anim << " falling " << c.falling << " frame " << c.frame;
   }
@@ -196,7 +196,7 @@ TEST(ComposeFrame, PlayerHighlight) {
       Actor& player = addActor(*world, 100 + 50 * i, 100, Player, solidPicture(spritePixel(255, 0, 0)));
       player.anim = static_cast<uint8_t>(i == 0 ? c.firstAnim : c.laterAnim);
     }
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     EXPECT_EQ(fake.surface.pixel(110, 110), c.firstShows) << c.players << " players";
     EXPECT_EQ(fake.surface.pixel(20, 20), 0x00FF00u) << "a monster keeps its colour";
     if (c.players > 1 && c.laterAnim == 0) {
@@ -218,14 +218,14 @@ TEST(ComposeFrame, OpacityIsTheTopByte) {
   addBlock(*world, 100, 100, picture);
   addActor(*world, 200, 100, Player, picture);
   addActor(*world, 300, 100, Player, picture);
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   const platform::Surface& s = fake.surface;
   EXPECT_EQ(s.pixel(105, 110), Grey);
   EXPECT_EQ(s.pixel(120, 110), 0xFF0000u);
   EXPECT_EQ(s.pixel(205, 110), Grey) << "the highlight skips transparent pixels";
   EXPECT_EQ(s.pixel(220, 110), 0x00FFFFu);
   world->paused = 1;
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   EXPECT_EQ(s.pixel(52, 55), Grey);
   EXPECT_EQ(s.pixel(60, 55), 0xFF0000u);
 }
@@ -292,7 +292,7 @@ TEST(ComposeFrame, StatusLineChoosesItsValues) {
     FakePlatform fake;
     auto world = emptyWorld();
     prepare(*world);
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     std::vector<platform::Colour> strip;
     for (int y = 481; y < 505; ++y) {
       for (int x = 0; x < 645; ++x) strip.push_back(fake.surface.pixel(x, y));
@@ -311,10 +311,10 @@ TEST(ComposeFrame, HighlightLeavesTheFrameBufferAlone) {
   auto world = emptyWorld();
   addActor(*world, 100, 100, Player, solidPicture(spritePixel(255, 0, 0)));
   addActor(*world, 300, 100, Player, solidPicture(spritePixel(255, 0, 0)));
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   // A second frame: the highlight of the first does not survive into it.
   world->actor(1).kind = Monster;
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   EXPECT_EQ(fake.surface.pixel(110, 110), 0xFF0000u);
 }
 
@@ -393,7 +393,7 @@ TEST(ComposeFrame, StatusLineGoldens) {
     FakePlatform fake;
     auto world = emptyWorld();
     c.prepare(*world);
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     testing::expectMatchesGolden(fake.surface, c.golden);
   }
 }
@@ -404,7 +404,7 @@ TEST(ComposeFrame, TitleEndsAtOffset1468) {
   auto world = emptyWorld();
   gridBoardOf(*world);
   ASSERT_NE(world->board[TitleEndOffset], 0);
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   EXPECT_EQ(world->board[TitleEndOffset], 0);
   EXPECT_EQ(world->board[TitleEndOffset - 1], 'R');
   EXPECT_EQ(world->board[FreezeOffset], 0);
@@ -435,14 +435,14 @@ TEST(ComposeFrame, BoardCodesPictures) {
     auto world = emptyWorld();
     world->gridMode = 1;
     world->cell(3, 7) = static_cast<uint8_t>(c.code);
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     if (c.playEntry < 0) {
       EXPECT_EQ(fake.surface.pixel(95, 155), Grey) << c.code;
     } else {
       EXPECT_TRUE(showsIcon(fake.surface, 90, 150, icon(c.playEntry))) << c.code;
     }
     world->menuShown = 1;
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     if (c.previewEntry < 0) {
       EXPECT_EQ(fake.surface.pixel(75, 35), Grey) << c.code;
     } else {
@@ -464,7 +464,7 @@ TEST(ComposeFrame, GridBoardGolden) {
   world->cell(5, 5) = 30;
   world->cell(5, 6) = 200;
   world->cell(5, 7) = 254;
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   testing::expectMatchesGolden(fake.surface, "grid_codes");
 }
 
@@ -475,7 +475,7 @@ TEST(ComposeFrame, EditorAidsLayout) {
     auto world = emptyWorld();
     world->gridMode = 1;
     world->editorTile = tile;
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     const platform::Surface& s = fake.surface;
     for (int f = 0; f < 25; ++f) EXPECT_TRUE(showsIcon(s, 20 + 10 * f, 60, icon(f))) << f;
     if (tile < 25) {
@@ -510,9 +510,9 @@ TEST(ComposeFrame, DeadBannerSwitchesAfter5000ms) {
   world->playerDead = 1;
   for (const Timing& t : timings) {
     FakePlatform fake;
-    fake.now = t.now;
+    world->now = t.now;
     world->deathTime = t.deathTime;
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     EXPECT_EQ(fake.surface.pixel(21, 265), t.dots) << t.now << " " << t.deathTime;
     EXPECT_EQ(fake.surface.pixel(20, 266), t.dots);
     EXPECT_EQ(fake.surface.pixel(20, 265), 0u) << "corners stay black";
@@ -520,9 +520,9 @@ TEST(ComposeFrame, DeadBannerSwitchesAfter5000ms) {
   }
   for (auto [now, golden] : {std::pair{1005000u, "dead_banner_fresh"}, std::pair{1005001u, "dead_banner_press_key"}}) {
     FakePlatform fake;
-    fake.now = now;
+    world->now = now;
     world->deathTime = 1000000;
-    composeFrame(*world);
+    composeFrame(fake.surface, *world);
     testing::expectMatchesGolden(fake.surface, golden);
   }
 }
@@ -544,7 +544,7 @@ TEST(ComposeFrame, MenuPreviewOfTheSpriteWorldAtHalfSize) {
   quad.setPixel(0, 1, spritePixel(0, 255, 0));
   quad.setPixel(1, 0, spritePixel(0, 0, 255));
   addBlock(*world, 400, 300, std::move(quad));
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   const platform::Surface& s = fake.surface;
   EXPECT_EQ(s.pixel(200, 150), 0x0000FFu);
   EXPECT_EQ(s.pixel(49, 25), Grey);
@@ -574,7 +574,7 @@ TEST(ComposeFrame, MenuPreviewOfTheGridShowsTheLeft32Columns) {
     world->cell(r, 31) = Wall;
     world->cell(r, 32) = Ball;
   }
-  composeFrame(*world);
+  composeFrame(fake.surface, *world);
   EXPECT_TRUE(showsIcon(fake.surface, 310, 100, icon(4)));
   EXPECT_EQ(fake.surface.pixel(325, 105), 0u);
 }
@@ -587,10 +587,10 @@ TEST(ComposeFrame, PassesOverMissingRecordsAndCountsBeyondTheTables) {
   world.actors[2] = std::make_unique<Actor>();
   world.actors[2]->animations[0].frames[0] = solidPicture(spritePixel(255, 0, 0));
   world.actors[2]->x = 40;
-  composeFrame(world);
+  composeFrame(fake.surface, world);
   EXPECT_EQ(fake.surface.pixel(50, 10), 0xFF0000u);
   world.paused = 1;
-  composeFrame(world);
+  composeFrame(fake.surface, world);
   EXPECT_EQ(fake.surface.pixel(25, 5), 0xFF0000u);
 }
 
@@ -602,12 +602,12 @@ TEST(ComposeFrame, CreatesNoGraphicsObjects) {
   auto grid = emptyWorld();
   gridBoardOf(*grid);
   grid->editorTile = 3;
-  composeFrame(*sprite);
-  composeFrame(*grid);
+  composeFrame(fake.surface, *sprite);
+  composeFrame(fake.surface, *grid);
   GraphicsObjectCounts before = graphicsObjectCounts();
   for (int i = 0; i < 3; ++i) {
-    composeFrame(*sprite);
-    composeFrame(*grid);
+    composeFrame(fake.surface, *sprite);
+    composeFrame(fake.surface, *grid);
   }
   EXPECT_EQ(graphicsObjectCounts().created, before.created);
   EXPECT_EQ(graphicsObjectCounts().deleted, before.deleted);

@@ -77,7 +77,8 @@ TEST(DrawMenu, Goldens) {
     world->playerDead = c.playerDead;
     world->saveSlotExists = c.saveSlotExists;
     world->frameSkip = c.frameSkip;
-    drawMenu(*world);
+    Shell shell{*world, fake};
+    showMenu(shell);
     EXPECT_EQ(fake.invalidations, 1);
     testing::expectMatchesGolden(fake.surface, c.golden);
   }
@@ -87,7 +88,7 @@ TEST(DrawMenu, BoxesAndBars) {
   FakePlatform fake;
   auto world = spriteLevel();
   world->menuShown = 1;
-  drawMenu(*world);
+  drawMenu(fake.surface, *world);
   const platform::Surface& s = fake.surface;
   EXPECT_EQ(s.pixel(649, 529), 0x00826Bu);  // the menu background
   EXPECT_EQ(s.pixel(650, 529), 0u);
@@ -110,9 +111,9 @@ TEST(DrawMenu, TheTitleBarCostsOnePenAndOneBrushPerDraw) {
   FakePlatform fake;
   auto world = spriteLevel();
   world->paused = 1;
-  drawMenu(*world);
+  drawMenu(fake.surface, *world);
   GraphicsObjectCounts before = graphicsObjectCounts();
-  drawMenu(*world);
+  drawMenu(fake.surface, *world);
   GraphicsObjectCounts after = graphicsObjectCounts();
   EXPECT_EQ(after.created - before.created, 2);
   EXPECT_EQ(after.deleted - before.deleted, 2);
@@ -122,7 +123,9 @@ TEST(DrawMenu, DoesNothingOnceTheMenuIsLeft) {
   FakePlatform fake;
   fake.surface.fill(0x123456);
   auto world = spriteLevel();
-  drawMenu(*world);
+  EXPECT_FALSE(drawMenu(fake.surface, *world));
+  Shell shell{*world, fake};
+  showMenu(shell);
   EXPECT_EQ(fake.surface.pixels(), platform::Surface(1024, 768, 0x123456).pixels());
   EXPECT_EQ(fake.invalidations, 0);
 }
@@ -131,9 +134,10 @@ TEST(LeaveMenuRedraw, GreyPlayAreaInASunkenFrame) {
   FakePlatform fake;
   auto world = spriteLevel();
   world->menuShown = 1;
-  drawMenu(*world);
+  Shell shell{*world, fake};
+  showMenu(shell);
   world->menuShown = 0;
-  leaveMenuRedraw(*world);
+  showMenuLeft(shell);
   EXPECT_EQ(fake.invalidations, 2);
   const platform::Surface& s = fake.surface;
   for (int y = 0; y < 540; ++y) {

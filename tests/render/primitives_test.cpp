@@ -22,7 +22,7 @@ constexpr platform::Colour Grey = 0xBEBEBE;
 
 TEST(FillRect, CoversTheCornerButNotTheRightAndBottomEdges) {
   FakePlatform fake;
-  fillRect(0, 0, 650, 530, 190, 190, 190);
+  fillRect(fake.surface, 0, 0, 650, 530, 190, 190, 190);
   int covered = 0;
   for (int y = 0; y < fake.surface.height(); ++y) {
     for (int x = 0; x < fake.surface.width(); ++x) {
@@ -37,7 +37,7 @@ TEST(FillRect, CoversTheCornerButNotTheRightAndBottomEdges) {
 
 TEST(DrawLine, DrawsTheStartPixelAndOmitsTheEnd) {
   FakePlatform fake;
-  drawLine(20, 120, 620, 120, 128, 128, 128);
+  drawLine(fake.surface, 20, 120, 620, 120, 128, 128, 128);
   EXPECT_EQ(fake.surface.pixel(19, 120), Untouched);
   for (int x = 20; x <= 619; ++x) EXPECT_EQ(fake.surface.pixel(x, 120), Dark) << x;
   EXPECT_EQ(fake.surface.pixel(620, 120), Untouched);
@@ -47,7 +47,7 @@ TEST(DrawLine, DrawsTheStartPixelAndOmitsTheEnd) {
 
 TEST(DrawFrame3D, SunkenFrameOfThePlayArea) {
   FakePlatform fake;
-  drawFrame3D(0, 0, 640, 480, 1);
+  drawFrame3D(fake.surface, 0, 0, 640, 480, 1);
   for (int x = 0; x <= 639; ++x) EXPECT_EQ(fake.surface.pixel(x, 0), Dark) << x;
   for (int y = 0; y <= 479; ++y) EXPECT_EQ(fake.surface.pixel(0, y), Dark) << y;
   for (int y = 1; y <= 480; ++y) EXPECT_EQ(fake.surface.pixel(640, y), Light) << y;
@@ -61,7 +61,7 @@ TEST(DrawFrame3D, SunkenFrameOfThePlayArea) {
 
 TEST(DrawFrame3D, RaisedFrameSwapsTheColours) {
   FakePlatform fake;
-  drawFrame3D(10, 10, 20, 20, 0);
+  drawFrame3D(fake.surface, 10, 10, 20, 20, 0);
   EXPECT_EQ(fake.surface.pixel(10, 10), Light);
   EXPECT_EQ(fake.surface.pixel(15, 10), Light);
   EXPECT_EQ(fake.surface.pixel(10, 15), Light);
@@ -83,7 +83,7 @@ TEST(DrawDottedFrame, SetsEverySecondPixelOfTheOutline) {
   }
   for (auto corners : {std::array<int, 4>{20, 265, 630, 295}, std::array<int, 4>{630, 295, 20, 265}}) {
     FakePlatform fake;
-    drawDottedFrame(corners[0], corners[1], corners[2], corners[3], 255, 0, 0);
+    drawDottedFrame(fake.surface, corners[0], corners[1], corners[2], corners[3], 255, 0, 0);
     int set = 0;
     for (int y = 250; y < 310; ++y) {
       for (int x = 0; x < 660; ++x) {
@@ -98,7 +98,7 @@ TEST(DrawDottedFrame, SetsEverySecondPixelOfTheOutline) {
 
 TEST(SetPixelRGB, TakesTheComponentsAsBytes) {
   FakePlatform fake;
-  setPixelRGB(3, 4, 0x112, 0x134, 0x156);
+  setPixelRGB(fake.surface, 3, 4, 0x112, 0x134, 0x156);
   EXPECT_EQ(fake.surface.pixel(3, 4), 0x123456u);
 }
 
@@ -152,7 +152,7 @@ TEST(DrawText, DrawsTheTextAtItsAnchorWithTheStyleSet) {
   for (const Case& c : cases) {
     FakePlatform fake;
     setTextStyle(1, c.hAlign, c.vMode, 0, 128, 128);
-    drawText(5, 480, 635, 505, text);
+    drawText(fake.surface, 5, 480, 635, 505, text);
     auto anchor = textAnchor(5, 480, 635, 505, c.hAlign, c.vMode, n);
     ASSERT_TRUE(anchor.has_value());
     platform::Surface expected(1024, 768, 0);
@@ -167,19 +167,19 @@ TEST(DrawText, UnknownAlignmentOrModeDrawsNothing) {
   for (auto [h, v] : {std::pair{3, 1}, std::pair{0, 5}}) {
     FakePlatform fake;
     setTextStyle(1, h, v, 255, 255, 255);
-    drawText(0, 0, 640, 480, "P L A Y E R");
+    drawText(fake.surface, 0, 0, 640, 480, "P L A Y E R");
     EXPECT_EQ(fake.surface.pixels(), platform::Surface(1024, 768, 0).pixels());
   }
 }
 
 TEST(GraphicsObjects, CachedColoursAreCreatedOnceAndOthersPerCall) {
   FakePlatform fake;
-  auto useEveryCachedColour = [] {
-    fillRect(0, 0, 4, 4, 190, 190, 190);
-    fillRect(0, 0, 4, 4, 0, 0, 0);
-    fillRect(0, 0, 4, 4, 0, 130, 107);
-    drawLine(0, 0, 4, 0, 255, 255, 255);
-    drawLine(0, 0, 4, 0, 128, 128, 128);
+  auto useEveryCachedColour = [&fake] {
+    fillRect(fake.surface, 0, 0, 4, 4, 190, 190, 190);
+    fillRect(fake.surface, 0, 0, 4, 4, 0, 0, 0);
+    fillRect(fake.surface, 0, 0, 4, 4, 0, 130, 107);
+    drawLine(fake.surface, 0, 0, 4, 0, 255, 255, 255);
+    drawLine(fake.surface, 0, 0, 4, 0, 128, 128, 128);
   };
   useEveryCachedColour();
   GraphicsObjectCounts before = graphicsObjectCounts();
@@ -187,7 +187,7 @@ TEST(GraphicsObjects, CachedColoursAreCreatedOnceAndOthersPerCall) {
   EXPECT_EQ(before.created - before.deleted, 2 + 3 * 2);
 
   useEveryCachedColour();
-  drawFrame3D(0, 0, 640, 480, 1);
+  drawFrame3D(fake.surface, 0, 0, 640, 480, 1);
   GraphicsObjectCounts after = graphicsObjectCounts();
   EXPECT_EQ(after.created, before.created);
   EXPECT_EQ(after.deleted, before.deleted);
@@ -197,10 +197,10 @@ TEST(GraphicsObjects, CachedColoursAreCreatedOnceAndOthersPerCall) {
     int objects;
   };
   const PerCall perCall[] = {
-      {[] { fillRect(100, 5, 550, 25, 0, 0, 255); }, 2},
-      {[] { fillRect(0, 0, 4, 4, 128, 128, 128); }, 2},  // the grid grey is cached for lines only
-      {[] { drawLine(0, 0, 4, 0, 0, 0, 0); }, 1},        // black is cached for rectangles only
-      {[] { drawLine(0, 0, 4, 0, 190, 190, 190); }, 1},
+      {[&fake] { fillRect(fake.surface, 100, 5, 550, 25, 0, 0, 255); }, 2},
+      {[&fake] { fillRect(fake.surface, 0, 0, 4, 4, 128, 128, 128); }, 2},  // the grid grey is cached for lines only
+      {[&fake] { drawLine(fake.surface, 0, 0, 4, 0, 0, 0, 0); }, 1},        // black is cached for rectangles only
+      {[&fake] { drawLine(fake.surface, 0, 0, 4, 0, 190, 190, 190); }, 1},
   };
   for (const PerCall& call : perCall) {
     GraphicsObjectCounts start = graphicsObjectCounts();
@@ -211,9 +211,9 @@ TEST(GraphicsObjects, CachedColoursAreCreatedOnceAndOthersPerCall) {
   }
   // Dotted frames and text need no pen or brush.
   GraphicsObjectCounts start = graphicsObjectCounts();
-  drawDottedFrame(20, 265, 630, 295, 255, 0, 0);
+  drawDottedFrame(fake.surface, 20, 265, 630, 295, 255, 0, 0);
   setTextStyle(1, 1, 1, 255, 0, 0);
-  drawText(20, 265, 630, 295, "text");
+  drawText(fake.surface, 20, 265, 630, 295, "text");
   EXPECT_EQ(graphicsObjectCounts().created, start.created);
 }
 

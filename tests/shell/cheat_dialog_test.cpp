@@ -54,7 +54,7 @@ class CheatDialogTest : public ShellTest {
       return handle.endResult;
     };
     ended = false;
-    openCheatDialog(world);
+    openCheatDialog(shell);
   }
 
   std::map<int, bool> checksAtStart;
@@ -135,7 +135,7 @@ TEST_F(CheatDialogTest, UncheckingClearLevelDoesNothing) {
     return 0;
   };
   world.board.fill(Soil);
-  openCheatDialog(world);
+  openCheatDialog(shell);
   EXPECT_TRUE(wiped);
   EXPECT_EQ(world.cell(1, 1), Soil);
   EXPECT_EQ(world.cell(0, 0), Soil);

@@ -12,14 +12,8 @@ using platform::BoxButtons;
 using platform::MessageType;
 namespace vk = platform::vk;
 
-TEST_F(ShellTest, WindowProcedureSavesTheMessageAndHandlesItsOwn) {
+TEST_F(ShellTest, WindowProcedureHandlesItsOwnMessages) {
   EXPECT_FALSE(send(MessageType::MouseMove, 7, platform::makePoint(12, 34)));
-  EXPECT_EQ(lastMessage().type, MessageType::MouseMove);
-  EXPECT_EQ(lastMessage().wParam, 7u);
-  EXPECT_EQ(lastMessage().lParam, platform::makePoint(12, 34));
-
-  EXPECT_FALSE(send(MessageType::Paint));
-  EXPECT_EQ(fake.paints, 1);
   EXPECT_FALSE(send(MessageType::RightButtonDown));
   EXPECT_FALSE(send(MessageType::KeyUp, vk::Left));
   // System commands other than close are the layer's.

@@ -34,7 +34,6 @@ class ShellTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
     world = World{};
     world.setUpEmptyWorld();
-    lastMessage() = LastMessage{};
   }
 
   void TearDown() override {
@@ -44,7 +43,7 @@ class ShellTest : public ::testing::Test {
   }
 
   bool send(platform::MessageType type, uint32_t wParam = 0, uint32_t lParam = 0) {
-    return windowProcedure(platform::Message{type, wParam, lParam});
+    return windowProcedure(shell, platform::Message{type, wParam, lParam});
   }
   void pressKey(uint32_t key) { send(platform::MessageType::KeyDown, key); }
   void releaseKey(uint32_t key) { send(platform::MessageType::KeyUp, key); }
@@ -95,6 +94,7 @@ class ShellTest : public ::testing::Test {
 
   FakePlatform fake;
   World& world = theWorld();
+  Shell shell{world, fake};
 
  private:
   std::filesystem::path home_;

@@ -48,7 +48,7 @@ TEST_F(StartUpTest, WithoutASaveSlotLevelOnePlaysAtOnce) {
   world.frameSkip = 0;
   layer.quitCode = 3;
 
-  EXPECT_EQ(runGame(77u), 3);
+  EXPECT_EQ(runGame(layer, 77u), 3);
 
   EXPECT_EQ(layer.windowTitle, "Zandrix  (press F1 for help)");
   EXPECT_EQ(layer.width, 650);
@@ -74,13 +74,13 @@ TEST_F(StartUpTest, WithoutASaveSlotLevelOnePlaysAtOnce) {
 
 TEST_F(StartUpTest, TheRandomGeneratorIsSeededFromTheClockWithoutASeed) {
   layer.seconds = 1700000000;
-  runGame();
+  runGame(layer);
   EXPECT_EQ(world.rng.state, 1700000000u);
 }
 
 TEST_F(StartUpTest, ASaveSlotStartsPausedInTheMenu) {
   writeLevel(SaveSlotLevel, 600, 9);
-  runGame(1u);
+  runGame(layer, 1u);
   EXPECT_EQ(world.saveSlotExists, 1);
   EXPECT_TRUE(inMenu());
   EXPECT_EQ(loadedMark(), 600);
@@ -94,7 +94,7 @@ TEST_F(StartUpTest, AnUnreadableFirstLevelIsReportedBeforeTheTimerRuns) {
   std::ofstream("levels/999999.bin") << "not a level";
   bool timerInBox = true;
   layer.whileBoxOpen = [&] { timerInBox = layer.timerRunning; };
-  runGame(1u);
+  runGame(layer, 1u);
   ASSERT_EQ(layer.boxes.size(), 1u);
   EXPECT_EQ(layer.boxes[0].text, "Game over !");
   EXPECT_FALSE(timerInBox);
@@ -106,7 +106,7 @@ TEST_F(StartUpTest, AnUnreadableFirstLevelIsReportedBeforeTheTimerRuns) {
 TEST_F(StartUpTest, NoWindowNoGame) {
   layer.refuseWindow = true;
   world.levelNumber = 55;
-  EXPECT_EQ(runGame(1u), 0);
+  EXPECT_EQ(runGame(layer, 1u), 0);
   EXPECT_EQ(layer.period, 0u);
   EXPECT_EQ(world.levelNumber, 55);
 }

@@ -26,16 +26,19 @@ bool logStep(World& world, const char* name, int i) {
 
 TickSteps loggingSteps() {
   TickSteps steps;
-  steps.gridStep = [](World& w) { logStep(w, "grid", -1); };
+  steps.gridStep = [](World& w) {
+    RulesReport report;
+    report.levelPassed = logStep(w, "grid", -1);
+    return report;
+  };
   steps.blockFall = [](World& w, int i) { logStep(w, "fall", i); };
   steps.blockContact = [](World& w, int i) { return logStep(w, "contact", i); };
   steps.actorFall = [](World& w, int i) { logStep(w, "actorFall", i); };
   steps.frame = [](World& w, int i) { logStep(w, "frame", i); };
-  steps.touch = [](World& w, int i) { logStep(w, "touch", i); };
+  steps.touch = [](World& w, int i) { return logStep(w, "touch", i); };
   steps.monsterWalk = [](World& w, int i) { logStep(w, "walk", i); };
   steps.control = [](World& w, int i) { return logStep(w, "control", i); };
   steps.levelPassed = [](World& w) { logStep(w, "passed", -1); };
-  steps.composeFrame = [](World& w) { logStep(w, "compose", -1); };
   return steps;
 }
 
@@ -56,13 +59,17 @@ class TickTest : public ShellTest {
     world.blockCount = blocks;
     world.actorCount = actors;
   }
-  Calls run() {
+  // The shell's answer to a passed level shows as "answer", a due frame as
+  // "compose" after the tick.
+  Calls run(uint32_t now = 0) {
     log.calls.clear();
-    tick(world, steps);
+    report = tick(world, now, steps, [](World& w) { logStep(w, "answer", -1); });
+    if (report.frameDue) log.calls.push_back("compose");
     return log.calls;
   }
 
   StepLog log;
+  TickReport report;
   TickSteps steps = loggingSteps();
 };
 
@@ -74,7 +81,9 @@ TEST_F(TickTest, SpriteTickRunsBlocksThenActorsThenComposes) {
   EXPECT_EQ(world.tickCount, 1);
   EXPECT_EQ(world.started, 1);
   EXPECT_EQ(world.tickBusy, 0);
-  EXPECT_EQ(fake.invalidations, 1);
+  EXPECT_TRUE(report.frameDue);
+  EXPECT_EQ(report.rules, RulesReport{});
+  EXPECT_EQ(fake.invalidations, 0);  // the tick itself shows nothing
 }
 
 TEST_F(TickTest, StaticNoGravitySkipsOnlyTheBlockFall) {
@@ -174,12 +183,54 @@ TEST_F(TickTest, APassedLevelStopsTheTickFromRendering) {
     if (step == "passed") w.levelPassed = 1;
     return false;
   };
-  EXPECT_EQ(run(), (Calls{"passed"}));
+  EXPECT_EQ(run(), (Calls{"passed", "answer"}));
+  EXPECT_TRUE(report.rules.levelPassed);
   EXPECT_EQ(world.renderCountdown, 0);
   EXPECT_EQ(world.started, 1);
   world.goalMode = 0;
   EXPECT_EQ(run(), Calls{});
   EXPECT_EQ(fake.invalidations, 0);
+}
+
+TEST_F(TickTest, ALevelPassedInThePassIsAnsweredBeforeThePassGoesOn) {
+  struct Case {
+    const char* name;
+    int gridMode;
+    const char* passingStep;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"an exit touched by the first actor", 0, "touch0",
+       {"actorFall0", "frame0", "touch0", "answer", "walk0", "control0", "actorFall1", "frame1",
+        "touch1", "walk1", "control1", "compose"}},
+      {"the grid step", 1, "grid", {"grid", "answer", "compose"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tables(0, 2);
+    world.gridMode = c.gridMode;
+    world.renderCountdown = 0;
+    log.onStep = [&c](World&, const std::string& step, int i) {
+      return (i < 0 ? step : step + std::to_string(i)) == c.passingStep;
+    };
+    EXPECT_EQ(run(), c.calls);
+    EXPECT_TRUE(report.rules.levelPassed);
+    EXPECT_FALSE(report.rules.playerDied);
+  }
+}
+
+TEST_F(TickTest, StoresTheClockAndReportsADeathOnce) {
+  tables(0, 1);
+  log.onStep = [](World& w, const std::string& step, int) {
+    if (step == "control") w.playerDead = 1;
+    return false;
+  };
+  run(4242);
+  EXPECT_EQ(world.now, 4242u);
+  EXPECT_TRUE(report.rules.playerDied);
+  run(4272);
+  EXPECT_EQ(world.now, 4272u);
+  EXPECT_FALSE(report.rules.playerDied);  // dead already
 }
 
 TEST_F(TickTest, BusyTickDoesNothingNotEvenCount) {
@@ -193,7 +244,7 @@ TEST_F(TickTest, BusyTickDoesNothingNotEvenCount) {
   world.tickBusy = 0;
   tables(1, 0);
   log.onStep = [this](World& w, const std::string& step, int) {
-    if (step == "contact") tick(w, steps);
+    if (step == "contact") tick(w, 0, steps);
     return false;
   };
   EXPECT_EQ(run(), (Calls{"fall0", "contact0", "compose"}));
@@ -266,7 +317,7 @@ TEST_F(ShellTest, GoalLevelWithoutGoalSquaresIsPassedOnItsFirstTick) {
   int invalidations = fake.invalidations;
   timer();
   world.goalMode = 0;
-  tick(world);  // even a tick run directly composes nothing now
+  EXPECT_FALSE(tick(world, fake.now).frameDue);  // even a tick run directly has no frame due
   EXPECT_EQ(fake.invalidations, invalidations);
   EXPECT_EQ(world.tickCount, 2);
 }

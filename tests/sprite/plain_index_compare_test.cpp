@@ -336,22 +336,22 @@ void changeKeys(Dice& dice, World& fast, World& plain) {
 }
 
 // A tick of the game's steps on world with its block index in the given mode.
-void tickWith(World& world, BlockIndex::Mode mode, const TickSteps& steps) {
+void tickWith(World& world, uint32_t now, BlockIndex::Mode mode, const TickSteps& steps) {
   BlockIndexScope index(world, mode);
-  tick(world, steps);
+  tick(world, now, steps);
 }
 
 // Runs world seed both ways; the first difference with the tick it showed
 // after, empty when the runs agree throughout.
-std::string firstDivergence(FakePlatform& layer, uint32_t seed, const TickSteps& steps) {
+std::string firstDivergence(uint32_t& now, uint32_t seed, const TickSteps& steps) {
   auto fast = randomWorld(seed);
   auto plain = randomWorld(seed);
   Dice keys(seed + 1000003u);
   for (int t = 0; t < TicksPerWorld && !fast->paused; ++t) {
     changeKeys(keys, *fast, *plain);
-    ++layer.now;
-    tickWith(*fast, BlockIndex::Mode::Cells, steps);
-    tickWith(*plain, BlockIndex::Mode::EveryBlock, steps);
+    ++now;
+    tickWith(*fast, now, BlockIndex::Mode::Cells, steps);
+    tickWith(*plain, now, BlockIndex::Mode::EveryBlock, steps);
     const std::string difference = firstDifference(*fast, *plain);
     if (!difference.empty()) return "tick " + std::to_string(t + 1) + ": " + difference;
   }
@@ -364,12 +364,10 @@ class SpriteStepsAgainstPlainScans : public ::testing::TestWithParam<int> {};
 
 TEST_P(SpriteStepsAgainstPlainScans, RandomWorldsStayEqualAfterEveryTick) {
   ScratchFolder folder;
-  FakePlatform layer;
-  platform::setCurrent(&layer);
+  uint32_t now = 1000000;
   for (uint32_t seed = 1 + static_cast<uint32_t>(GetParam()); seed <= WorldCount; seed += Shards) {
-    ASSERT_EQ(firstDivergence(layer, seed, gameTickSteps()), "") << "world " << seed;
+    ASSERT_EQ(firstDivergence(now, seed, gameTickSteps()), "") << "world " << seed;
   }
-  platform::setCurrent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SpriteStepsAgainstPlainScans, ::testing::Range(0, Shards));
@@ -379,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, SpriteStepsAgainstPlainScans, ::testing::Range(
 // must agree; forgotten, the cells go stale and some world must show it.
 struct PlantedFault {
   const char* name;
-  void (*touch)(World& world, int i);  // runs before the game's touch step
+  bool (*touch)(World& world, int i);  // runs before the game's touch step
   bool shows;
 };
 
@@ -391,17 +389,17 @@ int shiftedBlock(const World& world, int i) {
 
 void shiftBlock(World& world, int k) { world.block(k).x = static_cast<int16_t>(world.block(k).x + 37); }
 
-void moveTold(World& world, int i) {
+bool moveTold(World& world, int i) {
   if (const int k = shiftedBlock(world, i); k >= 0) {
     shiftBlock(world, k);
     blockMoved(world, k);
   }
-  touchStep(world, i);
+  return touchStep(world, i);
 }
 
-void moveForgotten(World& world, int i) {
+bool moveForgotten(World& world, int i) {
   if (const int k = shiftedBlock(world, i); k >= 0) shiftBlock(world, k);
-  touchStep(world, i);
+  return touchStep(world, i);
 }
 
 // Two blocks trade places in the table: their records stay where they lie.
@@ -411,15 +409,15 @@ void swapBlocks(World& world, int i) {
   std::swap(world.blocks[static_cast<size_t>(k)], world.blocks[static_cast<size_t>(world.blockCount - 1 - k)]);
 }
 
-void reorderTold(World& world, int i) {
+bool reorderTold(World& world, int i) {
   swapBlocks(world, i);
   blocksChanged(world);
-  touchStep(world, i);
+  return touchStep(world, i);
 }
 
-void reorderForgotten(World& world, int i) {
+bool reorderForgotten(World& world, int i) {
   swapBlocks(world, i);
-  touchStep(world, i);
+  return touchStep(world, i);
 }
 
 constexpr PlantedFault plantedFaults[] = {
@@ -432,15 +430,14 @@ constexpr uint32_t PlantedFaultWorlds = 40;
 
 TEST(PlainIndexComparison, FaultsPlantedInTheIndexUpkeepShow) {
   ScratchFolder folder;
-  FakePlatform layer;
-  platform::setCurrent(&layer);
+  uint32_t now = 1000000;
   for (const PlantedFault& fault : plantedFaults) {
     TickSteps steps = gameTickSteps();
     steps.touch = fault.touch;
     uint32_t shown = 0;
     std::string example;
     for (uint32_t seed = 1; seed <= PlantedFaultWorlds; ++seed) {
-      const std::string divergence = firstDivergence(layer, seed, steps);
+      const std::string divergence = firstDivergence(now, seed, steps);
       if (divergence.empty()) continue;
       ++shown;
       if (example.empty()) example = "world " + std::to_string(seed) + ", " + divergence;
@@ -451,7 +448,6 @@ TEST(PlainIndexComparison, FaultsPlantedInTheIndexUpkeepShow) {
       EXPECT_EQ(shown, 0u) << fault.name << ": " << example;
     }
   }
-  platform::setCurrent(nullptr);
 }
 
 }  // namespace

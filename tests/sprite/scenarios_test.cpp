@@ -56,7 +56,7 @@ TEST(Scenario, AGoalLevelPassesWhenItsLastGoalSquareIsCovered) {
 
 TEST(Scenario, AMonsterWalksIntoThePlayerAndKillsIt) {
   SpriteWorld s;
-  s.platform.now = 424242;
+  s.w.now = 424242;
   addFloor(s);
   int p = s.addActor(Player, 300, 100);
   int m = s.addMonster(100, 100);

@@ -221,7 +221,7 @@ TEST(ContactCheck, AMonsterWithinOnePixelKillsAndTheDeathStepFollows) {
   };
   for (const Case& c : cases) {
     SpriteWorld s;
-    s.platform.now = 777;
+    s.w.now = 777;
     s.w.cheats.playerNoDead = c.noDead;
     int p = addPlayer(s, 100, 100);
     int second = addPlayer(s, 100, 300);
@@ -240,7 +240,7 @@ TEST(ContactCheck, AMonsterWithinOnePixelKillsAndTheDeathStepFollows) {
 // The touch step runs before the control step, whose death step sees the 0.
 TEST(DeathStep, AHarmfulTouchKillsWithinTheSameTick) {
   SpriteWorld s;
-  s.platform.now = 1234;
+  s.w.now = 1234;
   int p = addPlayer(s, 100, 100, {30, 0, 0});
   s.addBlock(100, 132, Harmful);
   s.tick();
@@ -254,9 +254,9 @@ TEST(DeathStep, AHarmfulTouchKillsWithinTheSameTick) {
 TEST(DeathStep, OnlyTheFirstDeathTakesTheTime) {
   SpriteWorld s;
   int p = addPlayer(s, 100, 100, {0, 0, 0});
-  s.platform.now = 5000;
+  s.w.now = 5000;
   deathStep(s.w, p);
-  s.platform.now = 9000;
+  s.w.now = 9000;
   s.hold(keyRight);
   deathStep(s.w, p);
   EXPECT_EQ(s.w.deathTime, 5000u);

@@ -1,19 +1,11 @@
 #include "tests/support/fake_platform.h"
 
-#include "game/shell/shell.h"
-#include "game/world/rules_host.h"
 
 namespace zandrix::testing {
 
-FakePlatform::FakePlatform() {
-  platform::setCurrent(this);
-  installShellHost();
-}
+FakePlatform::FakePlatform() = default;
 
-FakePlatform::~FakePlatform() {
-  setRulesHost(nullptr);
-  platform::setCurrent(nullptr);
-}
+FakePlatform::~FakePlatform() = default;
 
 bool FakePlatform::createMainWindow(std::string_view, int, int, platform::WindowProcedure proc) {
   procedure = std::move(proc);

@@ -29,7 +29,6 @@ class FakePlatform : public platform::Platform {
   void destroyMainWindow() override;
   platform::Surface& backBuffer() override { return surface; }
   void invalidate() override { ++invalidations; }
-  void paint() override { ++paints; }
   void startTimer(uint32_t) override { timerRunning = true; }
   void stopTimer() override { timerRunning = false; }
   int runMessageLoop() override { return quitCode; }
@@ -48,7 +47,6 @@ class FakePlatform : public platform::Platform {
   int64_t seconds = 12345;
   bool timerRunning = false;
   int invalidations = 0;
-  int paints = 0;
   int quitCode = 0;
   bool quitPosted = false;
   platform::WindowProcedure procedure;

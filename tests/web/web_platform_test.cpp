@@ -87,12 +87,10 @@ class WebPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override { page = FakePage{}; }
 
-  // A main window whose procedure notes every message but Paint.
+  // A main window whose procedure notes every message.
   void open(WebPlatform& layer) {
     ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [this, &layer](const Message& m) {
-      if (m.type != MessageType::Paint) {
-        delivered.push_back({m.type, m.wParam, m.lParam, layer.tickCount()});
-      }
+      delivered.push_back({m.type, m.wParam, m.lParam, layer.tickCount()});
       if (onMessage) onMessage(m);
       return true;
     }));

@@ -31,7 +31,6 @@
 
 #include "game/grid/grid.h"
 #include "game/world/world.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
@@ -415,13 +414,9 @@ int main(int argc, char** argv) {
   }
   blastable = std::any_of(start.board.begin(), start.board.begin() + GridCells,
                           [](uint8_t t) { return t == 8 || t == 18 || t == 20; });
-  std::ostringstream quiet;
-  platform::headless::HeadlessPlatform layer({}, std::nullopt, quiet);
-  platform::setCurrent(&layer);
   static World world;
   std::vector<Action> plan;
   const bool won = search(world, start, nodeLimit, plan);
-  platform::setCurrent(nullptr);
   if (!won) {
     std::cerr << "no win found\n";
     return 1;

@@ -64,13 +64,11 @@ std::string showLevel(const std::string& file, int record, const std::string& ou
   std::ostringstream out;
   platform::headless::HeadlessPlatform layer(platform::headless::parseScript(showScript(record)),
                                              std::nullopt, out);
-  platform::setCurrent(&layer);
   try {
-    runGame(7);
+    runGame(layer, 7);
   } catch (const platform::headless::RunEnded&) {
     // The script is over: the picture stands as the game drew it.
   }
-  platform::setCurrent(nullptr);
   if (!layer.writeScreenshot(picture.string())) return output + " cannot be written";
   return {};
 }

@@ -8,15 +8,11 @@
 
 #include "game/levels/levels.h"
 #include "game/shell/shell.h"
-#include "platform/headless/headless_platform.h"
 
 namespace zandrix::solve {
 namespace {
 
-void noFrame(World&) {}
-
-// The game's own passing sequence draws the menu and writes the save slot;
-// here only the state it leaves matters.
+// The game's goal check clears the cheats too; here only the pause matters.
 void markPassed(World& world) {
   world.levelPassed = 1;
   world.paused = 1;
@@ -25,7 +21,6 @@ void markPassed(World& world) {
 
 TickSteps replaySteps() {
   TickSteps steps = gameTickSteps();
-  steps.composeFrame = noFrame;
   steps.levelPassed = markPassed;
   return steps;
 }
@@ -49,20 +44,14 @@ const char* keyName(Key key) {
   return names[static_cast<int>(key)];
 }
 
-struct Replay::Layer {
-  std::ostringstream out;
-  platform::headless::HeadlessPlatform platform{{}, std::nullopt, out};
-};
-
 Replay::Replay(const std::filesystem::path& level, uint32_t seed)
-    : layer_(std::make_unique<Layer>()), home_(std::filesystem::current_path()) {
+    : home_(std::filesystem::current_path()) {
   work_ = std::filesystem::temp_directory_path() /
           ("zandrix-replay-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
   std::filesystem::remove_all(work_);
   std::filesystem::create_directories(work_ / "levels");
   std::filesystem::copy_file(std::filesystem::absolute(level), work_ / "levels" / "1.bin");
   std::filesystem::current_path(work_);
-  platform::setCurrent(&layer_->platform);
   World& w = theWorld();
   w = World{};
   w.resetForStart();
@@ -71,7 +60,6 @@ Replay::Replay(const std::filesystem::path& level, uint32_t seed)
 }
 
 Replay::~Replay() {
-  platform::setCurrent(nullptr);
   std::error_code ignored;
   std::filesystem::current_path(home_, ignored);
   std::filesystem::remove_all(work_, ignored);
@@ -105,7 +93,8 @@ std::string Replay::where() const {
 void Replay::runTick() {
   static const TickSteps steps = replaySteps();
   World& w = theWorld();
-  if (!w.paused && !w.levelPassed) tick(w, steps);
+  // The clock plays no part (a death ends the replay), and no frame is drawn.
+  if (!w.paused && !w.levelPassed) tick(w, 0, steps);
   ++ticks_;
   if (w.playerDead) throw ReplayError("the player dies at " + where());
 }

@@ -54,8 +54,6 @@ class Replay {
   void waited(int count);
   std::string where() const;
 
-  struct Layer;
-  std::unique_ptr<Layer> layer_;
   std::filesystem::path home_;
   std::filesystem::path work_;
   std::string script_;

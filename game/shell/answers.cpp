@@ -1,0 +1,34 @@
+// The shell's answers to what the rules report: the timer's tick and the
+// frame it makes due, the passed level's slot and menu, and the "Game over !"
+// box of a level that cannot be loaded.
+#include "game/levels/levels.h"
+#include "game/render/render.h"
+#include "game/shell/shell.h"
+
+namespace zandrix {
+
+void onTimer(Shell& shell) {
+  World& world = shell.world;
+  if (world.paused || world.levelPassed) return;
+  const TickReport report =
+      tick(world, shell.layer.tickCount(), [&shell](World&) { answerLevelPassed(shell); });
+  if (report.frameDue) showPlayFrame(shell);
+}
+
+void showPlayFrame(Shell& shell) {
+  composeFrame(shell.layer.backBuffer(), shell.world);
+  shell.layer.invalidate();
+}
+
+void answerLevelPassed(Shell& shell) {
+  if (!shell.world.gridMode) saveLevel(shell.world, SaveSlotPath);
+  showMenu(shell);
+}
+
+void loadLevelOrSayGameOver(Shell& shell, int32_t n) {
+  if (loadLevel(shell.world, n).levelNotLoadable) {
+    shell.layer.messageBox("Game over !", "Zandrix...", platform::BoxButtons::Ok);
+  }
+}
+
+}  // namespace zandrix
