@@ -191,6 +191,7 @@ void chooseFocusedItem(Shell& shell) {
 }
 
 void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
+  if (event.repeat) return;
   const bool back = (event.modifiers & platform::modifier::Shift) != 0;
   switch (event.key) {
     case platform::vk::F1: showControls(shell); break;

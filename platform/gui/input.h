@@ -39,6 +39,10 @@ struct InputEvent {
   int y = 0;
   bool rightButton = false;
   uint32_t modifiers = 0;  // bits of platform::modifier
+  // KeyDown: the key was already down, the keyboard repeats it. The menu
+  // moves only on fresh presses, so that a key held from play (a direction,
+  // Enter that fires) does not run through the menu the moment it opens.
+  bool repeat = false;
 };
 
 }  // namespace platform

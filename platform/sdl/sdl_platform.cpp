@@ -468,7 +468,8 @@ void SdlPlatform::handleForWindow(const SDL_Event& event) {
       if (event.key.keysym.mod & KMOD_ALT) return;
       const uint32_t key = virtualKey(event.key.keysym);
       if (key == 0) return;
-      deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, 0,
+      const uint32_t repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0 ? KeyRepeatBit : 0;
+      deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, repeat,
                modifiersHeld()});
       return;
     }

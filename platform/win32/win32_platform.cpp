@@ -335,7 +335,8 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
     case WM_KEYDOWN:
     case WM_KEYUP:
       deliver({message == WM_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp,
-               static_cast<uint32_t>(wParam), 0, modifiersHeld()});
+               static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam) & KeyRepeatBit,
+               modifiersHeld()});
       return 0;
     case WM_MOUSEMOVE:
       deliver({MessageType::MouseMove, 0, static_cast<uint32_t>(lParam), modifiersHeld()});

@@ -319,6 +319,26 @@ TEST_F(MenuTest, KeysMoveAHighlightAndChoose) {
   }
 }
 
+// A key held from play repeats into the menu: it moves nothing, and an Enter
+// that fired a moment ago chooses nothing.
+TEST_F(MenuTest, RepeatedKeysNeitherMoveNorChoose) {
+  world.levelPassed = 1;
+  const auto repeated = [this](uint32_t key) {
+    send(platform::MessageType::KeyDown, key, platform::KeyRepeatBit);
+  };
+  repeated(vk::Right);
+  repeated(vk::Right);
+  EXPECT_EQ(shell.menuFocus, None);
+  pressKey(vk::Down);
+  ASSERT_EQ(shell.menuFocus, layout::RestartRow);
+  repeated(vk::Down);
+  repeated(vk::Return);
+  EXPECT_EQ(shell.menuFocus, layout::RestartRow);
+  EXPECT_TRUE(inMenu());
+  pressKey(vk::Return);
+  EXPECT_TRUE(playing());
+}
+
 TEST_F(MenuTest, AClickTakesTheHighlightAwayAndTheNextMenuStartsPlain) {
   pressKey(vk::Down);
   ASSERT_EQ(shell.menuFocus, layout::ContinueRow);
