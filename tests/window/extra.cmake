@@ -10,3 +10,9 @@ target_sources(test_window PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl/display_se
 add_test(NAME window.full_screen
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/full_screen_test.sh $<TARGET_FILE:zandrix>)
 set_tests_properties(window.full_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# A collection from the launcher to its end by keys alone, on real windows.
+add_test(NAME window.keys_only
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keys_only_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zandrix-level>)
+set_tests_properties(window.keys_only PROPERTIES
+  RESOURCE_LOCK zandrix_dist SKIP_RETURN_CODE 77 TIMEOUT 180)
