@@ -336,7 +336,7 @@ void changeKeys(Dice& dice, World& fast, World& plain) {
 }
 
 // A tick of the game's steps on world with its block index in the given mode.
-void tickWith(World& world, uint32_t now, BlockIndex::Mode mode, const TickSteps& steps) {
+void tickWith(World& world, BlockIndex::Mode mode, const TickSteps& steps, uint32_t now) {
   BlockIndexScope index(world, mode);
   tick(world, now, steps);
 }
@@ -350,8 +350,8 @@ std::string firstDivergence(uint32_t& now, uint32_t seed, const TickSteps& steps
   for (int t = 0; t < TicksPerWorld && !fast->paused; ++t) {
     changeKeys(keys, *fast, *plain);
     ++now;
-    tickWith(*fast, now, BlockIndex::Mode::Cells, steps);
-    tickWith(*plain, now, BlockIndex::Mode::EveryBlock, steps);
+    tickWith(*fast, BlockIndex::Mode::Cells, steps, now);
+    tickWith(*plain, BlockIndex::Mode::EveryBlock, steps, now);
     const std::string difference = firstDifference(*fast, *plain);
     if (!difference.empty()) return "tick " + std::to_string(t + 1) + ": " + difference;
   }

@@ -216,6 +216,7 @@ test('a save outlives the browser: closed, started again on the same profile, "O
 
 // Esc, "Save", Yes and the box's OK: the state once the box is answered.
 async function saveFromPlay(page) {
+  await page.bringToFront();  // keys go to the tab in front, unthrottled
   await page.keyboard.press('Escape');
   await waitForState(page, (s) => s.menuShown === 1, 'the menu');
   await clickPicture(page, ...ClickSave);
@@ -240,6 +241,8 @@ test('two tabs of two collections keep both their saves', async () => {
     const second = await saveFromPlay(lands.page);
     assert.equal(second.menuShown, 0, 'the Lands save said "Ok !"');
     for (const tab of [supaplex, lands]) {
+      // A tab behind another has its timers throttled; the one read is in front.
+      await tab.page.bringToFront();
       await tab.page.reload();
       await waitForProgram(tab.page);
       // A saved game starts in the menu; a lost one would start play.
