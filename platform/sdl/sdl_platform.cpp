@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/gui/input.h"
+#include "platform/sdl/pad_script.h"
 
 namespace platform::sdl {
 
@@ -103,6 +104,11 @@ SdlPlatform::SdlPlatform(std::string_view programName)
     std::cerr << program_ << ": no display can be used: " << SDL_GetError() << '\n';
     return;
   }
+  // Game controllers are welcome but not needed: without them the keyboard plays.
+  // Pads already plugged in arrive as added devices with the first events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::cerr << program_ << ": game controllers cannot be used: " << SDL_GetError() << '\n';
+  }
   if (!showsOnScreen()) {
     std::cerr << program_ << ": no display can be used: no window system (is DISPLAY set?)\n";
     SDL_Quit();
@@ -134,6 +140,8 @@ SdlPlatform::SdlPlatform(std::string_view programName)
 }
 
 SdlPlatform::~SdlPlatform() {
+  endPadScript();
+  closePads();
   closeWindow(main_);
   if (ready_) SDL_Quit();
 }
@@ -389,6 +397,7 @@ int SdlPlatform::runMessageLoop() {
 }
 
 void SdlPlatform::pump(const Modal* modal) {
+  runPadScript();
   paintIfInvalidated();
   int timeout = -1;
   if (timerRunning()) {
@@ -448,6 +457,10 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   // The last window's close arrives as a window event above as well; the
   // quit event itself asks nothing more.
   if (event.type == SDL_QUIT) return;
+  if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+    handlePad(event, modal);
+    return;
+  }
   if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && isFullScreenKey(event)) {
     if (event.type == SDL_KEYDOWN && !event.key.repeat) setFullScreen(!main_.fullScreen);
     return;
@@ -534,6 +547,91 @@ void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
       return;
   }
   viewChanged_ = true;
+}
+
+namespace {
+
+std::optional<PadButton> padButton(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// A pad's presses reach a box or dialog as its keys, and the main window as
+// the key messages the keyboard sends.
+void SdlPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal) {
+  for (const InputEvent& event : events) {
+    if (modal) {
+      modal->view->handle(event);
+      viewChanged_ = true;
+    } else if (main_.window) {
+      deliver({event.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
+               event.key, 0, 0});
+    }
+  }
+}
+
+void SdlPlatform::handlePad(const SDL_Event& event, const Modal* modal) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+      if (pad == nullptr) return;
+      const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads_.count(id) != 0) {
+        SDL_GameControllerClose(pad);  // opened once already; SDL counts the opens
+        return;
+      }
+      pads_[id] = pad;
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const int32_t id = event.cdevice.which;
+      auto it = pads_.find(id);
+      if (it == pads_.end()) return;
+      if (id == playingPad_) {
+        // Nothing it held stays down: the player stops.
+        deliverPadKeys(padKeys_.releaseAll(), modal);
+        playingPad_ = -1;
+      }
+      SDL_GameControllerClose(it->second);
+      pads_.erase(it);
+      return;
+    }
+    default:
+      break;
+  }
+  const int32_t id = event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which : event.cbutton.which;
+  if (pads_.count(id) == 0) return;
+  if (playingPad_ < 0) playingPad_ = id;
+  if (id != playingPad_) return;
+  const PadTarget target = modal ? PadTarget::View : PadTarget::Window;
+  if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+    const std::optional<PadButton> button = padButton(event.cbutton.button);
+    if (!button) return;
+    deliverPadKeys(padKeys_.button(*button, event.type == SDL_CONTROLLERBUTTONDOWN, target), modal);
+  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+    // The left stick moves as the d-pad does; the other axes are not used.
+    if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    deliverPadKeys(padKeys_.stick(event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY, event.caxis.value), modal);
+  }
+}
+
+void SdlPlatform::closePads() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  playingPad_ = -1;
 }
 
 void SdlPlatform::runModal(const Modal& modal) {

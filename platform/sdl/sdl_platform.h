@@ -4,6 +4,10 @@
 // the game never sees those keys.
 #pragma once
 
+#include <map>
+#include <vector>
+
+#include "platform/gui/pad_keys.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +22,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace platform::sdl {
 
@@ -79,6 +85,9 @@ class SdlPlatform : public LoopBackend {
   void handleForWindow(const SDL_Event& event);
   void handleForView(const SDL_Event& event, const Modal& modal);
   void runModal(const Modal& modal);
+  void handlePad(const SDL_Event& event, const Modal* modal);
+  void deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal);
+  void closePads();
   int chooseWindowScale();
   bool isFullScreenKey(const SDL_Event& event);
   void setFullScreen(bool fullScreen);
@@ -108,6 +117,11 @@ class SdlPlatform : public LoopBackend {
   uint32_t periodMs_ = 30;
   uint64_t nextTimer_ = 0;
   bool viewChanged_ = false;
+  // The game controllers plugged in, by instance; the first that sends
+  // input plays, the others are ignored until it is pulled out.
+  std::map<int32_t, SDL_GameController*> pads_;
+  int32_t playingPad_ = -1;
+  PadKeys padKeys_;
 };
 
 }  // namespace platform::sdl

@@ -16,3 +16,8 @@ add_test(NAME window.keys_only
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keys_only_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zandrix-level>)
 set_tests_properties(window.keys_only PROPERTIES
   RESOURCE_LOCK zandrix_dist SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# Game controllers on a real window, attached by the test builds' hook.
+add_test(NAME window.game_controller
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pad_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
+set_tests_properties(window.game_controller PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
