@@ -192,6 +192,12 @@ void chooseFocusedItem(Shell& shell) {
 
 void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
   if (event.repeat) return;
+  // A pad's East (and West) bomb in play, as Space does; in the menu they go
+  // back, as in the boxes, while the keyboard's Space chooses.
+  if (event.key == platform::vk::Space && (event.modifiers & platform::modifier::Pad) != 0) {
+    onEscape(shell);
+    return;
+  }
   const bool back = (event.modifiers & platform::modifier::Shift) != 0;
   switch (event.key) {
     case platform::vk::F1: showControls(shell); break;

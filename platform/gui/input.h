@@ -18,6 +18,8 @@ namespace modifier {
 constexpr uint32_t Shift = 1u << 0;
 constexpr uint32_t Control = 1u << 1;
 constexpr uint32_t Alt = 1u << 2;
+// Not a key: the event came from a game controller's button or stick.
+constexpr uint32_t Pad = 1u << 3;
 }  // namespace modifier
 
 struct InputEvent {

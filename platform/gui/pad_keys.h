@@ -6,7 +6,8 @@
 // In play: the d-pad and the left stick are the arrows, South fires (Enter),
 // West and East set or detonate a bomb (Space), Start is Esc and Back is F1.
 // In the layer's boxes and dialogs: the d-pad is the arrows, South chooses
-// (Enter) and East goes back (Esc).
+// (Enter) and East goes back (Esc). The main window's events carry
+// modifier::Pad, so that the game's menu can take East as going back too.
 #pragma once
 
 #include <array>

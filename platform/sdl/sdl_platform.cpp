@@ -578,7 +578,7 @@ void SdlPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Mo
       viewChanged_ = true;
     } else if (main_.window) {
       deliver({event.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               event.key, 0, 0});
+               event.key, 0, modifier::Pad});
     }
   }
 }

@@ -339,6 +339,25 @@ TEST_F(MenuTest, RepeatedKeysNeitherMoveNorChoose) {
   EXPECT_TRUE(playing());
 }
 
+// A pad's East arrives as Space marked as the pad's: in the menu it goes back
+// as Esc does, where the keyboard's Space chooses.
+TEST_F(MenuTest, APadsEastGoesBackWhereTheKeyboardsSpaceChooses) {
+  const auto fromPad = [this](uint32_t key) {
+    windowProcedure(shell, platform::Message{platform::MessageType::KeyDown, key, 0, platform::modifier::Pad});
+  };
+  fromPad(vk::Down);
+  ASSERT_EQ(shell.menuFocus, layout::ContinueRow);
+  fromPad(vk::Up);
+  fromPad(vk::Space);
+  EXPECT_TRUE(playing());
+  EXPECT_TRUE(fake.boxes.empty());
+  world.levelPassed = 1;
+  fromPad(vk::Escape);
+  ASSERT_TRUE(inMenu());
+  fromPad(vk::Space);  // the passed menu is left only through its commands
+  EXPECT_TRUE(inMenu());
+}
+
 TEST_F(MenuTest, AClickTakesTheHighlightAwayAndTheNextMenuStartsPlain) {
   pressKey(vk::Down);
   ASSERT_EQ(shell.menuFocus, layout::ContinueRow);

@@ -100,7 +100,7 @@ pad 1 release right
 sleep 0.3
 
 # Start opens the menu; the first d-pad press shows the highlight on
-# "Continue Game", South chooses it.
+# "Continue Game", South chooses it; East leaves the menu.
 teal="srgb(0,130,107)"
 tap 1 start
 expect_pixel 320 400 "$teal" "the menu after Start"
@@ -109,6 +109,11 @@ tap 1 down
 expect_pixel 328 203 "srgb(255,255,0)" "the d-pad's highlight on Continue Game"
 tap 1 south
 expect_pixel 320 400 "srgb(190,190,190)" "the play view after South on Continue Game"
+# East goes back out of the menu, as Esc does.
+tap 1 start
+expect_pixel 320 400 "$teal" "the menu after Start again"
+tap 1 east
+expect_pixel 320 400 "srgb(190,190,190)" "the play view after East in the menu"
 
 # A second pad plugged in waits: the first one plays.
 pad attach
