@@ -60,6 +60,8 @@ foreach(page zandrix.6 zandrix-start.6 zandrix-level.1 debian/changelog)
   list(APPEND zandrix_compressed ${zandrix_docs}/${name}.gz)
 endforeach()
 add_custom_target(desktop_docs ALL DEPENDS ${zandrix_compressed})
+set(ZANDRIX_HOMEPAGE "https://zandrix.example.org/" CACHE STRING
+  "Where the page is served, with the screenshots beside it (ends with a slash)")
 configure_file(${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.metainfo.xml.in
   ${zandrix_docs}/org.zandrix.zandrix.metainfo.xml @ONLY)
 
@@ -75,7 +77,18 @@ set(ZANDRIX_INSTALL_GAMESDIR games CACHE STRING "Where the starter zandrix-start
 set(zandrix_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/zandrix)
 set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/zandrix)
 install(TARGETS start zandrix RUNTIME DESTINATION ${zandrix_program_dir})
-install(TARGETS zandrix-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The level maker's tool belongs to the game: it goes with the starter, as
+# Debian keeps a games package's programs in /usr/games.
+install(TARGETS zandrix-level RUNTIME DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
+# Nothing in the installed programs that a player's system never reads: the
+# compiler's notes go, as Debian's own packaging tools strip them.
+if(ZANDRIX_STRIP_INSTALL AND CMAKE_STRIP)
+  foreach(installed ${zandrix_program_dir}/start ${zandrix_program_dir}/zandrix
+                    ${ZANDRIX_INSTALL_GAMESDIR}/zandrix-level)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed}\")")
+  endforeach()
+endif()
 set(zandrix_level_excludes PATTERN ".*" EXCLUDE)
 foreach(name IN LISTS zandrix_save_slot_names)
   list(APPEND zandrix_level_excludes PATTERN ${name} EXCLUDE)
@@ -123,6 +136,8 @@ install(FILES ${zandrix_docs}/zandrix-level.1.gz DESTINATION ${CMAKE_INSTALL_MAN
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
 install(FILES ${zandrix_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zandrix)
 
 # The Debian package: `cpack -G DEB` in a release build.
 set(CPACK_PACKAGE_NAME zandrix)

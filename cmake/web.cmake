@@ -48,25 +48,35 @@ function(zandrix_web_page)
     -sASYNCIFY_STACK_SIZE=131072
     -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=0
-    # The level files are mostly repeated pixels: the packed file system is
-    # kept compressed and unpacked as it is read.
-    -sLZ4=1
-    "-sEXPORTED_RUNTIME_METHODS=['FS']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     "SHELL:--js-library ${web}/zandrix-library.js"
     "SHELL:--pre-js ${web}/zandrix-pre.js")
+  target_link_options(zandrix-web PRIVATE ${options})
+  set_target_properties(zandrix-web PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${ZANDRIX_PAGE_DIR}
+    LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
+
+  # The levels, packed by us: the page unpacks them before the program starts.
+  find_program(ZANDRIX_GZIP gzip REQUIRED)
   set(packed)
   foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
     if(NOT IS_DIRECTORY ${ZANDRIX_WEB_LEVELS}/${collection})
       message(FATAL_ERROR "no levels of ${collection} in ${ZANDRIX_WEB_LEVELS}")
     endif()
-    list(APPEND options "SHELL:--preload-file ${ZANDRIX_WEB_LEVELS}/${collection}@/${collection}/levels")
     file(GLOB files CONFIGURE_DEPENDS ${ZANDRIX_WEB_LEVELS}/${collection}/*)
     list(APPEND packed ${files})
   endforeach()
-  target_link_options(zandrix-web PRIVATE ${options})
-  set_target_properties(zandrix-web PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${ZANDRIX_PAGE_DIR}
-    LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js;${packed}")
+  string(REPLACE ";" "," collections_arg "${ZANDRIX_COLLECTIONS}")
+  string(REPLACE ";" "," save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
+  set(levels_archive ${ZANDRIX_PAGE_DIR}/zandrix-levels.tar.gz)
+  add_custom_command(OUTPUT ${levels_archive}
+    COMMAND ${CMAKE_COMMAND} -DLEVELS=${ZANDRIX_WEB_LEVELS} -DCOLLECTIONS=${collections_arg}
+      -DSAVE_SLOT_FILES=${save_slot_arg} -DWORK=${PROJECT_BINARY_DIR}/levels-packing
+      -DOUTPUT=${levels_archive} -DGZIP=${ZANDRIX_GZIP}
+      -P ${PROJECT_SOURCE_DIR}/cmake/web-pack.cmake
+    DEPENDS ${packed} ${PROJECT_SOURCE_DIR}/cmake/web-pack.cmake
+    COMMENT "Packing the page's levels"
+    VERBATIM)
 
   set(copied)
   foreach(name index.html zandrix-page.js zandrix-page.css)
@@ -76,5 +86,46 @@ function(zandrix_web_page)
       VERBATIM)
     list(APPEND copied ${ZANDRIX_PAGE_DIR}/${name})
   endforeach()
-  add_custom_target(page ALL DEPENDS zandrix-web ${copied})
+  # The licence the footer links, and the screenshots the AppStream metadata
+  # names, served beside the page.
+  add_custom_command(OUTPUT ${ZANDRIX_PAGE_DIR}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${ZANDRIX_PAGE_DIR}/LICENSE.txt
+    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
+    VERBATIM)
+  list(APPEND copied ${ZANDRIX_PAGE_DIR}/LICENSE.txt)
+  file(GLOB screenshots CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dist/screenshots/*.png)
+  foreach(screenshot IN LISTS screenshots)
+    get_filename_component(name ${screenshot} NAME)
+    add_custom_command(OUTPUT ${ZANDRIX_PAGE_DIR}/screenshots/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${screenshot} ${ZANDRIX_PAGE_DIR}/screenshots/${name}
+      DEPENDS ${screenshot}
+      VERBATIM)
+    list(APPEND copied ${ZANDRIX_PAGE_DIR}/screenshots/${name})
+  endforeach()
+
+  # Beside each text file of the page its precompressed forms, for servers
+  # that serve them (gzip_static, brotli_static, or by content negotiation):
+  # .gz always, .br when Debian's brotli is installed. The levels' archive and
+  # the pictures are compressed already.
+  find_program(ZANDRIX_BROTLI brotli)
+  if(NOT ZANDRIX_BROTLI)
+    message(STATUS "brotli not found (Debian: brotli): the page gets no .br files")
+  endif()
+  set(compressed)
+  foreach(name index.html zandrix-page.js zandrix-page.css LICENSE.txt zandrix-web.js zandrix-web.wasm)
+    set(file ${ZANDRIX_PAGE_DIR}/${name})
+    set(outputs ${file}.gz)
+    set(commands COMMAND ${ZANDRIX_GZIP} -9nkf ${file})
+    if(ZANDRIX_BROTLI)
+      list(APPEND outputs ${file}.br)
+      list(APPEND commands COMMAND ${ZANDRIX_BROTLI} -q 11 -kf ${file})
+    endif()
+    add_custom_command(OUTPUT ${outputs} ${commands}
+      DEPENDS ${file} zandrix-web
+      VERBATIM)
+    list(APPEND compressed ${outputs})
+  endforeach()
+  set_property(TARGET zandrix-web APPEND PROPERTY BYPRODUCTS
+    ${ZANDRIX_PAGE_DIR}/zandrix-web.js ${ZANDRIX_PAGE_DIR}/zandrix-web.wasm)
+  add_custom_target(page ALL DEPENDS zandrix-web ${copied} ${levels_archive} ${compressed})
 endfunction()

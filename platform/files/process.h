@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -27,5 +28,18 @@ class InstanceLock {
   explicit InstanceLock(int fd) : fd_(fd) {}
   int fd_;
 };
+
+// The single-copy lock's name for one desktop session: the base name with
+// the session's display (the Wayland display, else the X display without its
+// screen number), so that two logins of one user each play while two copies
+// on one desktop do not. Without a display the base name alone.
+inline std::string sessionLockName(std::string_view base, std::string_view waylandDisplay,
+                                   std::string_view x11Display) {
+  if (!waylandDisplay.empty()) return std::string(base) + "-" + std::string(waylandDisplay);
+  if (x11Display.empty()) return std::string(base);
+  const size_t colon = x11Display.rfind(':');
+  const size_t screen = x11Display.find('.', colon == std::string_view::npos ? 0 : colon);
+  return std::string(base) + "-" + std::string(x11Display.substr(0, screen));
+}
 
 }  // namespace platform

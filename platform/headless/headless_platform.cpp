@@ -56,24 +56,11 @@ char typedCharacter(uint32_t key) {
   return 0;
 }
 
-void copyClientArea(const Surface& from, Surface& to) {
-  const int width = std::min(from.width(), to.width());
-  const int height = std::min(from.height(), to.height());
-  for (int y = 0; y < height; ++y) {
-    const Colour* source = from.pixels().data() + static_cast<size_t>(y) * from.width();
-    std::copy(source, source + width,
-              to.pixels().data() + static_cast<size_t>(y) * to.width());
-  }
-}
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::vector<Command> script,
                                    std::optional<int64_t> totalPeriods, std::ostream& out)
-    : script_(std::move(script)),
-      out_(out),
-      backBuffer_(BackBufferWidth, BackBufferHeight, LightGrey),
-      picture_(ClientWidth, ClientHeight, LightGrey) {
+    : ViewLoop(BackBufferWidth, BackBufferHeight), script_(std::move(script)), out_(out) {
   if (totalPeriods) {
     Command rest;
     rest.kind = Command::Kind::TickUntil;
@@ -95,56 +82,27 @@ void HeadlessPlatform::destroyMainWindow() {
   detachWindow();
 }
 
-void HeadlessPlatform::paint() { copyClientArea(backBuffer_, picture_); }
-
-void HeadlessPlatform::startTimer(uint32_t) { startTimerState(); }
-
 int64_t HeadlessPlatform::secondsNow() {
   return FirstSecond + static_cast<int64_t>((clock_ - FirstTickCount) / 1000);
 }
 
-int HeadlessPlatform::runMessageLoop() {
-  int code = 0;
-  while (!takeQuit(code)) {
-    paintIfInvalidated();
-    step(Context::Window);
-  }
-  return code;
+void HeadlessPlatform::pump(const Modal* modal) {
+  paintIfInvalidated();
+  step(modal);
 }
 
 BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
                                        BoxButtons buttons) {
   out_ << "box " << quoted(text) << ' ' << quoted(caption) << ' '
        << (buttons == BoxButtons::Ok ? "OK" : "Yes/No") << std::endl;
-  MessageBoxView box{std::string(text), std::string(caption), buttons, ClientWidth,
-                     ClientHeight};
-  runView(box, Context::Box);
-  out_ << "answer " << buttonName(box.answer()) << std::endl;
-  return box.answer();
-}
-
-int HeadlessPlatform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-  DialogView view(dialog, procedure, ClientWidth, ClientHeight);
-  view.start();
-  runView(view, Context::Dialog);
-  return view.result();
-}
-
-int HeadlessPlatform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                                      const Bitmap*) {
-  // The dialog is a window of its own here: its area is the dialog itself.
-  DialogView probe(dialog, procedure, 0, 0);
-  DialogView view(dialog, procedure, probe.pixelWidth(), probe.pixelHeight());
-  view.start();
-  runView(view, Context::Dialog);
-  return view.result();
+  const BoxAnswer answer = ViewLoop::messageBox(text, caption, buttons);
+  out_ << "answer " << buttonName(answer) << std::endl;
+  return answer;
 }
 
 Surface HeadlessPlatform::windowPicture() const {
   if (endPicture_) return *endPicture_;
-  Surface picture = picture_;
-  drawViews(picture);
-  return picture;
+  return pictureWithViews();
 }
 
 bool HeadlessPlatform::writeScreenshot(const std::string& file) const {
@@ -154,7 +112,7 @@ bool HeadlessPlatform::writeScreenshot(const std::string& file) const {
 void HeadlessPlatform::runPeriod() {
   ++periods_;
   clock_ += PeriodMs;
-  if (timerRunning()) deliverAndPaint({MessageType::Timer, 1, 0});
+  if (timerRunning()) deliverTimer();
   if (periodEnded) periodEnded();
 }
 
@@ -164,22 +122,7 @@ bool HeadlessPlatform::deliverAndPaint(const Message& message) {
   return result;
 }
 
-void HeadlessPlatform::runView(ModalView& view, Context context) {
-  if (view.finished()) return;
-  pushView(&view);
-  try {
-    while (!view.finished()) {
-      paintIfInvalidated();
-      step(context);
-    }
-  } catch (...) {
-    popView();
-    throw;
-  }
-  popView();
-}
-
-void HeadlessPlatform::step(Context context) {
+void HeadlessPlatform::step(const Modal* modal) {
   if (next_ >= script_.size()) {
     // Keep the picture as it stands, open boxes included, for the end of
     // the run: the boxes themselves go as the exception unwinds them.
@@ -194,16 +137,12 @@ void HeadlessPlatform::step(Context context) {
     fileCommand(command);
     return;
   }
-  switch (context) {
-    case Context::Window:
-      windowCommand(command);
-      break;
-    case Context::Box:
-      boxCommand(command, *static_cast<MessageBoxView*>(views().back()));
-      break;
-    case Context::Dialog:
-      dialogCommand(command, *static_cast<DialogView*>(views().back()));
-      break;
+  if (!modal) {
+    windowCommand(command);
+  } else if (auto* box = dynamic_cast<MessageBoxView*>(modal->view)) {
+    boxCommand(command, *modal, *box);
+  } else {
+    dialogCommand(command, *modal, *static_cast<DialogView*>(modal->view));
   }
 }
 
@@ -271,25 +210,27 @@ void HeadlessPlatform::windowCommand(Command& command) {
   }
 }
 
-void HeadlessPlatform::viewInput(const Command& command, ModalView& view) {
+// A key also types its character; a click is a move, a press and a release.
+// Input after the view's answer goes nowhere.
+void HeadlessPlatform::viewInput(const Command& command, const Modal& modal) {
   using Kind = Command::Kind;
   InputEvent event;
   switch (command.kind) {
     case Kind::KeyDown:
       event.kind = InputEvent::Kind::KeyDown;
       event.key = command.key;
-      view.handle(event);
-      if (char typed = typedCharacter(command.key); typed != 0 && !view.finished()) {
+      handleInput(event, &modal);
+      if (char typed = typedCharacter(command.key); typed != 0) {
         InputEvent character;
         character.kind = InputEvent::Kind::Character;
         character.character = typed;
-        view.handle(character);
+        handleInput(character, &modal);
       }
       break;
     case Kind::KeyUp:
       event.kind = InputEvent::Kind::KeyUp;
       event.key = command.key;
-      view.handle(event);
+      handleInput(event, &modal);
       break;
     case Kind::Move:
     case Kind::Click:
@@ -298,20 +239,19 @@ void HeadlessPlatform::viewInput(const Command& command, ModalView& view) {
       event.y = command.y;
       event.rightButton = command.kind == Kind::RightClick;
       event.kind = InputEvent::Kind::MouseMove;
-      view.handle(event);
-      if (command.kind == Kind::Move || view.finished()) break;
+      handleInput(event, &modal);
+      if (command.kind == Kind::Move) break;
       event.kind = InputEvent::Kind::MouseDown;
-      view.handle(event);
-      if (view.finished()) break;
+      handleInput(event, &modal);
       event.kind = InputEvent::Kind::MouseUp;
-      view.handle(event);
+      handleInput(event, &modal);
       break;
     default:
       break;
   }
 }
 
-void HeadlessPlatform::boxCommand(Command& command, MessageBoxView& box) {
+void HeadlessPlatform::boxCommand(Command& command, const Modal& modal, MessageBoxView& box) {
   using Kind = Command::Kind;
   switch (command.kind) {
     case Kind::Answer:
@@ -331,12 +271,13 @@ void HeadlessPlatform::boxCommand(Command& command, MessageBoxView& box) {
       // does nothing, as on the original platform.
       break;
     default:
-      viewInput(command, box);
+      viewInput(command, modal);
       break;
   }
 }
 
-void HeadlessPlatform::dialogCommand(Command& command, DialogView& dialog) {
+void HeadlessPlatform::dialogCommand(Command& command, const Modal& modal,
+                                     DialogView& dialog) {
   using Kind = Command::Kind;
   const std::string id = std::to_string(command.id);
   switch (command.kind) {
@@ -363,7 +304,7 @@ void HeadlessPlatform::dialogCommand(Command& command, DialogView& dialog) {
     case Kind::Close:
       break;  // the main window is disabled while the dialog is open
     default:
-      viewInput(command, dialog);
+      viewInput(command, modal);
       break;
   }
 }

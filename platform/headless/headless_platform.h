@@ -11,7 +11,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/gui/modal.h"
-#include "platform/loop_backend.h"
+#include "platform/view_loop.h"
 
 namespace platform::headless {
 
@@ -19,7 +19,7 @@ namespace platform::headless {
 // periods of --ticks): the run ends where it stands, possibly inside a box.
 struct RunEnded {};
 
-class HeadlessPlatform : public LoopBackend {
+class HeadlessPlatform : public ViewLoop {
  public:
   static constexpr int BackBufferWidth = 1024;
   static constexpr int BackBufferHeight = 768;
@@ -43,17 +43,11 @@ class HeadlessPlatform : public LoopBackend {
                         WindowProcedure procedure) override;
   void showMainWindow() override {}
   void destroyMainWindow() override;
-  Surface& backBuffer() override { return backBuffer_; }
-  void paint() override;
-  void startTimer(uint32_t periodMs) override;
-  int runMessageLoop() override;
-  uint32_t tickCount() override { return clock_; }
+  // Takes the picture; nothing is shown.
+  void paint() override { takePicture(); }
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
                        BoxButtons buttons) override;
-  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
-  int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                      const Bitmap* icon) override;
 
   // The client area as the window shows it now: the last painted picture
   // with the open boxes and dialogs over it.
@@ -63,29 +57,34 @@ class HeadlessPlatform : public LoopBackend {
   int64_t periodsPassed() const { return periods_; }
   bool boxOpen() const { return !views().empty(); }
 
- private:
-  enum class Context { Window, Box, Dialog };
+ protected:
+  uint64_t nowMs() const override { return clock_; }
+  // Time passes only in the script's periods: a round is one step of it.
+  void pump(const Modal* modal) override;
+  void takeInput(int, const Modal* modal) override { step(modal); }
+  void showMain(const Surface&) override {}
+  void showDialogWindow(const Surface&) override {}
+  bool openDialogWindow(std::string_view, int, int, const Bitmap*) override { return true; }
+  bool viewsAlwaysOverPicture() const override { return true; }
 
+ private:
   void runPeriod();
-  // Delivers a message, then a Paint when the window was invalidated.
+  // Delivers a message, then paints when the window was invalidated.
   bool deliverAndPaint(const Message& message);
-  // Carries out the next step of the input in the given context; throws
-  // RunEnded when there is none.
-  void step(Context context);
+  // Carries out the next step of the input for the window or the open view;
+  // throws RunEnded when there is none.
+  void step(const Modal* modal);
   void windowCommand(Command& command);
-  void boxCommand(Command& command, MessageBoxView& box);
-  void dialogCommand(Command& command, DialogView& dialog);
-  void viewInput(const Command& command, ModalView& view);
+  void boxCommand(Command& command, const Modal& modal, MessageBoxView& box);
+  void dialogCommand(Command& command, const Modal& modal, DialogView& dialog);
+  void viewInput(const Command& command, const Modal& modal);
   bool periodsCommand(Command& command);
   void fileCommand(const Command& command);
-  void runView(ModalView& view, Context context);
 
   std::vector<Command> script_;
   size_t next_ = 0;
   std::ostream& out_;
 
-  Surface backBuffer_;
-  Surface picture_;
   uint32_t clock_ = FirstTickCount;
   int64_t periods_ = 0;
   std::optional<Surface> endPicture_;

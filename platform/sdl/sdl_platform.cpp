@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -59,11 +58,6 @@ uint32_t virtualKey(const SDL_Keysym& key) {
   }
 }
 
-void setPoint(InputEvent& input, PicturePoint point) {
-  input.x = point.x;
-  input.y = point.y;
-}
-
 // Without a window system SDL falls back to drivers that draw nowhere; the
 // game would then run unseen. Those drivers count only when asked for.
 bool showsOnScreen() {
@@ -88,10 +82,7 @@ uint32_t modifiersHeld() {
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string_view programName)
-    : program_(programName),
-      backBuffer_(ClientWidth, ClientHeight, LightGrey),
-      picture_(ClientWidth, ClientHeight, LightGrey),
-      overlay_(ClientWidth, ClientHeight, LightGrey) {
+    : ViewLoop(ClientWidth, ClientHeight), program_(programName) {
   // Signals keep their usual meaning: a terminal's Ctrl+C or a kill ends the
   // program instead of arriving as a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -103,12 +94,12 @@ SdlPlatform::SdlPlatform(std::string_view programName)
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << program_ << ": no display can be used: " << SDL_GetError() << '\n';
     return;
-  }
-  // Game controllers are welcome but not needed: without them the keyboard plays.
+  }  // Game controllers are welcome but not needed: without them the keyboard plays.
   // Pads already plugged in arrive as added devices with the first events.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::cerr << program_ << ": game controllers cannot be used: " << SDL_GetError() << '\n';
   }
+
   if (!showsOnScreen()) {
     std::cerr << program_ << ": no display can be used: no window system (is DISPLAY set?)\n";
     SDL_Quit();
@@ -131,8 +122,7 @@ SdlPlatform::SdlPlatform(std::string_view programName)
   }
   // The back buffer is the desktop's size, as the game expects of it, and
   // never smaller than the client area it is painted into.
-  backBuffer_ = Surface(std::max(desktopWidth_, ClientWidth), std::max(desktopHeight_, ClientHeight),
-                        LightGrey);
+  resizeBackBuffer(desktopWidth_, desktopHeight_);
   settingsPath_ = displaySettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   settings_ = readDisplaySettings(settingsPath_);
   windowScale_ = chooseWindowScale();
@@ -142,6 +132,7 @@ SdlPlatform::SdlPlatform(std::string_view programName)
 SdlPlatform::~SdlPlatform() {
   endPadScript();
   closePads();
+  while (!dialogWindows_.empty()) closeDialogWindow();
   closeWindow(main_);
   if (ready_) SDL_Quit();
 }
@@ -296,29 +287,6 @@ bool SdlPlatform::isFullScreenKey(const SDL_Event& event) {
   return swallowed;
 }
 
-void SdlPlatform::presentMain() {
-  if (!main_.window) return;
-  if (views().empty()) {
-    show(main_, picture_);
-    return;
-  }
-  // The views are drawn onto a copy: the picture itself stays what the game
-  // painted, so that closing a box shows the game again at once.
-  overlay_ = picture_;
-  drawViews(overlay_);
-  show(main_, overlay_);
-}
-
-void SdlPlatform::presentModal(const Modal& modal) {
-  if (modal.window == &main_) {
-    presentMain();
-    return;
-  }
-  Surface picture(modal.window->width, modal.window->height, LightGrey);
-  modal.view->draw(picture);
-  show(*modal.window, picture);
-}
-
 bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                                    WindowProcedure procedure) {
   if (!ready_ || main_.window) return false;
@@ -327,8 +295,7 @@ bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int o
   if (width <= 0 || height <= 0) return false;
   std::string name(title);
   if (!openWindow(main_, name.c_str(), width, height, 0)) return false;
-  picture_ = Surface(width, height, LightGrey);
-  overlay_ = picture_;
+  openPicture(width, height);
   attachWindow(std::move(procedure));
   // The game reads keys, not typed text; text input is on only while a box
   // or dialog with edit fields may want it.
@@ -352,110 +319,32 @@ void SdlPlatform::destroyMainWindow() {
   detachWindow();
 }
 
-namespace {
-
-// Copies the back buffer's rows that differ into the picture; true when any did.
-bool takeChangedRows(const Surface& from, Surface& to) {
-  const int width = std::min(from.width(), to.width());
-  const int height = std::min(from.height(), to.height());
-  const size_t bytes = static_cast<size_t>(width) * sizeof(Colour);
-  bool changed = false;
-  for (int y = 0; y < height; ++y) {
-    const Colour* source = from.pixels().data() + static_cast<size_t>(y) * from.width();
-    Colour* target = to.pixels().data() + static_cast<size_t>(y) * to.width();
-    if (std::memcmp(source, target, bytes) == 0) continue;
-    std::memcpy(target, source, bytes);
-    changed = true;
-  }
-  return changed;
-}
-
-}  // namespace
-
-// The game composes a frame every few ticks whether or not anything moved; a
-// frame like the one shown is not sent to the window again.
-void SdlPlatform::paint() {
-  const bool changed = takeChangedRows(backBuffer_, picture_);
-  if (changed || exposed_ || !views().empty()) presentMain();
-  exposed_ = false;
-}
-
-void SdlPlatform::startTimer(uint32_t periodMs) {
-  periodMs_ = std::max<uint32_t>(periodMs, 1);
-  nextTimer_ = SDL_GetTicks64() + periodMs_;
-  startTimerState();
-}
-
-uint32_t SdlPlatform::tickCount() { return SDL_GetTicks(); }
+uint64_t SdlPlatform::nowMs() const { return SDL_GetTicks64(); }
 
 int64_t SdlPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
-int SdlPlatform::runMessageLoop() {
-  int code = 0;
-  while (!takeQuit(code)) pump(nullptr);
-  return code;
+const SdlPlatform::Window& SdlPlatform::windowOf(const Modal& modal) const {
+  if (modal.overMain || dialogWindows_.empty()) return main_;
+  return *dialogWindows_.back();
 }
 
-void SdlPlatform::pump(const Modal* modal) {
+void SdlPlatform::takeInput(int timeoutMs, const Modal* modal) {
   runPadScript();
-  paintIfInvalidated();
-  int timeout = -1;
-  if (timerRunning()) {
-    const uint64_t now = SDL_GetTicks64();
-    timeout = now >= nextTimer_ ? 0 : static_cast<int>(nextTimer_ - now);
-  }
   SDL_Event event;
-  const bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0
-                               : SDL_WaitEventTimeout(&event, timeout) != 0;
-  if (got) {
-    handle(event, modal);
-    // Input that follows the answer of a box belongs to whatever is below it.
-    while (!(modal && modal->view->finished()) && SDL_PollEvent(&event)) handle(event, modal);
-  }
-  if (modal && viewChanged_) {
-    viewChanged_ = false;
-    presentModal(*modal);
-  }
-  paintIfInvalidated();
-  // One period, one message: a late period is not made up by a burst, and
-  // the next one is counted from now when more than a period was missed.
-  if (timerRunning()) {
-    const uint64_t now = SDL_GetTicks64();
-    if (now >= nextTimer_) {
-      nextTimer_ += periodMs_;
-      if (nextTimer_ <= now) nextTimer_ = now + periodMs_;
-      deliver({MessageType::Timer, 1, 0});
-      paintIfInvalidated();
-    }
-  }
+  const bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0
+                                 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+  if (!got) return;
+  handle(event, modal);
+  while (!(modal && modal->view->finished()) && SDL_PollEvent(&event)) handle(event, modal);
 }
 
 void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   if (event.type == SDL_WINDOWEVENT) {
-    const auto& window = event.window;
-    if (main_.window && window.windowID == main_.id) {
-      fitFrameToDesktop();
-      if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        exposed_ = true;
-        invalidate();
-        presentMain();
-      }
-      // While a box or dialog is open the main window is disabled and its
-      // close box does nothing.
-      if (window.event == SDL_WINDOWEVENT_CLOSE && !modal) {
-        if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
-      }
-    } else if (modal && modal->ownWindowDialog && window.windowID == modal->window->id) {
-      if (window.event == SDL_WINDOWEVENT_EXPOSED) viewChanged_ = true;
-      if (window.event == SDL_WINDOWEVENT_CLOSE) {
-        modal->ownWindowDialog->cancel();
-        viewChanged_ = true;
-      }
-    }
+    handleWindowEvent(event, modal);
     return;
   }
-  // The last window's close arrives as a window event above as well; the
-  // quit event itself asks nothing more.
+  // The last window's close arrives as a window event as well; the quit
+  // event itself asks nothing more.
   if (event.type == SDL_QUIT) return;
   if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
     handlePad(event, modal);
@@ -465,88 +354,151 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
     if (event.type == SDL_KEYDOWN && !event.key.repeat) setFullScreen(!main_.fullScreen);
     return;
   }
-  if (modal) {
-    handleForView(event, *modal);
-  } else {
-    handleForWindow(event);
+  if (!modal) {
+    if (!main_.window) return;
+    // Keys with Alt held are the window system's, not the game's.
+    const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+    if (key && (event.key.keysym.mod & KMOD_ALT)) return;
+    if (std::optional<InputEvent> input = inputOf(event, main_)) handleInput(*input, nullptr);
+    return;
+  }
+  if (event.type == SDL_TEXTINPUT) {
+    handleTyped(event, *modal);
+  } else if (std::optional<InputEvent> input = inputOf(event, windowOf(*modal))) {
+    handleInput(*input, modal);
   }
 }
 
-void SdlPlatform::handleForWindow(const SDL_Event& event) {
-  if (!main_.window) return;
-  switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      // Keys with Alt held are the window system's, not the game's.
-      if (event.key.keysym.mod & KMOD_ALT) return;
-      const uint32_t key = virtualKey(event.key.keysym);
-      if (key == 0) return;
-      const uint32_t repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0 ? KeyRepeatBit : 0;
-      deliver({event.type == SDL_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp, key, repeat,
-               modifiersHeld()});
-      return;
+void SdlPlatform::handleWindowEvent(const SDL_Event& event, const Modal* modal) {
+  const auto& window = event.window;
+  if (main_.window && window.windowID == main_.id) {
+    fitFrameToDesktop();
+    if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      pictureLost();
+      invalidate();
+      presentMain();
     }
-    case SDL_MOUSEMOTION: {
-      const PicturePoint at = pictureAt(main_, event.motion.x, event.motion.y);
-      deliver({MessageType::MouseMove, 0, makePoint(at.x, at.y), modifiersHeld()});
-      return;
+    if (window.event == SDL_WINDOWEVENT_CLOSE) handleClose(modal);
+  } else if (modal && modal->ownWindowDialog && window.windowID == windowOf(*modal).id) {
+    if (window.event == SDL_WINDOWEVENT_EXPOSED) viewChanged();
+    if (window.event == SDL_WINDOWEVENT_CLOSE) {
+      modal->ownWindowDialog->cancel();
+      viewChanged();
     }
-    case SDL_MOUSEBUTTONDOWN: {
-      const PicturePoint at = pictureAt(main_, event.button.x, event.button.y);
-      const uint32_t point = makePoint(at.x, at.y);
-      if (event.button.button == SDL_BUTTON_LEFT) {
-        deliver({MessageType::LeftButtonDown, 0, point, modifiersHeld()});
-      } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        deliver({MessageType::RightButtonDown, 0, point, modifiersHeld()});
-      }
-      return;
-    }
-    default:
-      return;
   }
 }
 
-void SdlPlatform::handleForView(const SDL_Event& event, const Modal& modal) {
-  const Window& window = *modal.window;
+std::optional<InputEvent> SdlPlatform::inputOf(const SDL_Event& event, const Window& window) const {
   InputEvent input;
+  input.modifiers = modifiersHeld();
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (event.key.windowID != window.id) return;
+      if (event.key.windowID != window.id) return std::nullopt;
       input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       input.key = virtualKey(event.key.keysym);
-      if (input.key == 0) return;
-      modal.view->handle(input);
-      break;
-    case SDL_TEXTINPUT:
-      if (event.text.windowID != window.id) return;
-      for (const char* c = event.text.text; *c != '\0' && !modal.view->finished(); ++c) {
-        if (*c < 0x20 || *c > 0x7E) continue;  // printable ASCII only
-        input.kind = InputEvent::Kind::Character;
-        input.character = *c;
-        modal.view->handle(input);
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.windowID != window.id) return;
+      input.repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
+      return input;
+    case SDL_MOUSEMOTION: {
+      if (event.motion.windowID != window.id) return std::nullopt;
       input.kind = InputEvent::Kind::MouseMove;
-      setPoint(input, pictureAt(window, event.motion.x, event.motion.y));
-      modal.view->handle(input);
-      break;
+      const PicturePoint at = pictureAt(window, event.motion.x, event.motion.y);
+      input.x = at.x;
+      input.y = at.y;
+      return input;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.windowID != window.id) return;
-      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) return;
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.windowID != window.id) return std::nullopt;
+      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
+        return std::nullopt;
+      }
       input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
                                                      : InputEvent::Kind::MouseUp;
-      setPoint(input, pictureAt(window, event.button.x, event.button.y));
+      const PicturePoint at = pictureAt(window, event.button.x, event.button.y);
+      input.x = at.x;
+      input.y = at.y;
       input.rightButton = event.button.button == SDL_BUTTON_RIGHT;
-      modal.view->handle(input);
-      break;
+      return input;
+    }
     default:
-      return;
+      return std::nullopt;
   }
-  viewChanged_ = true;
+}
+
+void SdlPlatform::handleTyped(const SDL_Event& event, const Modal& modal) {
+  if (event.text.windowID != windowOf(modal).id) return;
+  for (const char* c = event.text.text; *c != '\0'; ++c) {
+    InputEvent input;
+    input.kind = InputEvent::Kind::Character;
+    input.character = *c;
+    handleInput(input, &modal);
+  }
+}
+
+bool SdlPlatform::startTyping() {
+  const bool typing = SDL_IsTextInputActive();
+  SDL_StartTextInput();
+  return typing;
+}
+
+void SdlPlatform::stopTyping(bool wasTyping) {
+  if (!wasTyping) SDL_StopTextInput();
+}
+
+std::optional<BoxAnswer> SdlPlatform::boxWithoutWindow(std::string_view text,
+                                                       std::string_view caption,
+                                                       BoxButtons buttons) {
+  // Without a main window to draw in, the system's own box stands in.
+  std::string message(text);
+  std::string title(caption);
+  const SDL_MessageBoxButtonData ok[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+  const SDL_MessageBoxButtonData yesNo[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
+  const bool isOk = buttons == BoxButtons::Ok;
+  SDL_MessageBoxData data{0, nullptr, title.c_str(), message.c_str(), isOk ? 1 : 2,
+                          isOk ? ok : yesNo, nullptr};
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0 || isOk) return isOk ? BoxAnswer::Ok : BoxAnswer::No;
+  return pressed == 1 ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+bool SdlPlatform::openDialogWindow(std::string_view caption, int width, int height,
+                                   const Bitmap* icon) {
+  if (!ready_) return false;
+  auto window = std::make_unique<Window>();
+  const std::string title(caption);
+  if (!openWindow(*window, title.c_str(), width, height, SDL_WINDOW_BORDERLESS)) return false;
+  if (icon && icon->width > 0 && icon->height > 0 &&
+      icon->pixels.size() >= static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height)) {
+    std::vector<Colour> pixels = icon->pixels;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);
+    if (surface) {
+      SDL_SetWindowIcon(window->window, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  dialogWindows_.push_back(std::move(window));
+  return true;
+}
+
+void SdlPlatform::revealDialogWindow() {
+  if (dialogWindows_.empty()) return;
+  SDL_ShowWindow(dialogWindows_.back()->window);
+  SDL_RaiseWindow(dialogWindows_.back()->window);
+}
+
+void SdlPlatform::showDialogWindow(const Surface& picture) {
+  if (!dialogWindows_.empty()) show(*dialogWindows_.back(), picture);
+}
+
+void SdlPlatform::closeDialogWindow() {
+  if (dialogWindows_.empty()) return;
+  closeWindow(*dialogWindows_.back());
+  dialogWindows_.pop_back();
 }
 
 namespace {
@@ -573,13 +525,12 @@ std::optional<PadButton> padButton(uint8_t button) {
 // the key messages the keyboard sends.
 void SdlPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal) {
   for (const InputEvent& event : events) {
-    if (modal) {
-      modal->view->handle(event);
-      viewChanged_ = true;
-    } else if (main_.window) {
-      deliver({event.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               event.key, 0, modifier::Pad});
+    InputEvent input = event;
+    if (!modal) {
+      if (!main_.window) return;
+      input.modifiers = modifier::Pad;
     }
+    handleInput(input, modal);
   }
 }
 
@@ -632,96 +583,6 @@ void SdlPlatform::closePads() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   pads_.clear();
   playingPad_ = -1;
-}
-
-void SdlPlatform::runModal(const Modal& modal) {
-  const bool overMain = modal.window == &main_;
-  if (overMain) pushView(modal.view);
-  const bool typing = SDL_IsTextInputActive();
-  SDL_StartTextInput();
-  struct Restore {
-    SdlPlatform& layer;
-    bool overMain;
-    bool typing;
-    ~Restore() {
-      if (overMain) layer.popView();
-      if (!typing) SDL_StopTextInput();
-      layer.presentMain();
-    }
-  } restore{*this, overMain, typing};
-  presentModal(modal);
-  while (!modal.view->finished()) pump(&modal);
-}
-
-BoxAnswer SdlPlatform::messageBox(std::string_view text, std::string_view caption,
-                                  BoxButtons buttons) {
-  if (!main_.window) {
-    // Without a main window to draw in, the system's own box stands in.
-    std::string message(text);
-    std::string title(caption);
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-    const SDL_MessageBoxButtonData yesNo[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
-    const bool isOk = buttons == BoxButtons::Ok;
-    SDL_MessageBoxData data{0, nullptr, title.c_str(), message.c_str(), isOk ? 1 : 2,
-                            isOk ? ok : yesNo, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || isOk) return isOk ? BoxAnswer::Ok : BoxAnswer::No;
-    return pressed == 1 ? BoxAnswer::Yes : BoxAnswer::No;
-  }
-  MessageBoxView box(std::string(text), std::string(caption), buttons, main_.width, main_.height);
-  Modal modal{&box, &main_, nullptr};
-  runModal(modal);
-  return box.answer();
-}
-
-int SdlPlatform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-  if (!main_.window) return runDialogWindow(dialog, procedure, nullptr);
-  DialogView view(dialog, procedure, main_.width, main_.height);
-  view.start();
-  Modal modal{&view, &main_, nullptr};
-  runModal(modal);
-  return view.result();
-}
-
-int SdlPlatform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                                 const Bitmap* icon) {
-  if (!ready_) return IdCancel;
-  // The view knows its own size; the window is made to fit it exactly.
-  DialogView probe(dialog, procedure, 0, 0);
-  const int width = std::max(probe.pixelWidth(), 1);
-  const int height = std::max(probe.pixelHeight(), 1);
-  Window window;
-  if (!openWindow(window, dialog.caption.c_str(), width, height, SDL_WINDOW_BORDERLESS)) {
-    return IdCancel;
-  }
-  struct Close {
-    SdlPlatform& layer;
-    Window& window;
-    ~Close() { layer.closeWindow(window); }
-  } close{*this, window};
-
-  if (icon && icon->width > 0 && icon->height > 0 &&
-      icon->pixels.size() >= static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height)) {
-    std::vector<Colour> pixels = icon->pixels;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);
-    if (surface) {
-      SDL_SetWindowIcon(window.window, surface);
-      SDL_FreeSurface(surface);
-    }
-  }
-
-  DialogView view(dialog, procedure, width, height);
-  view.start();
-  if (view.finished()) return view.result();
-  SDL_ShowWindow(window.window);
-  SDL_RaiseWindow(window.window);
-  Modal modal{&view, &window, &view};
-  runModal(modal);
-  return view.result();
 }
 
 }  // namespace platform::sdl

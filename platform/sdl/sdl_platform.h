@@ -4,17 +4,18 @@
 // the game never sees those keys.
 #pragma once
 
-#include <map>
-#include <vector>
-
-#include "platform/gui/pad_keys.h"
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <map>
+
 #include "platform/gui/modal.h"
-#include "platform/loop_backend.h"
+#include "platform/gui/pad_keys.h"
+#include "platform/view_loop.h"
 #include "platform/sdl/display_settings.h"
 #include "platform/sdl/scale.h"
 
@@ -27,7 +28,7 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace platform::sdl {
 
-class SdlPlatform : public LoopBackend {
+class SdlPlatform : public ViewLoop {
  public:
   // The program's name opens its messages on stderr.
   explicit SdlPlatform(std::string_view programName);
@@ -42,17 +43,21 @@ class SdlPlatform : public LoopBackend {
                         WindowProcedure procedure) override;
   void showMainWindow() override;
   void destroyMainWindow() override;
-  Surface& backBuffer() override { return backBuffer_; }
-  void paint() override;
-  void startTimer(uint32_t periodMs) override;
-  int runMessageLoop() override;
-  uint32_t tickCount() override;
   int64_t secondsNow() override;
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
-  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
-  int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                      const Bitmap* icon) override;
+
+ protected:
+  uint64_t nowMs() const override;
+  void takeInput(int timeoutMs, const Modal* modal) override;
+  void showMain(const Surface& picture) override { show(main_, picture); }
+  void showDialogWindow(const Surface& picture) override;
+  bool openDialogWindow(std::string_view caption, int width, int height,
+                        const Bitmap* icon) override;
+  void revealDialogWindow() override;
+  void closeDialogWindow() override;
+  std::optional<BoxAnswer> boxWithoutWindow(std::string_view text, std::string_view caption,
+                                            BoxButtons buttons) override;
+  bool startTyping() override;
+  void stopTyping(bool wasTyping) override;
 
  private:
   struct Window {
@@ -65,26 +70,19 @@ class SdlPlatform : public LoopBackend {
     int scale = 1;  // in a window; full screen takes the largest that fits
     bool fullScreen = false;
   };
-  // A view that takes the input: over the main window, or in a window of its
-  // own (then the close box cancels it).
-  struct Modal {
-    ModalView* view = nullptr;
-    Window* window = nullptr;
-    DialogView* ownWindowDialog = nullptr;
-  };
 
   bool openWindow(Window& window, const char* title, int width, int height, uint32_t flags);
   void closeWindow(Window& window);
   void show(Window& window, const Surface& picture);
-  void presentMain();
-  void presentModal(const Modal& modal);
+  // The window the open view takes its input in.
+  const Window& windowOf(const Modal& modal) const;
 
-  // Waits for input or the next timer period and handles what came.
-  void pump(const Modal* modal);
   void handle(const SDL_Event& event, const Modal* modal);
-  void handleForWindow(const SDL_Event& event);
-  void handleForView(const SDL_Event& event, const Modal& modal);
-  void runModal(const Modal& modal);
+  void handleWindowEvent(const SDL_Event& event, const Modal* modal);
+  // The event as our input, in the window's picture coordinates; nothing
+  // for events of another window and keys the game never sees.
+  std::optional<InputEvent> inputOf(const SDL_Event& event, const Window& window) const;
+  void handleTyped(const SDL_Event& event, const Modal& modal);
   void handlePad(const SDL_Event& event, const Modal* modal);
   void deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal);
   void closePads();
@@ -97,9 +95,6 @@ class SdlPlatform : public LoopBackend {
 
   std::string program_;
   bool ready_ = false;
-  // The window lost what it showed: the next paint sends the picture again
-  // even when the game drew nothing new.
-  bool exposed_ = true;
   int desktopWidth_ = 0;
   int desktopHeight_ = 0;
   int usableWidth_ = 0;
@@ -110,13 +105,9 @@ class SdlPlatform : public LoopBackend {
   bool settingsUnwritable_ = false;
   bool swallowReturnUp_ = false;
   bool frameFitted_ = false;
-  Surface backBuffer_;
-  Surface picture_;
-  Surface overlay_;
   Window main_;
-  uint32_t periodMs_ = 30;
-  uint64_t nextTimer_ = 0;
-  bool viewChanged_ = false;
+  // The dialogs' own windows, innermost last.
+  std::vector<std::unique_ptr<Window>> dialogWindows_;
   // The game controllers plugged in, by instance; the first that sends
   // input plays, the others are ignored until it is pulled out.
   std::map<int32_t, SDL_GameController*> pads_;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gui/modal.h"
-#include "platform/loop_backend.h"
+#include "platform/view_loop.h"
 
 namespace platform::web {
 
@@ -23,7 +23,7 @@ struct PageEvent {
   bool rightButton = false;
 };
 
-class WebPlatform : public LoopBackend {
+class WebPlatform : public ViewLoop {
  public:
   static constexpr uint32_t SteppedFirstTickCount = 1000000;
 
@@ -44,53 +44,27 @@ class WebPlatform : public LoopBackend {
                         WindowProcedure procedure) override;
   void showMainWindow() override;
   void destroyMainWindow() override;
-  Surface& backBuffer() override { return backBuffer_; }
-  void paint() override;
-  void startTimer(uint32_t periodMs) override;
-  int runMessageLoop() override;
-  uint32_t tickCount() override;
   int64_t secondsNow() override;
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
-  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
-  int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                      const Bitmap* icon) override;
+
+ protected:
+  uint64_t nowMs() const override;
+  void takeInput(int timeoutMs, const Modal* modal) override;
+  void showMain(const Surface& picture) override { present(picture); }
+  void showDialogWindow(const Surface& picture) override { present(picture); }
+  // The dialog fills the canvas, which takes the dialog's own size.
+  bool openDialogWindow(std::string_view, int, int, const Bitmap*) override { return true; }
+  void passTime() override;
+  void afterRound() override;
 
  private:
-  // A view that takes the input: over the main window, or shown alone in the
-  // canvas (the launcher's dialog).
-  struct Modal {
-    ModalView* view = nullptr;
-    bool overMain = true;
-    int width = 0;
-    int height = 0;
-  };
-
-  uint64_t nowMs() const;
   void present(const Surface& picture);
-  void presentMain();
-  void presentModal(const Modal& modal);
-
-  // Waits for input or the next timer period and handles what came.
-  void pump(const Modal* modal);
-  void waitForPage();
-  void handleInput(const Modal* modal);
-  void handleForWindow(const PageEvent& event);
-  void handleForView(const PageEvent& event, const Modal& modal);
-  void deliverDueTimer();
+  // The page's event as our input, its mouse held inside an area of width x height.
+  static InputEvent inputOf(const PageEvent& event, int width, int height);
   void deliverSteppedPeriods();
   void answerStateRequest();
-  void runModal(const Modal& modal);
 
   bool stepped_;
-  bool mainOpen_ = false;
-  Surface backBuffer_;
-  Surface picture_;
-  Surface overlay_;
-  uint32_t periodMs_ = 30;
-  uint64_t nextTimer_ = 0;
   uint32_t steppedClock_ = SteppedFirstTickCount;
-  bool viewChanged_ = false;
 };
 
 }  // namespace platform::web

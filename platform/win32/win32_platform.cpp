@@ -4,17 +4,25 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/gui/input.h"
-#include "platform/win32/dialog_template.h"
 #include "platform/files/windows/wide.h"
+#include "platform/sdl/display_settings.h"
+#include "platform/sdl/scale.h"
+#include "platform/win32/dialog_template.h"
 
 namespace platform::win32 {
 
 namespace {
 
 constexpr UINT_PTR GameTimer = 1;
+constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD FullScreenStyle = WS_POPUP;
+constexpr UINT DpiChanged = 0x02E0;  // WM_DPICHANGED, unknown to older headers
+constexpr int DefaultDpi = 96;
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
@@ -51,6 +59,105 @@ void copyTopRows(HDC context, const std::vector<Colour>& pixels, int sourceWidth
   const BITMAPINFO info = bitmapInfoFor(sourceWidth, height);
   SetDIBitsToDevice(context, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                     static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+// The picture at its placement, the rest of the area black. Each pixel
+// becomes a whole square of scale x scale: no smoothing.
+void showScaled(HDC context, const std::vector<Colour>& pixels, int sourceWidth, int width,
+                int height, const sdl::Placement& placement, const RECT& area) {
+  const int shownWidth = placement.scale * width;
+  const int shownHeight = placement.scale * height;
+  if (placement.scale == 1 && placement.left == 0 && placement.top == 0) {
+    copyTopRows(context, pixels, sourceWidth, width, height);
+  } else {
+    const BITMAPINFO info = bitmapInfoFor(sourceWidth, height);
+    SetStretchBltMode(context, COLORONCOLOR);
+    StretchDIBits(context, placement.left, placement.top, shownWidth, shownHeight, 0, 0, width,
+                  height, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  }
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const LONG right = placement.left + shownWidth;
+  const LONG bottom = placement.top + shownHeight;
+  const RECT borders[] = {{area.left, area.top, area.right, placement.top},
+                          {area.left, bottom, area.right, area.bottom},
+                          {area.left, placement.top, placement.left, bottom},
+                          {right, placement.top, area.right, bottom}};
+  for (const RECT& border : borders) {
+    if (border.right > border.left && border.bottom > border.top) FillRect(context, &border, black);
+  }
+}
+
+// The pixel density of a window, and the frame around a client area at it:
+// the per-monitor interfaces where the system has them (they are looked up,
+// as older systems lack them), the system's density otherwise.
+using DpiForWindow = UINT(WINAPI*)(HWND);
+using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+FARPROC user32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? GetProcAddress(user32, name) : nullptr;
+}
+
+UINT dpiOf(HWND window) {
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(user32Function("GetDpiForWindow")));
+  const UINT dpi = dpiForWindow ? dpiForWindow(window) : 0;
+  return dpi > 0 ? dpi : DefaultDpi;
+}
+
+RECT outerRectFor(int clientWidth, int clientHeight, DWORD style, UINT dpi) {
+  static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(
+      reinterpret_cast<void*>(user32Function("AdjustWindowRectExForDpi")));
+  RECT rect{0, 0, clientWidth, clientHeight};
+  if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, 0, dpi)) {
+    AdjustWindowRectEx(&rect, style, FALSE, 0);
+  }
+  return rect;
+}
+
+MONITORINFO monitorOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                            : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) {
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    info.rcMonitor = screen;
+    info.rcWork = screen;
+  }
+  return info;
+}
+
+// ZANDRIX_SCALE, as on Linux, before the scale of the last run.
+std::optional<int> askedScale() {
+  wchar_t value[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"ZANDRIX_SCALE", value, 16);
+  if (length == 0 || length >= 16) return std::nullopt;
+  return sdl::parseScale(windows::narrow(value));
+}
+
+constexpr size_t MaxSettingsSize = 4096;
+
+sdl::DisplaySettings readSettings(const std::string& path) {
+  if (path.empty()) return {};
+  File file = File::open(path, File::Mode::Read);
+  if (!file.isOpen()) return {};
+  std::string text(MaxSettingsSize + 1, '\0');
+  text.resize(file.read(text.data(), text.size()));
+  if (text.size() > MaxSettingsSize) return {};
+  return sdl::parseDisplaySettings(text);
+}
+
+bool writeSettings(const std::string& path, const sdl::DisplaySettings& settings) {
+  if (path.empty()) return false;
+  const std::wstring folder = windows::widen(path.substr(0, path.rfind('\\')));
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    return false;
+  }
+  ReplacingFile file = ReplacingFile::open(path);
+  if (!file.isOpen()) return false;
+  const std::string text = sdl::formatDisplaySettings(settings);
+  return file.write(text.data(), text.size()) == text.size() && file.commit();
 }
 
 // --- Dialogs run by the system's dialog manager -------------------------------
@@ -197,6 +304,23 @@ uint32_t modifiersHeld() {
 
 }  // namespace
 
+std::string displaySettingsPath() {
+  wchar_t folder[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(L"APPDATA", folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return windows::narrow(folder) + "\\Zandrix\\display";
+}
+
+bool bringRunningGameToFront() {
+  HWND window = FindWindowW(windows::widen(WindowClassName).c_str(), nullptr);
+  if (!window) return false;
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  // The system lets a program just started by the player give the
+  // foreground away; when it does not, the taskbar button flashes instead.
+  SetForegroundWindow(window);
+  return true;
+}
+
 // The back buffer is the desktop's size, as the game expects of it, and
 // never smaller than the client area it is painted into.
 Win32Platform::Win32Platform()
@@ -217,31 +341,136 @@ bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int
     windowClass.lpfnWndProc = mainWindowProcedure;
     windowClass.hInstance = instance();
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow;
+    // The program's own icon (resource 1) for the caption and the taskbar.
+    windowClass.hIcon = LoadIconW(instance(), MAKEINTRESOURCEW(1));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     windowClass.lpszClassName = className.c_str();
     if (!RegisterClassW(&windowClass)) return false;
     classRegistered_ = true;
   }
   attachWindow(std::move(procedure));
-  HWND window = CreateWindowExW(0, className.c_str(), windows::widen(title).c_str(),
-                                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, outerWidth,
-                                outerHeight, nullptr, nullptr, instance(), this);
+  // The work area's corner, where the window of the classic size always was.
+  const RECT work = monitorOf(nullptr).rcWork;
+  HWND window = CreateWindowExW(0, className.c_str(), windows::widen(title).c_str(), WindowStyle,
+                                work.left, work.top, outerWidth, outerHeight, nullptr, nullptr,
+                                instance(), this);
   if (!window) {
     detachWindow();
     return false;
   }
   window_ = window;
+  windowLeft_ = work.left;
+  windowTop_ = work.top;
+  settingsPath_ = displaySettingsPath();
+  const sdl::DisplaySettings settings = readSettings(settingsPath_);
+  startFullScreen_ = settings.fullScreen;
+  // The largest whole scale whose window fits the work area, in the
+  // monitor's own pixels; no larger than the one asked for or last used.
+  const RECT frame = outerRectFor(0, 0, WindowStyle, dpiOf(window));
+  const std::optional<int> asked = askedScale();
+  scale_ = sdl::startingScale(work.right - work.left, work.bottom - work.top,
+                              frame.right - frame.left, frame.bottom - frame.top, pictureWidth_,
+                              pictureHeight_, asked ? asked : settings.scale)
+               .scale;
+  fitWindowToScale();
   return true;
 }
 
 void Win32Platform::showMainWindow() {
   if (!window_) return;
+  if (startFullScreen_) setFullScreen(true);
   ShowWindow(windowOf(window_), SW_SHOW);
   UpdateWindow(windowOf(window_));
 }
 
 void Win32Platform::destroyMainWindow() {
   if (window_) DestroyWindow(windowOf(window_));
+}
+
+void Win32Platform::fitWindowToScale() {
+  HWND window = windowOf(window_);
+  const RECT outer =
+      outerRectFor(scale_ * pictureWidth_, scale_ * pictureHeight_, WindowStyle, dpiOf(window));
+  SetWindowPos(window, nullptr, windowLeft_, windowTop_, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Win32Platform::coverMonitor() {
+  HWND window = windowOf(window_);
+  const RECT screen = monitorOf(window).rcMonitor;
+  SetWindowPos(window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+               screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+// Full screen is the window without its frame over the whole monitor it is
+// on; the window comes back where it was, at its own scale.
+void Win32Platform::setFullScreen(bool fullScreen) {
+  if (!window_ || fullScreen_ == fullScreen) return;
+  HWND window = windowOf(window_);
+  const LONG_PTR visible = GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE;
+  if (fullScreen) {
+    RECT outer{};
+    if (GetWindowRect(window, &outer)) {
+      windowLeft_ = outer.left;
+      windowTop_ = outer.top;
+    }
+    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(FullScreenStyle) | visible);
+    fullScreen_ = true;
+    coverMonitor();
+  } else {
+    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(WindowStyle) | visible);
+    fullScreen_ = false;
+    fitWindowToScale();
+  }
+  InvalidateRect(window, nullptr, FALSE);
+  rememberDisplay();
+}
+
+void Win32Platform::rememberDisplay() {
+  // Unwritable settings cost only the mode of the next start.
+  writeSettings(settingsPath_, sdl::DisplaySettings{fullScreen_, scale_});
+}
+
+// F11, and Enter with Alt held, belong to the layer. The Enter of an
+// Alt+Enter may be let go of after Alt: its release is the layer's too. A
+// held key repeats its press; only the first one switches.
+bool Win32Platform::handleFullScreenKey(unsigned message, uintptr_t wParam, intptr_t lParam) {
+  const bool press = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  const bool repeated = (lParam & (1 << 30)) != 0;
+  const bool altHeld = (lParam & (1 << 29)) != 0;
+  if (wParam == VK_F11) {
+    if (press) {
+      swallowF11Up_ = true;
+      if (!repeated) setFullScreen(!fullScreen_);
+      return true;
+    }
+    const bool swallowed = swallowF11Up_;
+    swallowF11Up_ = false;
+    return swallowed;
+  }
+  if (wParam != VK_RETURN) return false;
+  if (press) {
+    if (message != WM_SYSKEYDOWN || !altHeld) return false;
+    swallowReturnUp_ = true;
+    if (!repeated) setFullScreen(!fullScreen_);
+    return true;
+  }
+  const bool swallowed = swallowReturnUp_;
+  swallowReturnUp_ = false;
+  return swallowed;
+}
+
+// The mouse arrives in the client area's pixels; the picture lies in it as
+// paint() placed it.
+uint32_t Win32Platform::pictureAt(intptr_t lParam) const {
+  RECT client{};
+  GetClientRect(windowOf(window_), &client);
+  const sdl::Placement placement =
+      sdl::placeCentred(client.right, client.bottom, pictureWidth_, pictureHeight_);
+  const int x = static_cast<int16_t>(lParam & 0xFFFF);
+  const int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+  const sdl::PicturePoint at = sdl::toPicture(placement, x, y, pictureWidth_, pictureHeight_);
+  return makePoint(at.x, at.y);
 }
 
 void Win32Platform::invalidate() {
@@ -252,12 +481,15 @@ void Win32Platform::paint() {
   if (!window_) return;
   RECT client{};
   GetClientRect(windowOf(window_), &client);
-  const int width = std::min<int>(client.right, backBuffer_.width());
-  const int height = std::min<int>(client.bottom, backBuffer_.height());
+  const int width = std::min(pictureWidth_, backBuffer_.width());
+  const int height = std::min(pictureHeight_, backBuffer_.height());
+  const sdl::Placement placement = sdl::placeCentred(client.right, client.bottom, width, height);
   HDC context = static_cast<HDC>(paintContext_);
   const bool own = context == nullptr;
   if (own) context = GetDC(windowOf(window_));
-  if (width > 0 && height > 0) copyTopRows(context, backBuffer_.pixels(), backBuffer_.width(), width, height);
+  if (width > 0 && height > 0) {
+    showScaled(context, backBuffer_.pixels(), backBuffer_.width(), width, height, placement, client);
+  }
   if (own) ReleaseDC(windowOf(window_), context);
 }
 
@@ -334,24 +566,54 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
       return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
+      if (handleFullScreenKey(message, wParam, lParam)) return 0;
       deliver({message == WM_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp,
                static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam) & KeyRepeatBit,
                modifiersHeld()});
       return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (handleFullScreenKey(message, wParam, lParam)) return 0;
+      return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SYSCHAR:
+      // The Enter of Alt+Enter would otherwise ring as a menu key nobody has.
+      if (wParam == '\r') return 0;
+      return DefWindowProcW(window, message, wParam, lParam);
     case WM_MOUSEMOVE:
-      deliver({MessageType::MouseMove, 0, static_cast<uint32_t>(lParam), modifiersHeld()});
+      deliver({MessageType::MouseMove, 0, pictureAt(lParam), modifiersHeld()});
       return 0;
     case WM_LBUTTONDOWN:
-      deliver({MessageType::LeftButtonDown, 0, static_cast<uint32_t>(lParam), modifiersHeld()});
+      deliver({MessageType::LeftButtonDown, 0, pictureAt(lParam), modifiersHeld()});
       return 0;
     case WM_RBUTTONDOWN:
-      deliver({MessageType::RightButtonDown, 0, static_cast<uint32_t>(lParam), modifiersHeld()});
+      deliver({MessageType::RightButtonDown, 0, pictureAt(lParam), modifiersHeld()});
       return 0;
+    case DpiChanged: {
+      // On a monitor of another density the picture keeps its scale in that
+      // monitor's pixels; only the frame changes.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (fullScreen_) {
+        coverMonitor();
+      } else if (suggested) {
+        windowLeft_ = suggested->left;
+        windowTop_ = suggested->top;
+        fitWindowToScale();
+      }
+      return 0;
+    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE && !deliver({MessageType::SysCommand, ScClose, 0})) return 0;
       return DefWindowProcW(window, message, wParam, lParam);
     case WM_DESTROY:
       KillTimer(window, GameTimer);
+      if (!fullScreen_) {
+        RECT outer{};
+        if (GetWindowRect(window, &outer)) {
+          windowLeft_ = outer.left;
+          windowTop_ = outer.top;
+        }
+      }
+      rememberDisplay();
       deliver({MessageType::Destroy, 0, 0});
       detachWindow();
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);

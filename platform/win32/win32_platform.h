@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/loop_backend.h"
 
@@ -11,6 +12,13 @@ namespace platform::win32 {
 
 // The window class of the game; a window of it means a copy is running.
 constexpr const char* WindowClassName = "Zandrix_Param";
+
+// Brings the window of a running copy of the game to the front, restoring
+// it when minimised; false when there is none.
+bool bringRunningGameToFront();
+
+// %APPDATA%\Zandrix\display; empty when the system names no such folder.
+std::string displaySettingsPath();
 
 class Win32Platform : public LoopBackend {
  public:
@@ -42,10 +50,31 @@ class Win32Platform : public LoopBackend {
   intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
  private:
+  // F11, and Enter with Alt held, switch between the window and the full
+  // screen; true when the key was one of them.
+  bool handleFullScreenKey(unsigned message, uintptr_t wParam, intptr_t lParam);
+  void setFullScreen(bool fullScreen);
+  // The window's outer size and place for the picture at its scale, on the
+  // window's own monitor and at that monitor's pixel density.
+  void fitWindowToScale();
+  void coverMonitor();
+  void rememberDisplay();
+  uint32_t pictureAt(intptr_t lParam) const;
+
   void* window_ = nullptr;       // HWND
   void* paintContext_ = nullptr;  // HDC of the WM_PAINT under way
   bool classRegistered_ = false;
   Surface backBuffer_;
+  int pictureWidth_ = ClientWidth;
+  int pictureHeight_ = ClientHeight;
+  int scale_ = 1;
+  bool fullScreen_ = false;
+  bool swallowReturnUp_ = false;
+  bool swallowF11Up_ = false;
+  int windowLeft_ = 0;  // where the window was before the full screen
+  int windowTop_ = 0;
+  bool startFullScreen_ = false;  // as the last run ended
+  std::string settingsPath_;
 };
 
 }  // namespace platform::win32

@@ -2,6 +2,7 @@
 #include <dirent.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "platform/files/process.h"
+#include "platform/sdl/raise_running.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/command_line.h"
 
@@ -19,7 +21,7 @@ constexpr const char* Usage =
     "usage: zandrix [--help | --version]\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
-    "collection. Only one copy of the game runs at a time.\n"
+    "collection. Only one copy of the game runs at a time on a desktop.\n"
     "\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
@@ -58,10 +60,14 @@ int main(int argc, char** argv) {
     return *status;
   }
   platform::ignoreFileSizeLimitSignal();
-  // Only one copy of the game runs: a second one ends at once, telling the
-  // first nothing.
-  std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire("Zandrix_Param");
+  // Only one copy of the game runs on a desktop: a second one brings the
+  // first to the front and ends. Another login of the same player plays on.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* display = std::getenv("DISPLAY");
+  std::unique_ptr<platform::InstanceLock> lock = platform::InstanceLock::acquire(
+      platform::sessionLockName("Zandrix_Param", wayland ? wayland : "", display ? display : ""));
   if (!lock) {
+    platform::sdl::bringWindowToFront(zandrix::WindowTitle);
     std::cerr << "zandrix: another copy of Zandrix is running; this one ends\n";
     return 0;
   }

@@ -41,14 +41,34 @@ add_test(NAME content_supaplex_titles
     ${content_levels}/supaplex/1.bin)
 set_tests_properties(content_supaplex_titles PROPERTIES FIXTURES_REQUIRED content_files)
 
-# Every side-view land is a place of its own: no two share half of their
-# wall cells (tools/lands-overlap says how that is counted).
+add_test(NAME content_solution_headers
+  COMMAND sh ${content_dir}/check_solution_headers.sh $<TARGET_FILE:zandrix-solve>
+    ${content_levels}/lands/1.bin ${content_dir}/routes/lands-1.txt ${content_dir}/solutions
+    ${CMAKE_CURRENT_BINARY_DIR}/solution_headers)
+set_tests_properties(content_solution_headers PROPERTIES FIXTURES_REQUIRED content_files)
+
+# "Gravity Switch" is won through its gravity port and cannot be won without it.
+add_test(NAME content_supaplex_needs_gravity_port
+  COMMAND sh ${content_dir}/needs_gravity_port.sh $<TARGET_FILE:zandrix-headless>
+    $<TARGET_FILE:grid-bot> ${content_levels}/supaplex/1.bin
+    ${content_dir}/solutions/supaplex-9.txt 9)
+set_tests_properties(content_supaplex_needs_gravity_port PROPERTIES
+  FIXTURES_REQUIRED content_files TIMEOUT 300)
+
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
+  # Every side-view land is a place of its own: no two share half of their
+  # wall cells (tools/lands-overlap says how that is counted).
   add_test(NAME content_lands_walls_differ
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-overlap/overlap.py
       ${PROJECT_BINARY_DIR})
   set_tests_properties(content_lands_walls_differ PROPERTIES FIXTURES_REQUIRED content_files)
+  # No two records of the Supaplex pack are near-copies: the mean share of
+  # equal cells (wall, soil, port, other) between two records stays at most a
+  # half, and no pair shares 85 % of its cells.
+  add_test(NAME content_supaplex_likeness
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/grid-forge/likeness.py
+      ${PROJECT_SOURCE_DIR}/levels/supaplex/pack.zgs)
 else()
-  message(STATUS "python3 not found: the walls of the lands are not compared")
+  message(STATUS "python3 not found: the walls of the lands and the Supaplex records are not compared")
 endif()

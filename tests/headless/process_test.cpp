@@ -148,6 +148,39 @@ TEST_F(InstanceLockTest, OneHolderAtATime) {
   EXPECT_NE(InstanceLock::acquire("Zandrix_Param"), nullptr);
 }
 
+// One lock per desktop session: the display names it, the screen of a
+// display does not.
+TEST(SessionLockName, CarriesTheDesktopsDisplay) {
+  struct Case {
+    const char* wayland;
+    const char* x11;
+    const char* name;
+  } cases[] = {
+      {"", "", "Zandrix_Param"},
+      {"", ":0", "Zandrix_Param-:0"},
+      {"", ":0.0", "Zandrix_Param-:0"},
+      {"", ":1", "Zandrix_Param-:1"},
+      {"", "localhost:10.0", "Zandrix_Param-localhost:10"},
+      {"", "host.example.org:2.1", "Zandrix_Param-host.example.org:2"},
+      {"wayland-0", ":0", "Zandrix_Param-wayland-0"},
+      {"wayland-1", "", "Zandrix_Param-wayland-1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sessionLockName("Zandrix_Param", c.wayland, c.x11), c.name)
+        << "WAYLAND_DISPLAY=" << c.wayland << " DISPLAY=" << c.x11;
+  }
+}
+
+TEST_F(InstanceLockTest, TwoDesktopsOfOneUserEachHoldTheirOwnLock) {
+  fs::create_directory(folder_ / "run");
+  fs::permissions(folder_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+  std::unique_ptr<InstanceLock> first = InstanceLock::acquire(sessionLockName("Zandrix_Param", "", ":0"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(InstanceLock::acquire(sessionLockName("Zandrix_Param", "", ":0.0")), nullptr);
+  EXPECT_NE(InstanceLock::acquire(sessionLockName("Zandrix_Param", "", ":1")), nullptr);
+}
+
 TEST_F(InstanceLockTest, RefusesPlacesOthersCouldTamperWith) {
   // A runtime directory that others may write is not used.
   fs::create_directory(folder_ / "open");

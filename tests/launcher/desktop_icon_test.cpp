@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "launcher/pictures.h"
@@ -49,11 +53,10 @@ TEST(DesktopIcon, RoundedCornersAreTransparentTheRestIsTheLaunchersDrawing) {
 }
 
 TEST(DesktopIcon, KeepsItsTransparencyThroughAPngFile) {
-  char pattern[] = "/tmp/zandrix-icon-XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string file = (std::filesystem::temp_directory_path() / "zandrix-icon-XXXXXX").string();
+  const int fd = mkstemp(file.data());
   ASSERT_GE(fd, 0);
   close(fd);
-  const std::string file = pattern;
   const platform::png::RgbaImage icon = drawDesktopIcon(48);
   ASSERT_TRUE(platform::png::writeRgba(file, icon));
   const auto read = platform::png::readRgba(file);
@@ -66,7 +69,50 @@ TEST(DesktopIcon, KeepsItsTransparencyThroughAPngFile) {
 
 TEST(DesktopIcon, ImagesThatDoNotMatchTheirSizeAreNotWritten) {
   const platform::png::RgbaImage bad[] = {{0, 0, {}}, {2, 2, {0, 0, 0}}, {-1, 1, {0}}};
-  for (const auto& image : bad) EXPECT_FALSE(platform::png::writeRgba("/tmp/zandrix-never.png", image));
+  std::string dir = (std::filesystem::temp_directory_path() / "zandrix-icon-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string file = dir + "/never.png";
+  for (const auto& image : bad) EXPECT_FALSE(platform::png::writeRgba(file, image));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::filesystem::remove_all(dir);
+}
+
+uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes.at(at + static_cast<size_t>(i));
+  return value;
+}
+
+// Each directory entry names its image's side (256 as 0), 32 bits per
+// pixel, and the exact size and place of its bytes, which follow in order.
+TEST(WindowsIconFile, DirectoryEntriesPointAtEachImageInOrder) {
+  const std::vector<IconImage> images = {
+      {16, {1, 2, 3}}, {48, {4, 5, 6, 7, 8}}, {256, {9}}};
+  const std::vector<uint8_t> file = packIconFile(images);
+  ASSERT_EQ(file.size(), 6u + 16u * 3u + 3u + 5u + 1u);
+  EXPECT_EQ(little(file, 0, 2), 0u);
+  EXPECT_EQ(little(file, 2, 2), 1u);
+  EXPECT_EQ(little(file, 4, 2), 3u);
+  size_t offset = 6 + 16 * 3;
+  for (size_t i = 0; i < images.size(); ++i) {
+    SCOPED_TRACE(images[i].size);
+    const size_t entry = 6 + 16 * i;
+    const uint32_t side = images[i].size == 256 ? 0u : static_cast<uint32_t>(images[i].size);
+    EXPECT_EQ(file[entry], side);
+    EXPECT_EQ(file[entry + 1], side);
+    EXPECT_EQ(little(file, entry + 4, 2), 1u);
+    EXPECT_EQ(little(file, entry + 6, 2), 32u);
+    EXPECT_EQ(little(file, entry + 8, 4), images[i].png.size());
+    ASSERT_EQ(little(file, entry + 12, 4), offset);
+    EXPECT_TRUE(std::equal(images[i].png.begin(), images[i].png.end(), file.begin() + static_cast<long>(offset)));
+    offset += images[i].png.size();
+  }
+}
+
+TEST(WindowsIconFile, TheSetRunsFromTheSmallestToTheLargestDesktopIcon) {
+  EXPECT_EQ(std::size(WindowsIconSizes), 7u);
+  EXPECT_EQ(WindowsIconSizes[0], SmallestDesktopIcon);
+  EXPECT_EQ(WindowsIconSizes[std::size(WindowsIconSizes) - 1], LargestDesktopIcon);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #   install_test.sh BINARY_DIR, with the build's collections in ZANDRIX_COLLECTIONS
 set -euo pipefail
 binary_dir=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 trap 'exit 1' INT TERM HUP
@@ -52,13 +53,13 @@ install_tree
 install_tree
 [ -x "$prefix/games/zandrix-start" ] || fail "zandrix-start is not installed"
 [ -x "$programs/zandrix" ] || fail "the game program is not installed"
-[ -x "$prefix/bin/zandrix-level" ] || fail "zandrix-level is not installed"
+[ -x "$prefix/games/zandrix-level" ] || fail "zandrix-level is not installed"
 for collection in $ZANDRIX_COLLECTIONS; do
   [ -d "$tree/$collection/levels" ] || fail "$collection/levels is not installed"
 done
 # One copy of the game, and no program at all among the shared data.
 if find "$prefix/share" -type f -perm -u+x | grep .; then fail "programs under share/"; fi
-for program in "$programs/zandrix" "$prefix/bin/zandrix-level"; do
+for program in "$programs/zandrix" "$prefix/games/zandrix-level"; do
   if command -v file >/dev/null; then
     file -b "$program" | grep -q 'not stripped' && fail "$program is not stripped"
   fi
@@ -79,6 +80,14 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1 ||
     fail "appstreamcli rejects the metadata: $(cat "$work/validate.log")"
 fi
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metadata names no MIT licence"
+# Every screenshot named is one of the repository's, a picture of the game's size.
+shots=$(sed -n 's|.*<image[^>]*>[^<]*/screenshots/\([a-z]*\.png\)</image>.*|\1|p' "$metainfo")
+[ "$(echo "$shots" | wc -w)" = 3 ] || fail "the metadata names $(echo "$shots" | wc -w) screenshots, not 3"
+for shot in $shots; do
+  [ "$(png_size "$source_dir/dist/screenshots/$shot")" = 644x505 ] ||
+    fail "the screenshot $shot is no 644x505 picture in dist/screenshots"
+done
 for page in man6/zandrix.6.gz man6/zandrix-start.6.gz man1/zandrix-level.1.gz; do
   gzip -dc "$prefix/share/man/$page" | grep -qE '^\.(TH|so) ' || fail "no manual page $page"
 done

@@ -1,9 +1,16 @@
-# The portable game includes no window-system or operating-system header.
+# The portable game includes no SDL, no POSIX or Windows header and no header of
+# a backend.
 add_test(NAME game_includes_no_platform_header
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_game_includes.sh ${PROJECT_SOURCE_DIR}/game)
-# Nor does it reach the layer, the message or the shell through a global.
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_game_text.sh ${PROJECT_SOURCE_DIR}/game
+    "^\\s*#\\s*include\\s*[<\"](SDL|unistd\\.h|windows\\.h|sys/|fcntl\\.h|dirent\\.h|pthread\\.h|dlfcn\\.h|platform/(sdl|headless)/)"
+    "game/ must see the layer only through platform's own headers")
+# Nor does it reach the layer or the shell through a process-wide hook: the
+# platform comes down from runGame, input arrives as an event, and the rules
+# report what happened.
 add_test(NAME game_reaches_no_global_layer
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_game_globals.sh ${PROJECT_SOURCE_DIR}/game)
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_game_text.sh ${PROJECT_SOURCE_DIR}/game
+    "platform::current|setCurrent|lastMessage|rulesHost|RulesHost"
+    "game/ must use the platform, the event and the report it is given")
 
 # The build itself keeps the layers apart: a file compiled as part of a layer
 # sees only the headers of that layer and of what it links. Each probe is a

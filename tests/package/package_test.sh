@@ -43,11 +43,18 @@ cpack -G DEB -B "$work/package" --config "$binary_dir/CPackConfig.cmake" >"$work
   fail "cpack failed: $(cat "$work/cpack.log")"
 deb=$(find "$work/package" -maxdepth 1 -name 'zandrix_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "cpack made no zandrix package"
-lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+# No error and no warning; of the notes, none on hardening or needless
+# sections in the programs.
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian rejects the package: $(cat "$work/lintian.log")"
+if grep -E '^I: .*(hardening-no-|binary-has-unneeded-section)' "$work/lintian.log"; then
+  fail "lintian finds programs built without Debian's hardening or with needless sections"
+fi
+sed 's/^/lintian: /' "$work/lintian.log"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/games/zandrix-start$' ||
   fail "the package does not install /usr/games/zandrix-start"
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/bin/' && fail "the package installs into /usr/bin"
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -qv '^\./usr/'; then
   fail "the package installs outside /usr"
 fi

@@ -560,16 +560,16 @@ TEST(ModalPictures, DialogAndBoxDrawInsideTheArea) {
   dialog.view.draw(surface);
   platform::Surface crop(dialog.view.pixelWidth(), dialog.view.pixelHeight());
   crop.copyFrom(surface, dialog.view.left(), dialog.view.top(), crop.width(), crop.height(), 0, 0);
-  EXPECT_TRUE(zandrix::testing::writePng(crop, "/tmp/zandrix-dialog.png", 3));
+  EXPECT_TRUE(zandrix::testing::writePng(crop, zandrix::testing::picturePath("dialog.png"), 3));
 
   platform::Surface boxSurface(ClientWidth, ClientHeight, Backdrop);
   MessageBoxView box("Do you want to save the game ?\nThe saved game is overwritten.", "Zandrix",
                      BoxButtons::YesNo, ClientWidth, ClientHeight);
   box.draw(boxSurface);
-  EXPECT_TRUE(zandrix::testing::writePng(boxSurface, "/tmp/zandrix-box.png", 2));
+  EXPECT_TRUE(zandrix::testing::writePng(boxSurface, zandrix::testing::picturePath("box.png"), 2));
   platform::Surface boxCrop(260, 120);
   boxCrop.copyFrom(boxSurface, 192, 192, 260, 120, 0, 0);
-  EXPECT_TRUE(zandrix::testing::writePng(boxCrop, "/tmp/zandrix-box-detail.png", 4));
+  EXPECT_TRUE(zandrix::testing::writePng(boxCrop, zandrix::testing::picturePath("box-detail.png"), 4));
   // Everything drawn lies inside the dialog's rectangle.
   for (int y = 0; y < ClientHeight; ++y) {
     for (int x = 0; x < 644; ++x) {

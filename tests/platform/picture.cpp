@@ -1,5 +1,7 @@
 #include "tests/platform/picture.h"
 
+#include <filesystem>
+
 #include "platform/png/png_file.h"
 
 namespace zandrix::testing {
@@ -11,6 +13,13 @@ bool writePng(const platform::Surface& surface, const std::string& path, int sca
     for (int x = 0; x < image.width; ++x) image.pixels.push_back(surface.pixel(x / scale, y / scale));
   }
   return platform::png::write(path, image);
+}
+
+std::string picturePath(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(ZANDRIX_BINARY_DIR) / "pictures";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return (folder / name).string();
 }
 
 }  // namespace zandrix::testing

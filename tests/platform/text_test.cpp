@@ -176,7 +176,7 @@ TEST(Text, SpecimenPicture) {
       y += platform::metrics(font).height + 2;
     }
   }
-  EXPECT_TRUE(zandrix::testing::writePng(surface, "/tmp/zandrix-fonts.png", 3));
+  EXPECT_TRUE(zandrix::testing::writePng(surface, zandrix::testing::picturePath("fonts.png"), 3));
 }
 
 }  // namespace

@@ -63,6 +63,22 @@ async function waitForProgram(page) {
   await page.waitForFunction(() => window.zandrixTest && window.zandrixTest.running, { timeout: 20000 });
 }
 
+// The whole page as a server that compresses nothing sends it: every file
+// the browser asked for until the launcher's first picture and a
+// collection's first tick, the levels included.
+test('the page served raw is at most 1.2 MB', async () => {
+  server.served.clear();
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (state) => state.started === 1, 'a level of Lands');
+  const files = [...server.served.entries()];
+  const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
+  const listing = files.map(([name, bytes]) => `${name} ${bytes}`).join(', ');
+  assert.ok(files.some(([name]) => name === 'zandrix-levels.tar.gz'), `the levels were not fetched: ${listing}`);
+  assert.ok(total <= 1200000, `the page is ${total} bytes: ${listing}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 const stateOf = (page) => page.evaluate(() => window.zandrixTest.state());
 
 // Client coordinates of the picture shown in the canvas to page coordinates.

@@ -1,5 +1,6 @@
 // A static server for the built page, on 127.0.0.1 only and a port the
-// system picks.
+// system picks. It serves every file as it lies, uncompressed, as the
+// simplest server does, and counts the bytes of each file it served.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -11,10 +12,12 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 export async function servePage(folder) {
   const root = path.resolve(folder);
+  const served = new Map();  // path -> bytes, of every answered request
   const server = createServer(async (request, response) => {
     const address = new URL(request.url, 'http://127.0.0.1');
     const relative = decodeURIComponent(address.pathname).replace(/^\/+/, '') || 'index.html';
@@ -29,6 +32,7 @@ export async function servePage(folder) {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
       });
+      served.set(relative, body.length);
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -36,5 +40,9 @@ export async function servePage(folder) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    served,
+    close: () => new Promise((r) => server.close(r)),
+  };
 }

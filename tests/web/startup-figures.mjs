@@ -18,17 +18,26 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
-let total = 0;
-for (const name of readdirSync(folder)) {
-  const size = statSync(path.join(folder, name)).size;
-  total += size;
-  console.log(`${name.padEnd(20)} ${String(size).padStart(9)} bytes`);
+for (const name of readdirSync(folder).sort()) {
+  const info = statSync(path.join(folder, name));
+  if (info.isFile()) console.log(`${name.padEnd(26)} ${String(info.size).padStart(9)} bytes`);
 }
-console.log(`${'page in all'.padEnd(20)} ${String(total).padStart(9)} bytes`);
 
 const server = await servePage(folder);
 const chromium = await startBrowser();
 try {
+  {
+    // What a load of a collection fetches, served uncompressed.
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url + '#lands');
+    await page.waitForFunction(() => window.zandrixTest && window.zandrixTest.running);
+    let total = 0;
+    for (const bytes of server.served.values()) total += bytes;
+    console.log(`${'served for #lands'.padEnd(26)} ${String(total).padStart(9)} bytes ` +
+                `(${[...server.served.keys()].join(', ')})`);
+    await context.close();
+  }
   for (const address of ['', '#lands', '#supaplex']) {
     const times = [];
     for (let i = 0; i < loads; ++i) {

@@ -3,7 +3,8 @@
 # the largest scale that fits, F11 shows the picture at scale 2 centred on
 # black and a click on a menu box still chooses it, F11 gives the window back,
 # Alt+Enter switches as well, and a restarted game comes back in the mode it
-# was left in, remembered in the configuration directory.
+# was left in, remembered in the configuration directory; a second copy
+# brings the running one to the front.
 #   full_screen_test.sh PATH-TO-zandrix
 set -uo pipefail
 
@@ -16,6 +17,8 @@ for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-full-screen.XXXXXX")
+# The test's own folder in the build tree, where a failure's screen is kept.
+here=$PWD
 xvfb_pid=""
 wm_pid=""
 game_pid=""
@@ -109,7 +112,7 @@ expect_screen_pixel() {  # x, y, colour, what
     [ "$got" = "$3" ] && return 0
     sleep 0.1
   done
-  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/zandrix-full-screen-failure.png"
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "$here/full-screen-failure.png"
   fail "$4: screen pixel ($1, $2) is $got, not $3"
 }
 
@@ -189,6 +192,17 @@ stop_game
 ZANDRIX_SCALE=3 start_game
 expect_size 1288x1010 "ZANDRIX_SCALE=3 on 1920x1080"
 grep -q 'ZANDRIX_SCALE=3 does not fit' "$work/game.log" || fail "no word on stderr of the cut scale"
+
+# --- a second copy brings the first, minimised, back to the front and ends
+xdotool windowminimize --sync "$window" 2>/dev/null || xdotool windowminimize "$window"
+active=""
+"$game" >"$work/second.log" 2>&1 || fail "the second copy ended with $?: $(cat "$work/second.log")"
+for _ in $(seq 50); do
+  active=$(xdotool getactivewindow 2>/dev/null)
+  [ "$active" = "$window" ] && break
+  sleep 0.1
+done
+[ "$active" = "$window" ] || fail "a second copy left the running game in the background (active: $active)"
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
 echo "PASS: full screen at scale 2 centred, a menu click, the window back, the mode remembered"

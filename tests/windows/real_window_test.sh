@@ -79,9 +79,21 @@ fi
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 tree="$work/unpacked/Zandrix"
-for file in start.exe lands/zandrix.exe lands/levels/1.bin sokoban/zandrix.exe supaplex/levels/1.sup; do
+for file in start.exe README.txt LICENSE.txt lands/zandrix.exe lands/levels/1.bin sokoban/zandrix.exe supaplex/levels/1.sup; do
   [ -f "$tree/$file" ] || fail "the zip holds no $file"
 done
+
+# --help and --version write to the output they are given, though the
+# programs have no console of their own.
+for program in start.exe lands/zandrix.exe; do
+  name=$(basename "$program" .exe)
+  "$wine_run" "$tree/$program" --help 2>"$work/help.log" | tr -d '\r' >"$work/help.txt"
+  grep -q "^usage: $name \[--help | --version\]" "$work/help.txt" ||
+    fail "$program --help wrote: $(head -n 3 "$work/help.txt")"
+  "$wine_run" "$tree/$program" --version 2>>"$work/help.log" | tr -d '\r' >"$work/version.txt"
+  grep -q "^$name (Zandrix) " "$work/version.txt" || fail "$program --version wrote: $(cat "$work/version.txt")"
+done
+echo "ok: --help and --version reach the output the programs are given"
 
 # --- The game ------------------------------------------------------------------
 title='Zandrix  (press F1 for help)'

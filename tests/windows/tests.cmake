@@ -88,3 +88,19 @@ if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
   set_tests_properties(windows.real_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
     RESOURCE_LOCK zandrix_wine_display)
 endif()
+if(ZANDRIX_WITH_WIN32)
+  # F11 and Alt+Enter on a 1920 x 1080 screen with a window manager, as on Linux.
+  add_test(NAME windows.full_screen
+    COMMAND bash ${windows_tests_dir}/full_screen_test.sh ${wine_run} $<TARGET_FILE:window-probe>
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip)
+  set_tests_properties(windows.full_screen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK zandrix_wine_display)
+endif()
+if(ZANDRIX_WITH_WIN32)
+  # The installer: a silent install, a save in the player's copy, a silent
+  # uninstall. Without makensis there is no installer, and the test says so.
+  add_test(NAME windows.installer
+    COMMAND bash ${windows_tests_dir}/installer_test.sh ${wine_run} $<TARGET_FILE:window-probe>
+      ${ZANDRIX_INSTALLER_FILE})
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endif()

@@ -11,6 +11,8 @@
 //                                       prints the dialog's size and base units
 //   window-probe click TITLE ID         clicks the push button with that id
 //   window-probe end TITLE              ends the program owning the window
+//   window-probe frame TITLE            prints WIDTHxHEIGHT+LEFT+TOP of the whole
+//                                       window and whether it has a caption
 //
 // A window is found by its exact title among the visible top-level windows.
 // Exit status 0 when done, 1 when a check fails, 2 when there is no window.
@@ -247,6 +249,15 @@ int clickButton(HWND dialog, int id) {
   return 0;
 }
 
+int printFrame(HWND window) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const bool caption = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+  std::printf("%ldx%ld+%ld+%ld %s\n", frame.right - frame.left, frame.bottom - frame.top, frame.left,
+              frame.top, caption ? "caption" : "no-caption");
+  return 0;
+}
+
 int endProgram(HWND window) {
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
@@ -261,7 +272,7 @@ int endProgram(HWND window) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window-probe client|texts|dialog|units|click|end TITLE [ARG]\n");
+    std::fprintf(stderr, "usage: window-probe client|texts|dialog|units|click|end|frame TITLE [ARG]\n");
     return 2;
   }
   const std::string command = argv[1];
@@ -274,6 +285,7 @@ int main(int argc, char** argv) {
   if (command == "texts") return printTexts(window);
   if (command == "units" && argc > 3) return printUnits(window, argv[3]);
   if (command == "end") return endProgram(window);
+  if (command == "frame") return printFrame(window);
   if (command == "dialog" && argc > 3) return checkDialog(window, argv[3]);
   if (command == "click" && argc > 3) return clickButton(window, std::atoi(argv[3]));
   std::fprintf(stderr, "window-probe: unknown command %s\n", argv[1]);

@@ -1,7 +1,7 @@
 // The grid bot: plays one grid board with the game's own rules and writes a
 // winning key script for zandrix-headless.
 //
-//   grid-bot START.json [--nodes N]
+//   grid-bot START.json [--nodes N] [--wall CODE,CODE...]
 //
 // START.json is the state zandrix-headless writes at the moment the script
 // begins (`state FILE` as its first line): the board, the step counters and
@@ -13,6 +13,15 @@
 // by gridStep itself, tick by tick, so falling objects, enemies and
 // explosions behave as in the program. On success the script goes to standard output and a summary line
 // ("moves N steps N") to standard error; exit status 1 when no win was found.
+//
+// --wall turns every tile of the given codes into solid wall before anything
+// else, to show that a record needs them (a gravity port, say). Before the
+// search the bot asks whether a win is possible at all: it spreads from the
+// player over every tile that is not solid (through ports in any direction,
+// through breakable wall only when the board has bombs or charges) and
+// counts the infotrons it meets, nine for an orb enemy. When the exit is not
+// met, or too few infotrons, no play can win; the bot says so ("no way to
+// the exit" or "too few infotrons within reach") and exits with status 3.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -204,6 +213,60 @@ int wayToTarget(const Snapshot& s, bool wantExit) {
     }
   }
   return 400;
+}
+
+// The loosest reading of the board: which cells the player could ever come to.
+// Solid walls and the border stop it; everything else might be eaten, pushed,
+// blown away or waited out. A board this says no to cannot be won.
+enum class Reach { Possible, NoExit, TooFewInfotrons };
+
+Reach reachability(const Snapshot& s) {
+  const int start = playerCell(s);
+  if (start < 0) return Reach::NoExit;
+  auto blocks = [](uint8_t tile) {
+    if (tile == 6 || (tile >= 26 && tile <= 32)) return true;
+    return (tile == 5 || (tile >= 33 && tile <= 252)) && !blastable;
+  };
+  std::vector<uint8_t> seen(GridCells, 0);
+  std::vector<int> queue{start};
+  seen[static_cast<size_t>(start)] = 1;
+  bool exit = false;
+  int infotrons = 0;
+  for (size_t k = 0; k < queue.size(); ++k) {
+    const int cell = queue[k];
+    const uint8_t tile = s.board[static_cast<size_t>(cell)];
+    exit = exit || tile == 7;
+    infotrons += tile == 4 ? 1 : tile == 24 ? 9 : 0;
+    const int r = cell / GridColumns, c = cell % GridColumns;
+    const int dr[4] = {-1, 1, 0, 0}, dc[4] = {0, 0, -1, 1};
+    for (int j = 0; j < 4; ++j) {
+      const int nr = r + dr[j], nc = c + dc[j];
+      if (nr < 0 || nr >= GridRows || nc < 0 || nc >= GridColumns) continue;
+      const int next = nr * GridColumns + nc;
+      if (seen[static_cast<size_t>(next)] || blocks(s.board[static_cast<size_t>(next)])) continue;
+      seen[static_cast<size_t>(next)] = 1;
+      queue.push_back(next);
+    }
+  }
+  if (!exit) return Reach::NoExit;
+  return infotrons < s.board[zandrix::InfotronsNeededOffset] ? Reach::TooFewInfotrons
+                                                             : Reach::Possible;
+}
+
+// Every tile of the listed codes ("13,14") becomes solid wall.
+bool wallUp(Snapshot& s, const std::string& codes) {
+  std::istringstream in(codes);
+  std::string word;
+  while (std::getline(in, word, ',')) {
+    int code = -1;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), code);
+    if (error != std::errc() || end != word.data() + word.size() || code < 0 || code > 255) {
+      return false;
+    }
+    std::replace(s.board.begin(), s.board.begin() + GridCells, static_cast<uint8_t>(code),
+                 uint8_t{26});
+  }
+  return true;
 }
 
 int estimate(const Snapshot& s) {
@@ -400,20 +463,32 @@ std::string scriptFor(const std::vector<Action>& plan) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: grid-bot START.json [--nodes N]\n";
+    std::cerr << "usage: grid-bot START.json [--nodes N] [--wall CODE,CODE...]\n";
     return 2;
   }
   size_t nodeLimit = 20000;
+  std::string walled;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--nodes") == 0) nodeLimit = std::stoul(argv[i + 1]);
+    if (std::strcmp(argv[i], "--wall") == 0) walled = argv[i + 1];
   }
   Snapshot start;
   if (!readStart(argv[1], start)) {
     std::cerr << "grid-bot: cannot read the start state '" << argv[1] << "'\n";
     return 2;
   }
+  if (!walled.empty() && !wallUp(start, walled)) {
+    std::cerr << "grid-bot: --wall wants tile codes 0..255 parted by commas, not '" << walled
+              << "'\n";
+    return 2;
+  }
   blastable = std::any_of(start.board.begin(), start.board.begin() + GridCells,
                           [](uint8_t t) { return t == 8 || t == 18 || t == 20; });
+  if (const Reach reach = reachability(start); reach != Reach::Possible) {
+    std::cerr << (reach == Reach::NoExit ? "no way to the exit\n"
+                                         : "too few infotrons within reach\n");
+    return 3;
+  }
   static World world;
   std::vector<Action> plan;
   const bool won = search(world, start, nodeLimit, plan);

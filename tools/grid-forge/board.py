@@ -7,6 +7,7 @@ characters are those of levels/README.md.
 
 ROWS = 22
 COLUMNS = 58
+PORTS = "><v^}V{A|-x"
 
 
 class Board:
@@ -59,9 +60,13 @@ class Board:
     def count(self, ch):
         return sum(row.count(ch) for row in self.cells)
 
+    def ports(self):
+        """The number of port tiles, which the status line shows as the ports value."""
+        return sum(self.count(ch) for ch in PORTS)
+
     def source(self):
         settings = ['level "%s"' % self.title, "gravity=%d" % self.gravity,
-                    "needed=%s" % self.needed]
+                    "ports=%d" % self.ports(), "needed=%s" % self.needed]
         lines = [" ".join(settings), "=" * (COLUMNS + 2)]
         lines += ["=" + "".join(row) + "=" for row in self.cells]
         lines += ["=" * (COLUMNS + 2), "end", ""]

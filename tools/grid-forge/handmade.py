@@ -181,26 +181,29 @@ def heavy_feet():
 
 @level
 def gravity_switch():
+    # Under gravity the hall on the left is crossed ledge by ledge; the only way
+    # on is the gravity port in its right wall, and beyond it the player floats.
     b = Board("Gravity Switch", gravity=1)
-    b.rect(1, 1, 20, 56, " ")
-    b.hline(20, 1, 56, "S")
-    for c in range(6, 56, 7):
-        b.vline(c, 1, 15, "S")
-        b.set(17, c, "S")
-    for c in range(2, 56, 7):
-        b.set(19, c + 1, "+")
-        b.set(18, c + 1, "S") if False else None
-    b.hline(19, 1, 56, ".")
-    for c in range(2, 56, 7):
-        b.set(18, c + 1, "+")
-    b.set(8, 6, "}")
-    b.set(8, 5, ".")
-    b.rect(2, 1, 2, 5, ".")
-    for c in range(9, 56, 7):
-        b.set(c // 7, c, "+")
-    b.set(1, 2, "@")
-    b.set(19, 56, "E")
-    b.set(18, 56, "+")
+    b.rect(0, 0, 21, 19, " ")
+    b.hline(21, 0, 19, ".")
+    for r, c0, c1 in ((4, 0, 12), (8, 6, 19), (12, 0, 13), (16, 5, 19)):
+        b.hline(r, c0, c1, "S")
+        b.every(r - 1, c0 + 2, c1 - 1, 4, "+")
+    b.vline(20, 0, 21, "S")
+    b.set(7, 20, "}")
+    b.set(7, 19, " ")
+    b.rect(0, 21, 21, 57, " ")
+    # Islands of soil in the air, each carrying an infotron: reachable only
+    # once nothing pulls the player down any more.
+    for r, c in ((2, 25), (5, 33), (9, 27), (3, 42), (8, 48), (12, 38), (14, 24), (17, 31),
+                 (16, 45), (19, 52), (11, 55)):
+        b.hline(r, c, c + 2, ".")
+        b.set(r - 1, c + 1, "+")
+    b.set(7, 21, ".")
+    b.set(0, 1, "@")
+    b.set(21, 57, "E")
+    b.set(21, 56, "S")
+    b.set(21, 55, "S")
     return b
 
 
@@ -344,21 +347,20 @@ def orb_harvest():
 
 @level
 def downhill():
+    # Corridors that lead down the hall in turns, right and left; the infotrons
+    # lie in notches of each corridor's floor, to be dropped into and left again.
     b = Board("Downhill", gravity=1)
-    b.rect(0, 0, 21, 57, " ")
-    for i in range(7):
-        r = 2 + i * 3
-        c0 = i * 7
-        b.hline(r, c0, c0 + 14, ".")
-        b.hline(r + 1, c0, c0 + 14, "S")
-        b.set(r - 1, c0 + 10, "o")
-        b.every(r - 1, c0 + 2, c0 + 8, 3, "+")
-    b.hline(21, 0, 57, "S")
-    b.set(20, 57, "E")
-    b.set(20, 56, ".")
-    b.set(1, 0, "@")
+    for i in range(5):
+        r = 2 + i * 4
+        b.hline(r - 1, 1, 56, " ")
+        b.hline(r, 1, 56, " ")
+        for c in range(6 + (i % 2) * 4, 52, 8):
+            b.set(r + 1, c, "+")
+        if i < 4:
+            b.vline(56 if i % 2 == 0 else 1, r + 1, r + 2, " ")
+    b.set(18, 57, "E")
+    b.set(1, 1, "@")
     return b
-
 
 @level
 def port_maze():
@@ -391,8 +393,12 @@ def star_corridor():
         b.set(10, c, "*")
         b.set(9, c + 4, "v")
         b.set(12, c + 4, "v")
-    b.every(4, 3, 55, 5, "+")
-    b.every(17, 5, 55, 5, "+")
+    # Infotrons in a zigzag above and below, so the field is crossed back and forth.
+    for i, c in enumerate(range(3, 56, 5)):
+        b.set((1, 7, 4, 2, 6)[i % 5], c, "+")
+        b.set((20, 14, 17, 19, 15)[i % 5], c + 1, "+")
+    b.vline(28, 0, 6, "S")
+    b.vline(30, 15, 21, "S")
     b.set(0, 0, "@")
     b.set(21, 57, "E")
     return b
@@ -420,21 +426,26 @@ def ball_bridges():
 
 @level
 def infotron_rain():
+    # The infotrons sit in cups in the ceiling, on a layer of soil: dig the
+    # soil away and they rain into the hall, to be picked up in the bins below.
     b = Board("Infotron Rain")
     b.rect(0, 0, 21, 57, " ")
-    b.hline(3, 0, 57, ".")
-    b.hline(2, 2, 55, "+")
+    b.rect(0, 0, 1, 57, "S")
+    for c in range(2, 56, 3):
+        b.set(1, c, "+")
+    b.hline(2, 0, 57, ".")
     for c in range(4, 56, 6):
         b.set(12, c, "S")
         b.set(13, c - 1, "S")
         b.set(13, c + 1, "S")
     b.hline(21, 0, 57, "S")
     b.hline(20, 0, 57, ".")
-    b.set(0, 0, "@")
+    for c in range(7, 56, 7):
+        b.vline(c, 17, 20, "S")
+    b.set(3, 0, "@")
     b.set(19, 57, "E")
     b.set(20, 57, "S")
     return b
-
 
 @level
 def quarry():
@@ -538,12 +549,13 @@ def deep_well():
 @level
 def demolition():
     b = Board("Demolition", fill=".", needed=36)
-    for r in (5, 11, 17):
+    for r in (4, 9, 14, 19):
         b.hline(r, 0, 57, "#")
-        b.every(r, 6, 56, 12, "S")
-    for r in (2, 8, 14, 20):
-        b.every(r, 4, 56, 6, "+")
-        b.set(r, 1 + r % 5, "b")
+        b.every(r, 9, 56, 16, "S")
+    for r in (2, 7, 12, 17, 21):
+        b.every(r, 4 + r % 3, 56, 7, "+")
+    for r in (1, 6, 11, 16):
+        b.set(r, 2 + r % 7, "b")
     b.set(0, 0, "@")
     b.set(21, 57, "E")
     return b
@@ -675,7 +687,10 @@ def staircase():
         b.set(r - 1, c + 5, "+")
         b.set(r - 1, c + 6, ".")
     b.hline(21, 0, 57, "S")
+    # The stairs lead down to a bed of soil with the last infotrons in it.
+    b.rect(18, 0, 20, 44, ".")
     b.every(20, 1, 45, 4, "+")
+    b.every(19, 3, 43, 8, "+")
     b.set(0, 0, "@")
     b.set(20, 57, "E")
     return b
@@ -760,8 +775,8 @@ def powder_keg():
 
 
 @level
-def grand_finale():
-    b = Board("Grand Finale", fill=".", needed=60)
+def dress_rehearsal():
+    b = Board("Dress Rehearsal", fill=".", needed=60)
     b.hline(7, 0, 57, "S")
     b.hline(14, 0, 57, "S")
     b.set(7, 55, "v")

@@ -11,6 +11,11 @@ a win from that state, and the replay is played again by the content tests'
 own runner. Only a replay that ends with the level passed and the player
 alive is written, as supaplex-K.txt. One line per record reports the result
 and the figures of the win.
+
+A record whose title names a tile (NEEDS) must need it: its replay has to
+pass through one (for a gravity port: gravity is off when the replay ends),
+and grid-bot, given the board with those tiles walled up, has to show that
+no play can win it (status 3). Either failing fails the record.
 """
 import argparse
 import concurrent.futures
@@ -21,10 +26,17 @@ import subprocess
 import sys
 import tempfile
 
+import likeness
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RUNNER = ROOT / "tests" / "content" / "run_solution.sh"
 SEED = 7
 TIME_LIMIT = 45
+GRAVITY_OFFSET = 1444
+# The tiles a record's idea is about: tile codes to wall up, and what the end
+# of the replay shows when it has passed one.
+IDEAS = {"gravity port": ("13,14,15,16", lambda board: board[GRAVITY_OFFSET] == 0)}
+NEEDS = {"Gravity Switch": "gravity port"}
 
 
 def program(build, name):
@@ -61,14 +73,32 @@ def start_state(build, pack, record, work):
     return work / "start.json"
 
 
-def verify(build, pack, record, script):
+def verify(build, pack, record, script, keep):
+    """Whether the runner wins with the script; its final state goes to `keep`."""
     result = subprocess.run(["sh", str(RUNNER), str(program(build, "zandrix-headless")),
                              str(pack), str(script), str(record - 1)],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, ZANDRIX_KEEP=str(keep)))
     return result.returncode == 0
 
 
-def prove(build, pack, record, nodes, keep):
+def board_of(state_file):
+    return bytes.fromhex(json.loads(state_file.read_text())["board"])
+
+
+def idea_needed(build, start, kept, idea):
+    """None when the idea is needed, else what is wrong."""
+    codes, passed = IDEAS[idea]
+    if not passed(board_of(kept / "state.json")):
+        return "the replay never passes a %s" % idea
+    walled = subprocess.run([str(program(build, "grid-bot")), str(start), "--wall", codes],
+                            capture_output=True, text=True, timeout=TIME_LIMIT)
+    if walled.returncode != 3:
+        return "with every %s walled up the record may still be won" % idea
+    return None
+
+
+def prove(build, pack, record, nodes, keep, needs=None):
     with tempfile.TemporaryDirectory() as tmp:
         work = pathlib.Path(tmp)
         start = start_state(build, pack, record, work)
@@ -85,11 +115,19 @@ def prove(build, pack, record, nodes, keep):
             return None, bot.stderr.strip()
         script = work / "solution.txt"
         script.write_text(bot.stdout)
-        if not verify(build, pack, record, script):
+        if not verify(build, pack, record, script, work / "kept"):
             return None, "the replay does not win in the program"
+        if needs:
+            fault = idea_needed(build, start, work / "kept", needs)
+            if fault:
+                return None, fault
         if keep:
             keep.write_text(bot.stdout)
         return bot.stdout, bot.stderr.strip()
+
+
+def needs_of(title):
+    return NEEDS.get(title)
 
 
 def main():
@@ -107,9 +145,11 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         pack = compile_pack(build, pathlib.Path(args.source).resolve(), pathlib.Path(tmp))
         records = args.records or range(1, 112)
+        titles = [title for title, _ in likeness.read_records(args.source)]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             results = pool.map(lambda record: (record, prove(
-                build, pack, record, args.nodes, solutions / ("supaplex-%d.txt" % record))), records)
+                build, pack, record, args.nodes, solutions / ("supaplex-%d.txt" % record),
+                needs_of(titles[record - 1]))), records)
             for record, (script, note) in results:
                 print("record %d: %s %s" % (record, "won" if script else "FAILED",
                                             note.replace("\n", "; ")), flush=True)

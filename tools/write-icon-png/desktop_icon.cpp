@@ -45,4 +45,34 @@ platform::png::RgbaImage drawDesktopIcon(int size) {
   return icon;
 }
 
+namespace {
+
+void putLittle(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+std::vector<uint8_t> packIconFile(const std::vector<IconImage>& images) {
+  std::vector<uint8_t> out;
+  putLittle(out, 0, 2);  // reserved
+  putLittle(out, 1, 2);  // an icon, not a cursor
+  putLittle(out, static_cast<uint32_t>(images.size()), 2);
+  auto offset = static_cast<uint32_t>(6 + 16 * images.size());
+  for (const IconImage& image : images) {
+    const uint32_t side = image.size >= 256 ? 0 : static_cast<uint32_t>(image.size);
+    putLittle(out, side, 1);
+    putLittle(out, side, 1);
+    putLittle(out, 0, 1);   // no palette
+    putLittle(out, 0, 1);   // reserved
+    putLittle(out, 1, 2);   // planes
+    putLittle(out, 32, 2);  // bits per pixel
+    putLittle(out, static_cast<uint32_t>(image.png.size()), 4);
+    putLittle(out, offset, 4);
+    offset += static_cast<uint32_t>(image.png.size());
+  }
+  for (const IconImage& image : images) out.insert(out.end(), image.png.begin(), image.png.end());
+  return out;
+}
+
 }  // namespace zandrix

@@ -125,6 +125,20 @@ int sokoban(const Options& options) {
   return finish(replay, options, header);
 }
 
+// The route as the replay names it: from the working directory (the
+// repository's top, for scripts/make-lands), so that the line names no path
+// of the machine it was written on.
+std::string routeName(const std::string& route) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(route, error);
+  const std::filesystem::path relative =
+      error ? std::filesystem::path() : std::filesystem::proximate(absolute, error);
+  if (error || relative.empty() || relative.is_absolute()) {
+    return std::filesystem::path(route).filename().generic_string();
+  }
+  return relative.generic_string();
+}
+
 int bound(const Options& options) {
   std::optional<solve::Puzzle> puzzle = puzzleOf(options.words[1]);
   if (!puzzle) return 1;
@@ -139,6 +153,8 @@ int bound(const Options& options) {
 }
 
 int route(const Options& options) {
+  // Named before the replay moves into its own folder.
+  const std::string name = routeName(options.words[2]);
   std::string whyNot;
   std::optional<std::string> text = platform::readWholeFile(options.words[2], MaxRouteBytes, whyNot);
   if (!text) {
@@ -154,7 +170,8 @@ int route(const Options& options) {
     return 1;
   }
   std::cerr << options.words[1] << ": passed in " << replay.ticks() << " ticks\n";
-  return finish(replay, options, "# Written by zandrix-solve from " + options.words[2] + ".\n");
+  return finish(replay, options,
+                "# Written by zandrix-solve from " + name + ".\n");
 }
 
 }  // namespace

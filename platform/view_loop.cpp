@@ -1,0 +1,233 @@
+#include "platform/view_loop.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+ViewLoop::ViewLoop(int backBufferWidth, int backBufferHeight)
+    : backBuffer_(std::max(backBufferWidth, ClientWidth), std::max(backBufferHeight, ClientHeight),
+                  LightGrey),
+      picture_(ClientWidth, ClientHeight, LightGrey),
+      overlay_(ClientWidth, ClientHeight, LightGrey) {}
+
+void ViewLoop::resizeBackBuffer(int width, int height) {
+  backBuffer_ = Surface(std::max(width, ClientWidth), std::max(height, ClientHeight), LightGrey);
+}
+
+void ViewLoop::openPicture(int width, int height) {
+  picture_ = Surface(width, height, LightGrey);
+  overlay_ = picture_;
+  // The game draws the whole client area into the back buffer.
+  if (backBuffer_.width() < width || backBuffer_.height() < height) {
+    backBuffer_ = Surface(std::max(width, backBuffer_.width()),
+                          std::max(height, backBuffer_.height()), LightGrey);
+  }
+}
+
+bool ViewLoop::takePicture() {
+  const int width = std::min(backBuffer_.width(), picture_.width());
+  const int height = std::min(backBuffer_.height(), picture_.height());
+  const size_t bytes = static_cast<size_t>(width) * sizeof(Colour);
+  bool changed = false;
+  for (int y = 0; y < height; ++y) {
+    const Colour* source =
+        backBuffer_.pixels().data() + static_cast<size_t>(y) * backBuffer_.width();
+    Colour* target = picture_.pixels().data() + static_cast<size_t>(y) * picture_.width();
+    if (std::memcmp(source, target, bytes) == 0) continue;
+    std::memcpy(target, source, bytes);
+    changed = true;
+  }
+  return changed;
+}
+
+// The game composes a frame every few ticks whether or not anything moved; a
+// frame like the one shown is not shown again.
+void ViewLoop::paint() {
+  const bool changed = takePicture();
+  if (changed || pictureLost_ || !views().empty()) presentMain();
+  pictureLost_ = false;
+}
+
+Surface ViewLoop::pictureWithViews() const {
+  Surface picture = picture_;
+  drawViews(picture);
+  return picture;
+}
+
+void ViewLoop::presentMain() {
+  if (!windowAttached()) return;
+  if (views().empty()) {
+    showMain(picture_);
+    return;
+  }
+  // The views are drawn onto a copy: the picture itself stays what the game
+  // painted, so that closing a box shows the game again at once.
+  overlay_ = picture_;
+  drawViews(overlay_);
+  showMain(overlay_);
+}
+
+void ViewLoop::presentModal(const Modal& modal) {
+  if (modal.overMain) {
+    presentMain();
+    return;
+  }
+  Surface picture(modal.width, modal.height, LightGrey);
+  modal.view->draw(picture);
+  showDialogWindow(picture);
+}
+
+void ViewLoop::startTimer(uint32_t periodMs) {
+  periodMs_ = std::max<uint32_t>(periodMs, 1);
+  nextTimer_ = nowMs() + periodMs_;
+  startTimerState();
+}
+
+int ViewLoop::msUntilTimer() const {
+  if (!timerRunning()) return -1;
+  const uint64_t now = nowMs();
+  return now >= nextTimer_ ? 0 : static_cast<int>(nextTimer_ - now);
+}
+
+void ViewLoop::deliverDueTimer() {
+  if (!timerRunning()) return;
+  const uint64_t now = nowMs();
+  if (now < nextTimer_) return;
+  nextTimer_ += periodMs_;
+  if (nextTimer_ <= now) nextTimer_ = now + periodMs_;
+  deliverTimer();
+}
+
+void ViewLoop::deliverTimer() {
+  deliver({MessageType::Timer, 1, 0});
+  paintIfInvalidated();
+}
+
+int ViewLoop::runMessageLoop() {
+  int code = 0;
+  while (!takeQuit(code)) pump(nullptr);
+  return code;
+}
+
+void ViewLoop::pump(const Modal* modal) {
+  paintIfInvalidated();
+  takeInput(msUntilTimer(), modal);
+  if (modal && viewChanged_) {
+    viewChanged_ = false;
+    presentModal(*modal);
+  }
+  paintIfInvalidated();
+  passTime();
+  afterRound();
+}
+
+void ViewLoop::handleInput(const InputEvent& input, const Modal* modal) {
+  if (modal) {
+    handleForView(input, *modal);
+  } else {
+    deliverToWindow(input);
+  }
+}
+
+void ViewLoop::deliverToWindow(const InputEvent& input) {
+  if (!windowAttached()) return;
+  const uint32_t point = makePoint(input.x, input.y);
+  switch (input.kind) {
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+      if (input.key == 0) return;
+      deliver({input.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
+               input.key, input.repeat ? KeyRepeatBit : 0, input.modifiers});
+      return;
+    case InputEvent::Kind::MouseMove:
+      deliver({MessageType::MouseMove, 0, point, input.modifiers});
+      return;
+    case InputEvent::Kind::MouseDown:
+      deliver({input.rightButton ? MessageType::RightButtonDown : MessageType::LeftButtonDown, 0,
+               point, input.modifiers});
+      return;
+    case InputEvent::Kind::Character:
+    case InputEvent::Kind::MouseUp:
+      return;  // typed characters and button releases are the boxes' alone
+  }
+}
+
+void ViewLoop::handleForView(const InputEvent& input, const Modal& modal) {
+  if (modal.view->finished()) return;
+  const bool key = input.kind == InputEvent::Kind::KeyDown || input.kind == InputEvent::Kind::KeyUp;
+  if (key && input.key == 0) return;
+  const bool typed = input.kind == InputEvent::Kind::Character;
+  if (typed && (input.character < 0x20 || input.character > 0x7E)) return;
+  modal.view->handle(input);
+  viewChanged_ = true;
+}
+
+void ViewLoop::handleClose(const Modal* modal) {
+  // While a box or dialog is open the main window is disabled and its close
+  // box does nothing.
+  if (modal || !windowAttached()) return;
+  if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
+}
+
+void ViewLoop::runModal(const Modal& modal) {
+  if (modal.view->finished()) return;
+  if (modal.overMain) pushView(modal.view);
+  struct Restore {
+    ViewLoop& layer;
+    bool overMain;
+    bool typing;
+    ~Restore() {
+      if (overMain) layer.popView();
+      layer.stopTyping(typing);
+      layer.presentMain();
+    }
+  } restore{*this, modal.overMain, startTyping()};
+  presentModal(modal);
+  while (!modal.view->finished()) pump(&modal);
+}
+
+BoxAnswer ViewLoop::messageBox(std::string_view text, std::string_view caption,
+                               BoxButtons buttons) {
+  const bool overMain = windowAttached() || viewsAlwaysOverPicture();
+  if (!overMain) {
+    if (std::optional<BoxAnswer> answer = boxWithoutWindow(text, caption, buttons)) return *answer;
+  }
+  MessageBoxView box(std::string(text), std::string(caption), buttons, picture_.width(),
+                     picture_.height());
+  runModal({&box, overMain, picture_.width(), picture_.height(), nullptr});
+  return box.answer();
+}
+
+int ViewLoop::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  if (!windowAttached() && !viewsAlwaysOverPicture()) {
+    return runDialogWindow(dialog, procedure, nullptr);
+  }
+  DialogView view(dialog, procedure, picture_.width(), picture_.height());
+  view.start();
+  runModal({&view, true, picture_.width(), picture_.height(), nullptr});
+  return view.result();
+}
+
+int ViewLoop::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                              const Bitmap* icon) {
+  // The view knows its own size; the window is made to fit it exactly.
+  DialogView probe(dialog, procedure, 0, 0);
+  const int width = std::max(probe.pixelWidth(), 1);
+  const int height = std::max(probe.pixelHeight(), 1);
+  if (!openDialogWindow(dialog.caption, width, height, icon)) return IdCancel;
+  struct Close {
+    ViewLoop& layer;
+    ~Close() { layer.closeDialogWindow(); }
+  } close{*this};
+  DialogView view(dialog, procedure, width, height);
+  view.start();
+  if (view.finished()) return view.result();
+  revealDialogWindow();
+  const bool overMain = viewsAlwaysOverPicture();
+  runModal({&view, overMain, width, height, overMain ? nullptr : &view});
+  return view.result();
+}
+
+}  // namespace platform
