@@ -100,6 +100,12 @@ class Platform {
   // IdCancel when the window is closed.
   virtual int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                               const Bitmap* icon) = 0;
+
+  // The player's choice between assisted play (the play aids on) and classic
+  // play, which a layer keeps with its display settings. A layer that keeps
+  // no settings plays classic unless it says otherwise.
+  virtual bool assistedPlay() { return false; }
+  virtual void keepAssistedPlay(bool assisted) { static_cast<void>(assisted); }
 };
 
 }  // namespace platform

@@ -10,8 +10,12 @@ namespace zandrix {
 void onTimer(Shell& shell) {
   World& world = shell.world;
   if (world.paused || world.levelPassed) return;
-  const TickReport report =
-      tick(world, shell.layer.tickCount(), [&shell](World&) { answerLevelPassed(shell); });
+  const AidsTick aidsTick = aidsBeforeTick(shell.aids, world);
+  const uint32_t now = shell.layer.tickCount();
+  if (aidsTick.ran) recordBeforeTick(shell.history, world, now);
+  const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
+  if (aidsTick.ran) recordAfterTick(shell.history, world);
+  aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);
 }
 

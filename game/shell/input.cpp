@@ -14,6 +14,13 @@ namespace {
 
 constexpr uint32_t RestartDelayMs = 5000;
 
+constexpr const char* AssistedPlayText =
+    "Assisted play\n\nA quick tap of a key counts, and in Sokoban an arrow moves the player "
+    "a whole cell.\nF2 switches to classic play.";
+constexpr const char* ClassicPlayText =
+    "Classic play\n\nThe keys reach the game exactly as they are pressed.\nF2 switches "
+    "to assisted play.";
+
 std::optional<KeyEntry> keyEntryFor(uint32_t key) {
   switch (key) {
     case platform::vk::Left: return keyLeft;
@@ -26,8 +33,19 @@ std::optional<KeyEntry> keyEntryFor(uint32_t key) {
   }
 }
 
-void setKeyEntry(World& world, uint32_t key, int value) {
-  if (auto entry = keyEntryFor(key)) world.keys[static_cast<size_t>(*entry)] = value;
+void pressKeyEntry(Shell& shell, uint32_t key) {
+  const std::optional<KeyEntry> entry = keyEntryFor(key);
+  if (!entry) return;
+  aidKeyDown(shell.aids, shell.world, *entry);
+  shell.world.keys[static_cast<size_t>(*entry)] = 1;
+}
+
+// A quick tap, or a Sokoban step on its way to the cell, is held a little
+// longer by the aids.
+void releaseKeyEntry(Shell& shell, uint32_t key) {
+  const std::optional<KeyEntry> entry = keyEntryFor(key);
+  if (!entry || aidKeyUp(shell.aids, shell.world, *entry)) return;
+  shell.world.keys[static_cast<size_t>(*entry)] = 0;
 }
 
 // The world stands still while the box is open.
@@ -63,14 +81,32 @@ void gameKeyDown(Shell& shell, uint32_t key) {
   World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
-  setKeyEntry(world, key, 1);
+  pressKeyEntry(shell, key);
   if (key == platform::vk::F1) showControlsPaused(shell);
+  if (key == platform::vk::F2) switchClassicPlay(shell);
   if (world.playerDead) deadKeyPress(shell);
 }
 
-void gameKeyUp(World& world, uint32_t key) {
-  if (world.paused) return;
-  setKeyEntry(world, key, 0);
+// Backspace or Ctrl+Z undoes the last push, Ctrl+Y redoes it; true when the
+// key was one of them in a level that can be undone.
+bool undoKey(Shell& shell, const platform::InputEvent& event) {
+  const bool control = (event.modifiers & platform::modifier::Control) != 0;
+  const bool undo = event.key == platform::vk::Back || (control && event.key == 'Z');
+  const bool redo = control && event.key == 'Y';
+  if (!(undo || redo) || !shell.aids.on || shell.world.paused || !undoable(shell.world)) return false;
+  // A level not yet under way has nothing of its own to undo.
+  if (!shell.world.started) return true;
+  const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
+  if (done) {
+    setAidsOn(shell.aids, shell.world, true);
+    showPlayFrame(shell);
+  }
+  return true;
+}
+
+void gameKeyUp(Shell& shell, uint32_t key) {
+  if (shell.world.paused) return;
+  releaseKeyEntry(shell, key);
 }
 
 // The editor takes the click where the event has it; a position off the
@@ -98,8 +134,10 @@ void onEscape(Shell& shell) {
 
 void gameInput(Shell& shell, const platform::InputEvent& event) {
   switch (event.kind) {
-    case platform::InputEvent::Kind::KeyDown: gameKeyDown(shell, event.key); break;
-    case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell.world, event.key); break;
+    case platform::InputEvent::Kind::KeyDown:
+      if (!undoKey(shell, event)) gameKeyDown(shell, event.key);
+      break;
+    case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event.key); break;
     case platform::InputEvent::Kind::MouseDown:
       if (!event.rightButton) gameLeftButton(shell.world, event);
       break;
@@ -124,6 +162,18 @@ void showControls(Shell& shell) {
   shell.layer.messageBox(
       "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
       "Controls...", platform::BoxButtons::Ok);
+}
+
+void switchClassicPlay(Shell& shell) {
+  const bool assisted = !shell.aids.on;
+  setAidsOn(shell.aids, shell.world, assisted);
+  // What ran without the aids was not recorded: undo starts again from here.
+  shell.history = PushHistory{};
+  shell.layer.keepAssistedPlay(assisted);
+  shell.world.paused = 1;
+  shell.layer.messageBox(assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
+                         platform::BoxButtons::Ok);
+  shell.world.paused = 0;
 }
 
 void leaveMenu(Shell& shell) {

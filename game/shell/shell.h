@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/shell/aids.h"
+#include "game/shell/undo.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
@@ -18,10 +20,12 @@ constexpr int WindowOuterWidth = 650;
 constexpr int WindowOuterHeight = 530;
 
 // What every handler of the shell works on: the one World and the layer the
-// program runs on, handed down from runGame.
+// program runs on, handed down from runGame, and the play aids in force.
 struct Shell {
   World& world;
   platform::Platform& layer;
+  PlayAids aids{};
+  PushHistory history{};
   // The menu box the keys have highlighted, a MenuRow; NoMenuFocus until a
   // key moves over the boxes, so that a mouse player sees the plain menu.
   int menuFocus = NoMenuFocus;
@@ -78,6 +82,8 @@ void onEscape(Shell& shell);
 void gameInput(Shell& shell, const platform::InputEvent& event);
 void menuInput(Shell& shell, const platform::InputEvent& event);
 bool confirmExit(Shell& shell);
+// F2: assisted play and classic play in turn, said in a box and kept by the layer.
+void switchClassicPlay(Shell& shell);
 void showControls(Shell& shell);
 
 // Loads level n; a level that cannot be loaded shows "Game over !" (ticks

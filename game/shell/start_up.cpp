@@ -1,5 +1,6 @@
 // Start-up, the message loop and shut-down of the game program.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "game/levels/levels.h"
@@ -52,11 +53,13 @@ World& theWorld() {
 }
 
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
-  // The procedure keeps its own copy of the shell: the layer may hold it
-  // beyond this call.
-  Shell shell{theWorld(), layer};
-  auto procedure = [shell](const platform::Message& message) mutable {
-    return windowProcedure(shell, message);
+  // The procedure shares the shell: the layer may hold it beyond this call,
+  // and the aids' record of the attempt is the same one the loop below sees.
+  const auto shared = std::make_shared<Shell>(theWorld(), layer);
+  Shell& shell = *shared;
+  shell.aids.on = layer.assistedPlay();
+  auto procedure = [shared](const platform::Message& message) {
+    return windowProcedure(*shared, message);
   };
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
     return 0;

@@ -20,6 +20,7 @@ constexpr uint32_t Right = 0x27;
 constexpr uint32_t Down = 0x28;
 constexpr uint32_t Delete = 0x2E;
 constexpr uint32_t F1 = 0x70;
+constexpr uint32_t F2 = 0x71;
 // Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
 }  // namespace vk
 

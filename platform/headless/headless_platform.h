@@ -38,6 +38,9 @@ class HeadlessPlatform : public ViewLoop {
   // Called at the end of every timer period, after its message (if any) has
   // been handled; also for the periods that pass while a box is open.
   std::function<void()> periodEnded;
+  // The play aids: off unless asked for, so that every run is classic play
+  // as the scripts were written for.
+  bool assisted = false;
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -53,6 +56,9 @@ class HeadlessPlatform : public ViewLoop {
   // with the open boxes and dialogs over it.
   Surface windowPicture() const;
   bool writeScreenshot(const std::string& file) const;
+
+  bool assistedPlay() override { return assisted; }
+  void keepAssistedPlay(bool on) override { assisted = on; }
 
   int64_t periodsPassed() const { return periods_; }
   bool boxOpen() const { return !views().empty(); }

@@ -41,6 +41,8 @@ DisplaySettings parseDisplaySettings(std::string_view text) {
       settings.fullScreen = value == "1";
     } else if (key == "scale") {
       if (std::optional<int> scale = parseScale(value)) settings.scale = scale;
+    } else if (key == "play" && (value == "assisted" || value == "classic")) {
+      settings.assistedPlay = value == "assisted";
     }
   }
   return settings;
@@ -49,6 +51,7 @@ DisplaySettings parseDisplaySettings(std::string_view text) {
 std::string formatDisplaySettings(const DisplaySettings& settings) {
   std::string text = "fullscreen=" + std::string(settings.fullScreen ? "1" : "0") + "\n";
   if (settings.scale) text += "scale=" + std::to_string(*settings.scale) + "\n";
+  text += "play=" + std::string(settings.assistedPlay ? "assisted" : "classic") + "\n";
   return text;
 }
 

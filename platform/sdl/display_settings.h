@@ -12,9 +12,10 @@ namespace platform::sdl {
 struct DisplaySettings {
   bool fullScreen = false;
   std::optional<int> scale;  // none: the largest that fits
+  bool assistedPlay = true;   // false: classic play, every play aid off
 };
 
-// "fullscreen=0|1" and "scale=N" lines; anything else, and values that make
+// "fullscreen=0|1", "scale=N" and "play=assisted|classic" lines; anything else, and values that make
 // no sense, are passed over, so that a damaged file only loses what is
 // damaged.
 DisplaySettings parseDisplaySettings(std::string_view text);

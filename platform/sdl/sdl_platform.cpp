@@ -261,6 +261,11 @@ void SdlPlatform::fitFrameToDesktop() {
   SDL_SetWindowSize(main_.window, main_.width * main_.scale, main_.height * main_.scale);
 }
 
+void SdlPlatform::keepAssistedPlay(bool assisted) {
+  settings_.assistedPlay = assisted;
+  rememberDisplay();
+}
+
 void SdlPlatform::rememberDisplay() {
   settings_.scale = main_.scale;
   if (writeDisplaySettings(settingsPath_, settings_) || settingsUnwritable_) return;

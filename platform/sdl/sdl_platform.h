@@ -44,6 +44,8 @@ class SdlPlatform : public ViewLoop {
   void showMainWindow() override;
   void destroyMainWindow() override;
   int64_t secondsNow() override;
+  bool assistedPlay() override { return settings_.assistedPlay; }
+  void keepAssistedPlay(bool assisted) override;
 
  protected:
   uint64_t nowMs() const override;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
-    "                        [--screenshot FILE] [--events FILE]\n"
+    "                        [--screenshot FILE] [--events FILE] [--aids]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -39,6 +39,8 @@ constexpr const char* Usage =
     "                     (as 'tick N' counts), KIND a name such as shot-fired or\n"
     "                     level-passed, X Y the place: pixels in the sprite world,\n"
     "                     column and row in the grid world, -1 -1 for none\n"
+    "  --aids             play with the play aids on (quick taps count, Sokoban by\n"
+    "                     the cell); without it the run is classic play\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -70,6 +72,7 @@ struct Options {
   std::optional<std::string> state;
   std::optional<std::string> screenshot;
   std::optional<std::string> events;
+  bool aids = false;
 };
 
 struct BadOption {
@@ -98,6 +101,8 @@ std::optional<int> answerHelpOrVersion(int argc, char** argv) {
     const std::string_view word = argv[i];
     if (zandrix::command_line::isHelp(word) || zandrix::command_line::isVersion(word)) {
       if (!asked) asked = word;
+    } else if (word == "--aids") {
+      continue;
     } else if (isValueOption(word)) {
       ++i;  // a value may be any word, "--help" too
     } else {
@@ -118,6 +123,10 @@ Options parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view name = argv[i];
     if (zandrix::command_line::isHelp(name) || zandrix::command_line::isVersion(name)) continue;
+    if (name == "--aids") {
+      options.aids = true;
+      continue;
+    }
     if (!isValueOption(name)) throw BadOption{"unknown option '" + std::string(name) + "'"};
     if (i + 1 >= argc) throw BadOption{"missing value for '" + std::string(name) + "'"};
     std::string value = argv[++i];
@@ -222,6 +231,7 @@ int main(int argc, char** argv) {
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = writeState;
+  layer.assisted = options.aids;
   std::optional<EventLog> events;
   if (options.events) {
     events.emplace(*options.events);

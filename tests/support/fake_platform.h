@@ -31,6 +31,8 @@ class FakePlatform : public platform::Platform {
   void invalidate() override { ++invalidations; }
   void startTimer(uint32_t) override { timerRunning = true; }
   void stopTimer() override { timerRunning = false; }
+  bool assistedPlay() override { return assisted; }
+  void keepAssistedPlay(bool on) override { assisted = on; }
   int runMessageLoop() override { return quitCode; }
   void postQuit(int code) override { quitCode = code; quitPosted = true; }
   uint32_t tickCount() override { return now; }
@@ -52,6 +54,8 @@ class FakePlatform : public platform::Platform {
   platform::WindowProcedure procedure;
 
   std::vector<BoxRecord> boxes;
+  // The choice of assisted or classic play the layer keeps; classic at first.
+  bool assisted = false;
   // Answers for the next boxes in turn; when empty, OK or Yes.
   std::deque<platform::BoxAnswer> answers;
   // Called while a box is open, before it is answered (for example to deliver

@@ -36,12 +36,31 @@ TEST(DisplaySettings, ReadsWhatItUnderstandsAndPassesOverTheRest) {
   }
 }
 
+TEST(DisplaySettings, KeepTheChoiceOfClassicPlay) {
+  const struct {
+    const char* text;
+    bool assisted;
+  } cases[] = {
+      {"", true},                                // assisted play is the default
+      {"play=classic\n", false},
+      {"play=assisted\n", true},
+      {"fullscreen=1\nplay = classic \r\nscale=2\n", false},
+      {"play=Classic\n", true},                 // a bad value is passed over
+      {"play=classic\nplay=assisted\n", true},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseDisplaySettings(c.text).assistedPlay, c.assisted) << c.text;
+  }
+}
+
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
-  const DisplaySettings written[] = {{false, std::nullopt}, {true, 2}, {false, 16}, {true, 1}};
+  const DisplaySettings written[] = {
+      {false, std::nullopt, true}, {true, 2, false}, {false, 16, true}, {true, 1, false}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
     EXPECT_EQ(read.scale, settings.scale);
+    EXPECT_EQ(read.assistedPlay, settings.assistedPlay);
   }
 }
 

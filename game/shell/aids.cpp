@@ -1,0 +1,156 @@
+// The play aids work on the key table alone: what the rules then do with the
+// keys is the rules' own, so that a run with the aids on is a run some player
+// could have keyed in by hand.
+#include "game/shell/aids.h"
+
+#include <cstddef>
+
+namespace zandrix {
+
+namespace {
+
+size_t slot(KeyEntry entry) { return static_cast<size_t>(entry); }
+
+bool isArrow(KeyEntry entry) { return entry <= keyDown; }
+
+// -1 towards the left or the top, +1 towards the right or the bottom.
+int32_t directionOf(KeyEntry entry) { return entry == keyLeft || entry == keyUp ? -1 : 1; }
+
+bool horizontal(KeyEntry entry) { return entry == keyLeft || entry == keyRight; }
+
+// Rounds towards minus infinity, so that cells left of or above the play
+// area are whole cells too.
+int32_t cellFloor(int32_t value) {
+  const int32_t cell = value / CellSize;
+  return (value % CellSize != 0 && value < 0 ? cell - 1 : cell) * CellSize;
+}
+
+// Where the player stands on the arrow's axis; 0 in a world without one.
+int32_t playerAxis(const World& world, KeyEntry entry) {
+  const int i = playerActorIndex(world);
+  if (i < 0) return 0;
+  return horizontal(entry) ? world.actor(i).x : world.actor(i).y;
+}
+
+// The walk by the cell is for the sprite world's goal-mode levels while the
+// player is alive and the level is still to be passed.
+bool walksByTheCell(const World& world) {
+  return world.goalMode && !world.gridMode && !world.playerDead && !world.levelPassed &&
+         playerActorIndex(world) >= 0;
+}
+
+// The cell boundary the walk ends on: the next one beyond `at`, or, when the
+// player has moved already, the nearest one not behind it.
+int32_t walkTarget(int32_t at, int32_t direction, bool moved) {
+  const int32_t floor = cellFloor(at);
+  if (direction < 0) {
+    if (moved) return floor;
+    return floor == at ? at - CellSize : floor;
+  }
+  if (moved && floor == at) return at;
+  return floor + CellSize;
+}
+
+void stopWalk(PlayAids& aids, World& world) {
+  if (!aids.walk.active) return;
+  world.keys[slot(aids.walk.entry)] = 0;
+  aids.walk.active = false;
+}
+
+// True when the walk holds the arrow on.
+bool startWalk(PlayAids& aids, World& world, KeyEntry entry) {
+  if (!isArrow(entry) || !walksByTheCell(world)) return false;
+  const int32_t at = playerAxis(world, entry);
+  const int32_t direction = directionOf(entry);
+  const int32_t target = walkTarget(at, direction, at != aids.pressedAt[slot(entry)]);
+  if (target == at) return false;
+  stopWalk(aids, world);
+  aids.walk = CellWalk{true, entry, target, at, world.started};
+  aids.unread[slot(entry)] = false;
+  aids.releaseWhenRead[slot(entry)] = false;
+  return true;
+}
+
+// A player who arrived, or who stood still for the tick (blocked), ends it.
+void walkOn(PlayAids& aids, World& world) {
+  CellWalk& walk = aids.walk;
+  if (!walk.active) return;
+  if (!walksByTheCell(world)) {
+    stopWalk(aids, world);
+    return;
+  }
+  const int32_t at = playerAxis(world, walk.entry);
+  const bool arrived = directionOf(walk.entry) < 0 ? at <= walk.target : at >= walk.target;
+  if (arrived || at == walk.last) {
+    stopWalk(aids, world);
+    return;
+  }
+  walk.last = at;
+}
+
+void releaseReadTaps(PlayAids& aids, World& world) {
+  for (size_t k = 0; k < aids.unread.size(); ++k) {
+    aids.unread[k] = false;
+    if (!aids.releaseWhenRead[k]) continue;
+    aids.releaseWhenRead[k] = false;
+    world.keys[k] = 0;
+  }
+}
+
+}  // namespace
+
+int playerActorIndex(const World& world) {
+  for (int i = 0; i < world.actorCount && i < MaxActors; ++i) {
+    if (world.actors[static_cast<size_t>(i)] && world.actor(i).kind == Player) return i;
+  }
+  return -1;
+}
+
+void aidKeyDown(PlayAids& aids, World& world, KeyEntry entry) {
+  if (!aids.on) return;
+  // A key pressed takes over from the walk: the player is in charge again.
+  stopWalk(aids, world);
+  aids.unread[slot(entry)] = true;
+  aids.releaseWhenRead[slot(entry)] = false;
+  if (isArrow(entry)) aids.pressedAt[slot(entry)] = playerAxis(world, entry);
+}
+
+bool aidKeyUp(PlayAids& aids, World& world, KeyEntry entry) {
+  if (!aids.on) return false;
+  if (startWalk(aids, world, entry)) return true;
+  if (!aids.unread[slot(entry)]) return false;
+  aids.releaseWhenRead[slot(entry)] = true;
+  return true;
+}
+
+AidsTick aidsBeforeTick(PlayAids& aids, World& world) {
+  AidsTick before;
+  if (!aids.on || world.tickBusy) return before;
+  before.ran = true;
+  // The grid world reads the keys only on the player's turn, when its
+  // divider has run down; a dead player or the editor reads nothing.
+  before.playerTurnDue = !world.gridMode || world.gridDivider == 0 || world.playerDead ||
+                         world.editorTile >= 0;
+  // A walk does not carry over into a level just loaded or restarted.
+  if (aids.walk.begunInPlay && !world.started) stopWalk(aids, world);
+  return before;
+}
+
+void aidsAfterTick(PlayAids& aids, World& world, const AidsTick& before) {
+  if (!before.ran) return;
+  if (before.playerTurnDue || world.levelPassed) releaseReadTaps(aids, world);
+  walkOn(aids, world);
+}
+
+void setAidsOn(PlayAids& aids, World& world, bool on) {
+  if (!on) {
+    stopWalk(aids, world);
+    for (size_t k = 0; k < aids.releaseWhenRead.size(); ++k) {
+      if (aids.releaseWhenRead[k]) world.keys[k] = 0;
+    }
+  }
+  aids = PlayAids{};
+  aids.on = on;
+}
+
+}  // namespace zandrix
