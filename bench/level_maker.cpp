@@ -154,6 +154,62 @@ std::unique_ptr<World> busyGridWorld() {
   return world;
 }
 
+std::unique_ptr<World> scatteredWorld(int blocks, bool overlapping) {
+  auto world = std::make_unique<World>();
+  Random rng;
+  rng.seed(static_cast<uint32_t>(blocks));
+  const Picture brick = patch(0, 31, 0, 31, 0xFF506070u);
+  // Apart: each block in a cell of its own, 16 pixels wide and 12 high, so
+  // that their 16 x 12 pictures never meet.
+  const Picture small = patch(0, 15, 0, 11, 0xFF506070u);
+  for (int i = 0; i < blocks; ++i) {
+    if (overlapping) {
+      addBlock(*world, rng.draw() % (PlayWidth - 32), rng.draw() % (PlayHeight - 32), 0, brick);
+    } else {
+      addBlock(*world, (i % 40) * 16, (i / 40) * 12, 0, small);
+    }
+  }
+  // A level holds at least one actor: the player, standing clear at the bottom.
+  addActor(*world, Player, 600, PlayHeight - 32, patch(8, 23, 0, 31, 0xFF20C020u));
+  return world;
+}
+
+std::unique_ptr<World> stressWorld() {
+  auto world = std::make_unique<World>();
+  Random rng;
+  rng.seed(25);
+  const Picture brick = patch(0, 31, 0, 31, 0xFF506070u);
+  const Picture loose = patch(0, 31, 0, 31, 0xFF808020u);
+  const Picture ladder = patch(4, 27, 0, 31, 0xFF30A0A0u);
+  const Picture crate = patch(2, 29, 2, 29, 0xFF2070D0u);
+  const Picture mesh = patch(0, 31, 12, 19, 0xFF909090u);
+  for (int i = 0; i < MaxBlocks; ++i) {
+    const int x = rng.draw() % (PlayWidth - 32);
+    const int y = 40 + rng.draw() % (PlayHeight - 72);
+    const int kind = i % 12;
+    if (kind < 4) {
+      addBlock(*world, x, y, Loose, loose);
+    } else if (kind == 4) {
+      addBlock(*world, x, y, Ladder, ladder);
+    } else if (kind == 5) {
+      addBlock(*world, x, y, Pushable, crate);
+    } else if (kind == 6) {
+      addBlock(*world, x, y, ActorPass, mesh);
+    } else {
+      addBlock(*world, x, y, 0, brick);
+    }
+  }
+  const Picture look = patch(8, 23, 0, 31, 0xFF3030C0u);
+  Actor& player = addActor(*world, Player, 300, 0, patch(8, 23, 0, 31, 0xFF20C020u));
+  player.patrons = 200;
+  for (int j = 1; world->actorCount < MaxActors; ++j) {
+    Actor& monster = addActor(*world, Monster, rng.draw() % (PlayWidth - 32), rng.draw() % (PlayHeight - 32), look);
+    monster.anim = static_cast<uint8_t>(j % 2 == 0 ? 1 : 2);
+    monster.patrons = 5;
+  }
+  return world;
+}
+
 std::vector<LevelFile> benchLevels() {
   std::vector<LevelFile> levels;
   levels.push_back({"dense", denseWorld()});
@@ -165,6 +221,11 @@ std::vector<LevelFile> benchLevels() {
     }
   }
   levels.push_back({"grid", busyGridWorld()});
+  levels.push_back({"stress", stressWorld()});
+  for (int blocks : {10, 100, 300, 1024}) {
+    levels.push_back({"scatter-" + std::to_string(blocks), scatteredWorld(blocks, true)});
+    levels.push_back({"apart-" + std::to_string(blocks), scatteredWorld(blocks, false)});
+  }
   return levels;
 }
 

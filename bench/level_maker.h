@@ -25,13 +25,22 @@ std::unique_ptr<World> liveWorld(int blocks = MaxBlocks, int actors = MaxActors)
 // smoke between soil and walls.
 std::unique_ptr<World> busyGridWorld();
 
+// 1024 blocks at random pixel positions (a third of them Loose, some Ladder,
+// Pushable and ActorPass), 127 monsters carrying patrons and a player.
+std::unique_ptr<World> stressWorld();
+
+// `blocks` blocks of one brick and the player alone: at random pixel
+// positions, overlapping, or each in a cell of its own.
+std::unique_ptr<World> scatteredWorld(int blocks, bool overlapping);
+
 struct LevelFile {
   std::string name;  // the file's name within the folder, without ".bin"
   std::unique_ptr<World> world;
 };
 
 // Every world above under the name the benchmarks and the figures use:
-// "dense", "live", "live-B-A" for B blocks and A actors, and "grid".
+// "dense", "live", "live-B-A" for B blocks and A actors, "grid", "stress",
+// and "scatter-B" and "apart-B" for B blocks.
 std::vector<LevelFile> benchLevels();
 
 // Writes "NAME.bin" for every level into folder (and the grid's marker);

@@ -49,6 +49,7 @@ std::unique_ptr<World> loadFile(const std::string& path) {
   world->setUpEmptyWorld();
   world->releaseRecords();
   if (!readLevelFile(*world, path)) return nullptr;
+  sharePictures(*world);
   computeOpaqueBounds(*world);
   return world;
 }
@@ -139,6 +140,35 @@ BENCHMARK(BM_SpriteTickSized)
     ->ArgsProduct({{10, 100, 300}, {1, 20, 128}})
     ->ArgNames({"blocks", "actors"})
     ->Unit(benchmark::kMicrosecond);
+
+// The composition by number of blocks, overlapping or apart.
+void BM_ComposeSized(benchmark::State& state) {
+  testing::FakePlatform fake;
+  loadIconBitmaps();
+  auto world = loadMade(state, std::string(state.range(1) != 0 ? "scatter-" : "apart-") +
+                                   std::to_string(state.range(0)));
+  if (!world) return;
+  for (auto _ : state) {
+    composeFrame(fake.surface, *world);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeSized)
+    ->ArgsProduct({{10, 100, 300, 1024}, {0, 1}})
+    ->ArgNames({"blocks", "overlap"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeStressFrame(benchmark::State& state) {
+  testing::FakePlatform fake;
+  loadIconBitmaps();
+  auto world = loadMade(state, "stress");
+  if (!world) return;
+  for (auto _ : state) {
+    composeFrame(fake.surface, *world);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeStressFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeGridFrame(benchmark::State& state) {
   testing::FakePlatform fake;

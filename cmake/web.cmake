@@ -120,12 +120,16 @@ function(zandrix_web_page)
       list(APPEND outputs ${file}.br)
       list(APPEND commands COMMAND ${ZANDRIX_BROTLI} -q 11 -kf ${file})
     endif()
+    # The wasm comes out of the link beside zandrix-web.js, with no rule of
+    # its own: it is reached through the target, whose file changes with it.
+    set(sources ${file})
+    if(name STREQUAL "zandrix-web.wasm")
+      set(sources)
+    endif()
     add_custom_command(OUTPUT ${outputs} ${commands}
-      DEPENDS ${file} zandrix-web
+      DEPENDS ${sources} zandrix-web
       VERBATIM)
     list(APPEND compressed ${outputs})
   endforeach()
-  set_property(TARGET zandrix-web APPEND PROPERTY BYPRODUCTS
-    ${ZANDRIX_PAGE_DIR}/zandrix-web.js ${ZANDRIX_PAGE_DIR}/zandrix-web.wasm)
   add_custom_target(page ALL DEPENDS zandrix-web ${copied} ${levels_archive} ${compressed})
 endfunction()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/audio/player.h"
 #include "launcher/pictures.h"
 #include "zandrix/version.h"
 
@@ -110,8 +111,26 @@ void LauncherDialog::onCommand(platform::DialogHandle& dialog, int id) {
   if (id == platform::IdCancel || id == platform::IdOk) dialog.end(id);
 }
 
+namespace {
+
+// The launcher greets the player with its tune, at the kept volume; it
+// stops with the launcher.
+void playLauncherTune(platform::Platform& platform) {
+  static audio::SoundPlayer player;
+  const platform::SoundSettings settings = platform.soundSettings();
+  player.setVolume(settings.volume);
+  player.setMuted(settings.muted);
+  player.stopAll();
+  player.play(audio::Sound::LauncherTune);
+  platform.startSound(player.sampleRate(),
+                      [](int16_t* samples, size_t frames) { player.mix(samples, frames); });
+}
+
+}  // namespace
+
 int runLauncher(platform::Platform& platform, ProcessStarter starter) {
   LauncherDialog dialog(std::move(starter));
+  playLauncherTune(platform);
   platform.runDialogWindow(launcherDialogTemplate(), dialog, &launcherIcon().large);
   return 0;
 }

@@ -2,6 +2,7 @@
 // timer delivered as a message, message boxes and modal dialogs, and a clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,6 +56,19 @@ std::optional<InputEvent> inputEventOf(const Message& message);
 // delivers Destroy.
 using WindowProcedure = std::function<bool(const Message&)>;
 
+// The sound the layer plays: 16-bit signed mono samples that it pulls from
+// the game as the device wants them, possibly from a thread of its own (the
+// source locks what it shares).
+using SoundSource = std::function<void(int16_t* samples, size_t frames)>;
+
+// The player's volume (0 silent .. 4 full, five steps) and mute, kept with
+// the display settings.
+struct SoundSettings {
+  int volume = 3;
+  bool muted = false;
+  bool operator==(const SoundSettings&) const = default;
+};
+
 constexpr int ClientWidth = 644;
 constexpr int ClientHeight = 505;
 
@@ -101,6 +115,18 @@ class Platform {
   virtual int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                               const Bitmap* icon) = 0;
 
+  // Starts playing what `source` gives at `sampleRate`; false when there is
+  // no device (missing, busy, refused): the game then goes on silently. The
+  // source must outlive the layer.
+  virtual bool startSound(int sampleRate, SoundSource source) {
+    (void)sampleRate;
+    (void)source;
+    return false;
+  }
+  // The settings the player last chose (the defaults where none are kept),
+  // and keeping new ones; a layer that cannot keep them forgets them.
+  virtual SoundSettings soundSettings() { return {}; }
+  virtual void keepSoundSettings(const SoundSettings& settings) { (void)settings; }
   // The player's choice between assisted play (the play aids on) and classic
   // play, which a layer keeps with its display settings. A layer that keeps
   // no settings plays classic unless it says otherwise.

@@ -2,9 +2,10 @@
 // hands over to the page object that web/zandrix-page.js puts in
 // Module.zandrixPage before the program starts.
 mergeInto(LibraryManager.library, {
-  zandrix_web_present: function (pixels, width, height) {
+  zandrix_web_present: function (pixels, width, height, firstRow, endRow) {
     var first = pixels >> 2;
-    Module.zandrixPage.present(HEAPU32.subarray(first, first + width * height), width, height);
+    Module.zandrixPage.present(HEAPU32.subarray(first, first + width * height), width, height,
+                               firstRow, endRow);
   },
 
   zandrix_web_wait__deps: ['$Asyncify'],
@@ -89,4 +90,15 @@ mergeInto(LibraryManager.library, {
   zandrix_web_seed: function () { return Module.zandrixPage.seed(); },
 
   zandrix_web_stepped: function () { return Module.zandrixPage.stepped() ? 1 : 0; },
+
+  zandrix_web_sound: function (sampleRate) {
+    Module.zandrixPage.sound(sampleRate, function (frames) {
+      var at = _zandrix_web_mix(frames);
+      return at ? HEAP16.subarray(at >> 1, (at >> 1) + frames) : null;
+    });
+  },
+
+  zandrix_web_sound_settings: function () { return Module.zandrixPage.soundSettings(); },
+
+  zandrix_web_keep_sound: function (volume, muted) { Module.zandrixPage.keepSound(volume, muted); },
 });

@@ -1,7 +1,8 @@
 // The page around the game: the canvas and its integer scale, the key and
 // mouse events queued for the program, its sleeps between timer periods, the
-// collection in the address, full screen, and a hook for tests that reads
-// the game's state and steps its clock.
+// collection in the address, full screen, the sound (Web Audio, started at
+// the first key, click or touch), and a hook for tests that reads the game's
+// state and steps its clock.
 'use strict';
 
 (function () {
@@ -28,6 +29,7 @@
     Backspace: 0x08, Delete: 0x2E, Home: 0x24, End: 0x23, PageUp: 0x21, PageDown: 0x22,
     Insert: 0x2D, Numpad0: 0x60, ShiftLeft: 0x10, ShiftRight: 0x10,
     ControlLeft: 0x11, ControlRight: 0x11,
+    Minus: 0xBD, Equal: 0xBB, NumpadSubtract: 0x6D, NumpadAdd: 0x6B,
   };
   // Keys that stay the browser's as well: reload, full screen, its tools.
   var browserKeys = { 0x74: true, 0x7A: true, 0x7B: true };
@@ -44,6 +46,54 @@
     }
     if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
     return 0;
+  }
+
+  // The sound: the program names its rate and how to pull samples; the
+  // context starts at the player's first key, click or touch. The device
+  // asks for 512 samples at a time (23 ms at 22050 Hz).
+  var SoundStoreKey = 'zandrix-sound';
+  var SoundBufferFrames = 256;
+  var sound = { rate: 0, pull: null, context: null, node: null, frames: 0, started: 0 };
+
+  function startSound() {
+    if (sound.context || !sound.pull) return;
+    var AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return;
+    try {
+      sound.context = new AudioContextType({ sampleRate: sound.rate, latencyHint: 'interactive' });
+    } catch (error) {
+      // A browser that cannot run at the game's rate runs at its own; the
+      // samples are then played slower or faster, never not at all.
+      try {
+        sound.context = new AudioContextType({ latencyHint: 'interactive' });
+      } catch (again) {
+        return;
+      }
+    }
+    sound.node = sound.context.createScriptProcessor(SoundBufferFrames, 0, 1);
+    sound.node.onaudioprocess = function (event) {
+      var out = event.outputBuffer.getChannelData(0);
+      var samples = sound.pull(out.length);
+      if (!samples) {
+        out.fill(0);
+        return;
+      }
+      for (var i = 0; i < out.length; ++i) out[i] = samples[i] / 32768;
+      sound.frames += out.length;
+    };
+    sound.node.connect(sound.context.destination);
+    if (sound.context.state === 'suspended') sound.context.resume().catch(function () {});
+    sound.started = performance.now();
+  }
+
+  function readKeptSound() {
+    try {
+      var kept = window.localStorage.getItem(SoundStoreKey);
+      var match = /^([0-4]),([01])$/.exec(kept || '');
+      return match ? Number(match[1]) * 2 + Number(match[2]) : -1;
+    } catch (error) {
+      return -1;
+    }
   }
 
   var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7 };
@@ -166,22 +216,28 @@
       });
     },
 
-    present: function (pixels, width, height) {
+    // Only rows firstRow..endRow-1 changed since the last picture: only they
+    // are converted and sent to the canvas (all of them at a new size).
+    present: function (pixels, width, height, firstRow, endRow) {
       if (canvas.width !== width || canvas.height !== height || !image) {
         canvas.width = width;
         canvas.height = height;
         image = context.createImageData(width, height);
         fit();
+        firstRow = 0;
+        endRow = height;
       }
       var data = image.data;
-      for (var i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+      var end = endRow * width;
+      for (var i = firstRow * width, j = i * 4; i < end; ++i, j += 4) {
         var pixel = pixels[i];
         data[j] = (pixel >>> 16) & 0xFF;
         data[j + 1] = (pixel >>> 8) & 0xFF;
         data[j + 2] = pixel & 0xFF;
         data[j + 3] = 0xFF;
       }
-      context.putImageData(image, 0, 0);
+      context.putImageData(image, 0, 0, 0, firstRow, width, endRow - firstRow);
+      ++window.zandrixTest.presented;
       if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
     },
 
@@ -231,12 +287,29 @@
       return seed !== null && /^[0-9]{1,10}$/.test(seed) ? Number(seed) : -1;
     },
     stepped: function () { return params.get('clock') === 'stepped'; },
+    sound: function (rate, pull) {
+      sound.rate = rate;
+      sound.pull = pull;
+    },
+    soundSettings: readKeptSound,
+    keepSound: function (volume, muted) {
+      try {
+        window.localStorage.setItem(SoundStoreKey, volume + ',' + (muted ? 1 : 0));
+      } catch (error) {
+        // A browser without storage forgets the volume when the page closes.
+      }
+    },
   };
 
   function afterKept() {
     if (!page.keeping) return Promise.resolve();
     return new Promise(function (resolve) { keptWaiters.push(resolve); });
   }
+
+  // Browsers let a page sound only after the player has done something.
+  ['keydown', 'mousedown', 'touchstart', 'pointerdown'].forEach(function (name) {
+    window.addEventListener(name, startSound, { capture: true, passive: true });
+  });
 
   window.addEventListener('keydown', function (event) {
     if (event.altKey || event.ctrlKey || event.metaKey) return;
@@ -289,6 +362,12 @@
     }
     canvas.focus();
   });
+  // The touch player's M: mute and unmute.
+  document.getElementById('mute').addEventListener('click', function () {
+    queue(Kind.KeyDown, 0x4D, 0, 0, false);
+    queue(Kind.KeyUp, 0x4D, 0, 0, false);
+    canvas.focus();
+  });
   // As the window's close box: the game asks "Exit ?" and, on Yes, the
   // launcher's choice comes back.
   document.getElementById('collections').addEventListener('click', function () {
@@ -316,6 +395,22 @@
     },
     kept: afterKept,
     firstPicture: 0,
+    // How many times the canvas was drawn.
+    presented: 0,
+    // Whether the page's sound runs and how many samples it has played; the
+    // latency of its output (the device's and the browser's buffers).
+    sound: function () {
+      var context = sound.context;
+      return {
+        context: !!context,
+        state: context ? context.state : 'none',
+        sampleRate: context ? context.sampleRate : 0,
+        frames: sound.frames,
+        bufferSeconds: context ? SoundBufferFrames / context.sampleRate : 0,
+        baseLatency: context && context.baseLatency ? context.baseLatency : 0,
+        outputLatency: context && context.outputLatency ? context.outputLatency : 0,
+      };
+    },
   };
 
   window.Module = {

@@ -227,6 +227,7 @@ RulesReport loadLevel(World& world, int32_t n) {
     failLoad(world);
     report.levelNotLoadable = true;
   }
+  sharePictures(world);
   computeOpaqueBounds(world);
   return report;
 }

@@ -36,6 +36,10 @@ RulesReport loadLevel(World& world, int32_t n);
 // The opaque bounds of every block and of every actor's animations.
 void computeOpaqueBounds(World& world);
 
+// Makes every picture of the world's records that has the same pixels as
+// another read from one store; the records themselves stay as they are.
+void sharePictures(World& world);
+
 // What a save of the slot came to. Refused: a sprite world without blocks
 // or actors, nothing touched. Saved: the whole slot is on the disk. Failed:
 // the slot is as it was before, and reason says why in a few words.

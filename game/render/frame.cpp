@@ -8,134 +8,17 @@
 #include <cstring>
 
 #include "game/render/render.h"
+#include "game/render/sprite_layer.h"
 #include "game/world/layout.h"
 
 namespace zandrix {
 
 namespace {
 
-constexpr uint32_t BackgroundGrey = 0x00BEBEBEu;
 constexpr int Grey = layout::Grey;
 
 char statusText[1024];
 
-// Sprites are drawn over the grey that fills the play area first, so there
-// the back buffer itself records what this frame has drawn so far, and a
-// transparent pixel leaves it as it stands. Beyond the play area nothing is
-// recorded and a transparent pixel shows the grey.
-bool wholeInPlayArea(const platform::Surface& surface, int x, int y) {
-  return x >= 0 && y >= 0 && x + 32 <= std::min(PlayWidth, surface.width()) &&
-         y + 32 <= std::min(PlayHeight, surface.height());
-}
-
-// Half a row, 16 pixels, over the frame: the opaque ones replace what lies
-// there. Written without branches and with rows that never overlap, so that
-// the compiler can treat several pixels at once.
-void sendOpaqueHalfRow(const uint32_t* __restrict drawn, platform::Colour* __restrict row) {
-  for (int c = 0; c < 16; ++c) {
-    const uint32_t p = drawn[c];
-    const uint32_t keep = (p & Picture::TransparentDrawn) != 0 ? 0xFFFFFFFFu : 0u;
-    row[c] = (p & ~keep) | (row[c] & keep);
-  }
-}
-
-// Where the play area ends: opaque pixels are drawn, transparent ones show the grey.
-void sendUnrecordedPixels(const uint32_t* drawn, platform::Colour* row, int first, int end) {
-  for (int c = first; c < end; ++c) {
-    const uint32_t p = drawn ? drawn[c] : Picture::TransparentDrawn;
-    row[c] = (p & Picture::TransparentDrawn) != 0 ? BackgroundGrey : p;
-  }
-}
-
-// Inside the play area: opaque pixels are drawn over what lies there.
-void sendRecordedPixels(const uint32_t* drawn, platform::Colour* row, int first, int end) {
-  if (!drawn) return;
-  for (int c = first; c < end; ++c) {
-    const uint32_t p = drawn[c];
-    const uint32_t keep = (p & Picture::TransparentDrawn) != 0 ? 0xFFFFFFFFu : 0u;
-    row[c] = (p & ~keep) | (row[c] & keep);
-  }
-}
-
-void sendClippedSprite(platform::Surface& surface, const Picture& image, int x, int y) {
-  const int width = surface.width();
-  const int firstColumn = std::max(0, -x);
-  const int endColumn = std::min(32, width - x);
-  const int firstRow = std::max(0, -y);
-  const int endRow = std::min(32, surface.height() - y);
-  if (firstColumn >= endColumn || firstRow >= endRow) return;
-  const Sprite32* drawn = image.drawRows();
-  // Columns left of this stay in the play area while the row does.
-  const int playColumns = std::clamp(PlayWidth - x, firstColumn, endColumn);
-  platform::Colour* out = surface.pixels().data();
-  for (int r = firstRow; r < endRow; ++r) {
-    const int screenY = y + r;
-    platform::Colour* row = out + static_cast<size_t>(screenY) * static_cast<size_t>(width) + x;
-    const uint32_t* pixels = drawn ? drawn->data() + r * 32 : nullptr;
-    const int recorded = screenY < PlayHeight ? playColumns : firstColumn;
-    sendRecordedPixels(pixels, row, firstColumn, recorded);
-    sendUnrecordedPixels(pixels, row, recorded, endColumn);
-  }
-}
-
-void sendWholeSprite(const Picture& image, platform::Colour* topLeft, size_t width) {
-  const Sprite32* drawn = image.drawRows();
-  for (int r = 0; r < 32; ++r) {
-    const uint32_t opaque = image.opaqueColumns(r);
-    const uint32_t* pixels = drawn->data() + r * 32;
-    platform::Colour* row = topLeft + static_cast<size_t>(r) * width;
-    if (opaque & 0x0000FFFFu) sendOpaqueHalfRow(pixels, row);
-    if (opaque & 0xFFFF0000u) sendOpaqueHalfRow(pixels + 16, row + 16);
-  }
-}
-
-void sendSprite(platform::Surface& surface, const Picture& image, int x, int y) {
-  if (!wholeInPlayArea(surface, x, y)) {
-    sendClippedSprite(surface, image, x, y);
-    return;
-  }
-  if (image.empty()) return;
-  const size_t width = static_cast<size_t>(surface.width());
-  sendWholeSprite(image, surface.pixels().data() + static_cast<size_t>(y) * width + x, width);
-}
-
-// The picture an actor shows: animation 0 while idle or falling, the
-// animation of its direction while moving; none for a value above 5.
-const Picture* actorPicture(const Actor& actor) {
-  int animation = 0;
-  if (actor.anim != 0 && actor.falling == 0) {
-    if (actor.anim > 5) return nullptr;
-    animation = actor.anim;
-  }
-  const Animation& shown = actor.animations[static_cast<size_t>(animation)];
-  return &shown.picture(shown.frame);
-}
-
-// Counts beyond the tables and missing records are passed over rather than
-// read: the tables promise neither, but a frame must never fault on them.
-int blocksInPlay(const World& world) { return std::clamp(world.blockCount, 0, MaxBlocks); }
-int actorsInPlay(const World& world) { return std::clamp(world.actorCount, 0, MaxActors); }
-bool hasBlock(const World& world, int i) { return world.blocks[static_cast<size_t>(i)] != nullptr; }
-bool hasActor(const World& world, int i) { return world.actors[static_cast<size_t>(i)] != nullptr; }
-
-struct PlayerCount {
-  int count = 0;
-  int first = 0;
-};
-
-PlayerCount drawActors(platform::Surface& surface, const World& world) {
-  PlayerCount players;
-  for (int i = 0; i < actorsInPlay(world); ++i) {
-    if (!hasActor(world, i)) continue;
-    const Actor& actor = world.actor(i);
-    if (actor.kind == Player) {
-      if (players.count == 0) players.first = i;
-      ++players.count;
-    }
-    if (const Picture* picture = actorPicture(actor)) sendSprite(surface, *picture, actor.x, actor.y);
-  }
-  return players;
-}
 
 // The first player again, in the complement of every opaque pixel's colour.
 void drawPlayerHighlight(platform::Surface& surface, const Actor& player) {
@@ -150,12 +33,7 @@ void drawPlayerHighlight(platform::Surface& surface, const Actor& player) {
 }
 
 int drawSpriteWorld(platform::Surface& surface, const World& world) {
-  for (int i = 0; i < blocksInPlay(world); ++i) {
-    if (!hasBlock(world, i)) continue;
-    const Block& block = world.block(i);
-    sendSprite(surface, block.image, block.x, block.y);
-  }
-  PlayerCount players = drawActors(surface, world);
+  PlayerCount players = drawSpriteLayer(surface, world, platform::rgb(Grey, Grey, Grey));
   if (players.count > 1) drawPlayerHighlight(surface, world.actor(players.first));
   return players.first;
 }
@@ -313,41 +191,19 @@ void drawDeadBanner(platform::Surface& surface, const World& world) {
 }
 
 void drawPlayView(platform::Surface& surface, World& world) {
-  fillRect(surface, 0, 0, 650, 530, Grey, Grey, Grey);
   int firstPlayer = 0;
   if (world.gridMode != 0) {
+    fillRect(surface, 0, 0, 650, 530, Grey, Grey, Grey);
     drawGridBoard(surface, world);
   } else {
+    // The sprite layer lays the grey of the play area itself, around the
+    // pictures rather than under them, so that no pixel is written twice.
+    fillRect(surface, PlayWidth, 0, 650, PlayHeight, Grey, Grey, Grey);
+    fillRect(surface, 0, PlayHeight, 650, 530, Grey, Grey, Grey);
     firstPlayer = drawSpriteWorld(surface, world);
   }
   drawStatusLine(surface, world, firstPlayer);
   if (world.playerDead != 0) drawDeadBanner(surface, world);
-}
-
-// Half size: every opaque pixel lands on ((x + c) >> 1, (y + r) >> 1), the
-// shift rounding towards minus infinity, later pixels over earlier ones.
-void drawHalfSize(platform::Surface& surface, const Picture& picture, int x, int y) {
-  if (picture.empty()) return;
-  for (int c = 0; c < 32; ++c) {
-    for (int r = 0; r < 32; ++r) {
-      uint32_t p = picture.pixel(c, r);
-      if (isOpaque(p)) surface.setPixel((x + c) >> 1, (y + r) >> 1, colourFromReference(p & 0xFFFFFFu));
-    }
-  }
-}
-
-void drawPreviewSprites(platform::Surface& surface, const World& world) {
-  for (int i = 0; i < blocksInPlay(world); ++i) {
-    if (!hasBlock(world, i)) continue;
-    const Block& block = world.block(i);
-    drawHalfSize(surface, block.image, block.x, block.y);
-  }
-  for (int i = 0; i < actorsInPlay(world); ++i) {
-    if (!hasActor(world, i)) continue;
-    const Actor& actor = world.actor(i);
-    const Animation& idle = actor.animations[0];
-    drawHalfSize(surface, idle.picture(idle.frame), actor.x, actor.y);
-  }
 }
 
 void drawPreviewBoard(platform::Surface& surface, const World& world) {

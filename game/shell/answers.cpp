@@ -17,6 +17,7 @@ void onTimer(Shell& shell) {
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);
+  soundAfterTick(world);
 }
 
 void showPlayFrame(Shell& shell) {

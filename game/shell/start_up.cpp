@@ -55,7 +55,7 @@ World& theWorld() {
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
   // The procedure shares the shell: the layer may hold it beyond this call,
   // and the aids' record of the attempt is the same one the loop below sees.
-  const auto shared = std::make_shared<Shell>(theWorld(), layer);
+  const auto shared = std::make_shared<Shell>(Shell{theWorld(), layer});
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
   auto procedure = [shared](const platform::Message& message) {
@@ -73,6 +73,7 @@ int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
   recoverSaveSlot();
   probeSaveSlot(world);
   layer.showMainWindow();
+  startSound(layer);
   // A "Game over !" box from this first load is shown before the timer runs.
   loadFirstLevel(shell);
   showFirstScreen(shell);

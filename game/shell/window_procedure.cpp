@@ -13,15 +13,22 @@ using platform::InputEvent;
 using platform::MessageType;
 
 // Input goes to the game while no menu is up, else to the menu. Esc is the
-// shell's own key in every state.
+// shell's own key in every state. The sound's keys act and the key still
+// goes where every key goes (a key after death restarts the level, whichever
+// it is); a menu that opens or is clicked clicks.
 void onInput(Shell& shell, const InputEvent& event) {
+  const bool menuBefore = shell.world.menuShown != 0;
   if (event.kind == InputEvent::Kind::KeyDown && event.key == platform::vk::Escape) {
     onEscape(shell);
   } else if (shell.world.menuShown) {
+    if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
+    if (event.kind == InputEvent::Kind::MouseDown && !event.rightButton) soundForMenuClick();
     menuInput(shell, event);
   } else {
+    if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
     gameInput(shell, event);
   }
+  if (!menuBefore && shell.world.menuShown) soundForMenuShown();
 }
 
 // Only the close request is ours; every other system command is the layer's.

@@ -14,28 +14,26 @@ uint32_t drawnForm(uint32_t pixel) {
 
 }  // namespace
 
-Picture::Picture(const Picture& other)
-    : data_(other.data_ ? std::make_unique<Storage>(*other.data_) : nullptr) {}
-
-Picture& Picture::operator=(const Picture& other) {
-  if (this != &other) {
-    data_ = other.data_ ? std::make_unique<Storage>(*other.data_) : nullptr;
-  }
-  return *this;
+Picture::Storage& Picture::ownStorage() {
+  if (data_.use_count() > 1) data_ = std::make_shared<Storage>(*data_);
+  // Only this Picture holds the store now, and it was made non-const.
+  return const_cast<Storage&>(*data_);
 }
 
 void Picture::setPixel(int column, int row, uint32_t value) {
   if (!data_) {
     if (value == 0) return;
-    data_ = std::make_unique<Storage>();
-    data_->columns.fill(0);
-    data_->rows.fill(TransparentDrawn);
-    data_->opaque.fill(0);
+    auto fresh = std::make_shared<Storage>();
+    fresh->columns.fill(0);
+    fresh->rows.fill(TransparentDrawn);
+    fresh->opaque.fill(0);
+    data_ = std::move(fresh);
   }
-  data_->columns[static_cast<size_t>(column * 32 + row)] = value;
-  data_->rows[static_cast<size_t>(row * 32 + column)] = drawnForm(value);
+  Storage& storage = ownStorage();
+  storage.columns[static_cast<size_t>(column * 32 + row)] = value;
+  storage.rows[static_cast<size_t>(row * 32 + column)] = drawnForm(value);
   const uint32_t bit = 1u << column;
-  uint32_t& mask = data_->opaque[static_cast<size_t>(row)];
+  uint32_t& mask = storage.opaque[static_cast<size_t>(row)];
   mask = isOpaque(value) ? mask | bit : mask & ~bit;
 }
 
@@ -45,16 +43,23 @@ void Picture::assign(const Sprite32& pixels) {
     data_.reset();
     return;
   }
-  if (!data_) data_ = std::make_unique<Storage>();
-  data_->columns = pixels;
-  data_->opaque.fill(0);
+  auto fresh = std::make_shared<Storage>();
+  fresh->columns = pixels;
+  fresh->opaque.fill(0);
   for (size_t c = 0; c < 32; ++c) {
     for (size_t r = 0; r < 32; ++r) {
       const uint32_t p = pixels[c * 32 + r];
-      data_->rows[r * 32 + c] = drawnForm(p);
-      if (isOpaque(p)) data_->opaque[r] |= 1u << c;
+      fresh->rows[r * 32 + c] = drawnForm(p);
+      if (isOpaque(p)) fresh->opaque[r] |= 1u << c;
     }
   }
+  data_ = std::move(fresh);
+}
+
+bool Picture::samePixels(const Picture& other) const {
+  if (data_ == other.data_) return true;
+  if (!data_ || !other.data_) return false;
+  return data_->columns == other.data_->columns;
 }
 
 const Picture& Animation::picture(int index) const {

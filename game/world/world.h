@@ -48,14 +48,15 @@ using Sprite32 = std::array<uint32_t, 1024>;
 inline bool isOpaque(uint32_t pixel) { return (pixel & 0xFF000000u) != 0; }
 
 // A Sprite32 that owns storage only while it holds a nonzero pixel. An empty
-// Picture reads as fully transparent. Copies are deep; moves are cheap.
+// Picture reads as fully transparent. Copies share the pixels until one of
+// them is changed, so that identical pictures of many records are stored once.
 // Beside the columns it keeps the pixels in the form frames draw them: row by
 // row, as 0x00RRGGBB colours, with a mask of the opaque columns of each row.
 class Picture {
  public:
   Picture() = default;
-  Picture(const Picture& other);
-  Picture& operator=(const Picture& other);
+  Picture(const Picture& other) = default;
+  Picture& operator=(const Picture& other) = default;
   Picture(Picture&&) noexcept = default;
   Picture& operator=(Picture&&) noexcept = default;
 
@@ -76,6 +77,10 @@ class Picture {
   // Stores the picture; an all-zero picture stores nothing.
   void assign(const Sprite32& pixels);
   void clear() { data_.reset(); }
+  // The same pixels, whether stored once or twice.
+  bool samePixels(const Picture& other) const;
+  // Whether both read from one store.
+  bool sharesPixelsWith(const Picture& other) const { return data_ && data_ == other.data_; }
 
  private:
   struct Storage {
@@ -83,7 +88,9 @@ class Picture {
     Sprite32 rows;
     std::array<uint32_t, 32> opaque;
   };
-  std::unique_ptr<Storage> data_;
+  // The store about to be changed, copied first when others read it too.
+  Storage& ownStorage();
+  std::shared_ptr<const Storage> data_;
 };
 
 enum BlockFlags : uint32_t {

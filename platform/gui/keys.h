@@ -20,6 +20,10 @@ constexpr uint32_t Right = 0x27;
 constexpr uint32_t Down = 0x28;
 constexpr uint32_t Delete = 0x2E;
 constexpr uint32_t F1 = 0x70;
+constexpr uint32_t Add = 0x6B;        // the number pad's +
+constexpr uint32_t Subtract = 0x6D;   // the number pad's -
+constexpr uint32_t OemPlus = 0xBB;    // the main keyboard's = and +
+constexpr uint32_t OemMinus = 0xBD;   // the main keyboard's - and _
 constexpr uint32_t F2 = 0x71;
 // Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
 }  // namespace vk

@@ -105,6 +105,19 @@ void Surface::drawLine(int x1, int y1, int x2, int y2, Colour colour) {
     first = std::max<int64_t>(first, majorStart - (majorLimit - 1));
     last = std::min<int64_t>(last, majorStart);
   }
+  // A level or upright line: its steps are one run of pixels in one row or column.
+  if (minorMagnitude == 0) {
+    if (first > last || minorStart < 0 || minorStart >= (xMajor ? height_ : width_)) return;
+    const int64_t from = std::min(majorStart + majorStep * first, majorStart + majorStep * last);
+    const int64_t to = std::max(majorStart + majorStep * first, majorStart + majorStep * last);
+    if (xMajor) {
+      const auto start = pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(from, minorStart, width_));
+      std::fill(start, start + (to - from + 1), colour);
+    } else {
+      for (int64_t y = from; y <= to; ++y) pixels_[indexOf(minorStart, y, width_)] = colour;
+    }
+    return;
+  }
   // Lines within a billion pixels, which are all the ones drawn on a window,
   // round in 64 bits; only longer ones need the wide numbers.
   const bool narrow = length < (int64_t{1} << 30) && minorMagnitude < (int64_t{1} << 30);

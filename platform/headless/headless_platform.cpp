@@ -113,7 +113,32 @@ void HeadlessPlatform::runPeriod() {
   ++periods_;
   clock_ += PeriodMs;
   if (timerRunning()) deliverTimer();
+  recordPeriodSound();
   if (periodEnded) periodEnded();
+}
+
+bool HeadlessPlatform::startSound(int sampleRate, SoundSource source) {
+  if (sampleRate <= 0 || !source) return false;
+  soundRate_ = sampleRate;
+  sound_ = std::move(source);
+  return true;
+}
+
+// Period n ends at sample n * rate * 30 / 1000, so periods at rates that do
+// not divide evenly differ by one sample and the sound never drifts.
+void HeadlessPlatform::recordPeriodSound() {
+  if (soundRecording == nullptr) return;
+  const auto periodEnd = [this](int64_t period) {
+    return period * soundRate_ * static_cast<int64_t>(PeriodMs) / 1000;
+  };
+  const auto frames = static_cast<size_t>(periodEnd(periods_) - periodEnd(periods_ - 1));
+  const size_t start = soundRecording->size();
+  if (start + frames > MaxRecordedFrames) {
+    soundRecordingFull = true;
+    return;
+  }
+  soundRecording->resize(start + frames, 0);
+  if (sound_ && frames > 0) sound_(soundRecording->data() + start, frames);
 }
 
 bool HeadlessPlatform::deliverAndPaint(const Message& message) {

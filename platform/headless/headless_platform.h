@@ -38,6 +38,13 @@ class HeadlessPlatform : public ViewLoop {
   // Called at the end of every timer period, after its message (if any) has
   // been handled; also for the periods that pass while a box is open.
   std::function<void()> periodEnded;
+  // When set, every period's sound (30 ms of what the game's source gives)
+  // is appended here, so that a run's sound is the same tick for tick
+  // wherever it is rendered; nothing is played.
+  std::vector<int16_t>* soundRecording = nullptr;
+  // A recording stops at an hour (160 MB), and says so here.
+  static constexpr size_t MaxRecordedFrames = 22050u * 3600u;
+  bool soundRecordingFull = false;
   // The play aids: off unless asked for, so that every run is classic play
   // as the scripts were written for.
   bool assisted = false;
@@ -51,6 +58,7 @@ class HeadlessPlatform : public ViewLoop {
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
                        BoxButtons buttons) override;
+  bool startSound(int sampleRate, SoundSource source) override;
 
   // The client area as the window shows it now: the last painted picture
   // with the open boxes and dialogs over it.
@@ -74,7 +82,11 @@ class HeadlessPlatform : public ViewLoop {
   bool viewsAlwaysOverPicture() const override { return true; }
 
  private:
+  SoundSource sound_;
+  int soundRate_ = 0;
+
   void runPeriod();
+  void recordPeriodSound();
   // Delivers a message, then paints when the window was invalidated.
   bool deliverAndPaint(const Message& message);
   // Carries out the next step of the input for the window or the open view;

@@ -8,6 +8,7 @@
 
 #include "platform/files/files.h"
 #include "platform/sdl/scale.h"
+#include "platform/sound_settings.h"
 
 namespace platform::sdl {
 
@@ -43,6 +44,8 @@ DisplaySettings parseDisplaySettings(std::string_view text) {
       if (std::optional<int> scale = parseScale(value)) settings.scale = scale;
     } else if (key == "play" && (value == "assisted" || value == "classic")) {
       settings.assistedPlay = value == "assisted";
+    } else {
+      readSoundSetting(key, value, settings.sound);
     }
   }
   return settings;
@@ -52,6 +55,7 @@ std::string formatDisplaySettings(const DisplaySettings& settings) {
   std::string text = "fullscreen=" + std::string(settings.fullScreen ? "1" : "0") + "\n";
   if (settings.scale) text += "scale=" + std::to_string(*settings.scale) + "\n";
   text += "play=" + std::string(settings.assistedPlay ? "assisted" : "classic") + "\n";
+  text += soundSettingLines(settings.sound);
   return text;
 }
 

@@ -1,5 +1,5 @@
 // How the game was last shown: in a window or full screen, and at which
-// scale. Kept per user in the configuration directory, apart from the levels,
+// scale; and how loud it was. Kept per user in the configuration directory, apart from the levels,
 // so that every collection's copy of the game comes back the same way.
 #pragma once
 
@@ -7,15 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform::sdl {
 
 struct DisplaySettings {
   bool fullScreen = false;
   std::optional<int> scale;  // none: the largest that fits
   bool assistedPlay = true;   // false: classic play, every play aid off
+  SoundSettings sound;       // volume 0..4 (the five steps of - and +), mute
 };
 
-// "fullscreen=0|1", "scale=N" and "play=assisted|classic" lines; anything else, and values that make
+// "fullscreen=0|1", "scale=N", "play=assisted|classic", "volume=0..4" and "mute=0|1"
+// lines; anything else, and values that make
 // no sense, are passed over, so that a damaged file only loses what is
 // damaged.
 DisplaySettings parseDisplaySettings(std::string_view text);

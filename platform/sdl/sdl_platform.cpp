@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -50,6 +51,11 @@ uint32_t virtualKey(const SDL_Keysym& key) {
     case SDLK_PAGEDOWN: return 0x22;
     case SDLK_INSERT: return 0x2D;
     case SDLK_KP_0: return 0x60;
+    case SDLK_MINUS: return vk::OemMinus;
+    case SDLK_EQUALS:
+    case SDLK_PLUS: return vk::OemPlus;
+    case SDLK_KP_MINUS: return vk::Subtract;
+    case SDLK_KP_PLUS: return vk::Add;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return 0x10;
     case SDLK_LCTRL:
@@ -81,7 +87,7 @@ uint32_t modifiersHeld() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(std::string_view programName)
+SdlPlatform::SdlPlatform(std::string_view programName, bool muted)
     : ViewLoop(ClientWidth, ClientHeight), program_(programName) {
   // Signals keep their usual meaning: a terminal's Ctrl+C or a kill ends the
   // program instead of arriving as a close request.
@@ -126,15 +132,70 @@ SdlPlatform::SdlPlatform(std::string_view programName)
   settingsPath_ = displaySettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   settings_ = readDisplaySettings(settingsPath_);
   windowScale_ = chooseWindowScale();
+  mutedForRun_ = muted;
   ready_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {
   endPadScript();
   closePads();
+  if (soundDevice_ != 0) SDL_CloseAudioDevice(soundDevice_);
   while (!dialogWindows_.empty()) closeDialogWindow();
   closeWindow(main_);
   if (ready_) SDL_Quit();
+}
+
+// The device asks for 256 samples at a time (12 ms at 22050 Hz), so that a
+// sound started by a tick is heard within about two of those.
+constexpr Uint16 SoundBufferFrames = 256;
+
+void SdlPlatform::fillSound(void* self, uint8_t* stream, int length) {
+  auto& layer = *static_cast<SdlPlatform*>(self);
+  const auto frames = static_cast<size_t>(length) / sizeof(int16_t);
+  std::memset(stream, 0, static_cast<size_t>(length));
+  if (layer.sound_) layer.sound_(reinterpret_cast<int16_t*>(stream), frames);
+}
+
+// A missing, busy or refusing device leaves the game silent, never stopped.
+bool SdlPlatform::startSound(int sampleRate, SoundSource source) {
+  if (!ready_ || soundDevice_ != 0 || !source) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << program_ << ": no sound: " << SDL_GetError() << '\n';
+    return false;
+  }
+  sound_ = std::move(source);
+  SDL_AudioSpec wanted{};
+  wanted.freq = sampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = SoundBufferFrames;
+  wanted.callback = fillSound;
+  wanted.userdata = this;
+  SDL_AudioSpec given{};
+  // SDL converts to whatever the device takes; the game always mixes alike.
+  soundDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, 0);
+  if (soundDevice_ == 0) {
+    std::cerr << program_ << ": no sound: " << SDL_GetError() << '\n';
+    sound_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(soundDevice_, 0);
+  return true;
+}
+
+SoundSettings SdlPlatform::soundSettings() {
+  return {settings_.sound.volume, settings_.sound.muted || mutedForRun_};
+}
+
+void SdlPlatform::keepSoundSettings(const SoundSettings& settings) {
+  // Silence asked for on the command line is not kept; the player's own M is.
+  if (!(mutedForRun_ && settings.muted)) {
+    mutedForRun_ = false;
+    settings_.sound.muted = settings.muted;
+  }
+  settings_.sound.volume = settings.volume;
+  keepSettings();
 }
 
 // ZANDRIX_SCALE first, then the scale of the last run, each cut to what the
@@ -268,6 +329,10 @@ void SdlPlatform::keepAssistedPlay(bool assisted) {
 
 void SdlPlatform::rememberDisplay() {
   settings_.scale = main_.scale;
+  keepSettings();
+}
+
+void SdlPlatform::keepSettings() {
   if (writeDisplaySettings(settingsPath_, settings_) || settingsUnwritable_) return;
   settingsUnwritable_ = true;
   std::cerr << program_ << ": cannot keep the display settings in "

@@ -31,7 +31,8 @@ namespace platform::sdl {
 class SdlPlatform : public ViewLoop {
  public:
   // The program's name opens its messages on stderr.
-  explicit SdlPlatform(std::string_view programName);
+  // muted: silent for this run (--mute), whatever the kept settings say.
+  explicit SdlPlatform(std::string_view programName, bool muted = false);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -44,6 +45,9 @@ class SdlPlatform : public ViewLoop {
   void showMainWindow() override;
   void destroyMainWindow() override;
   int64_t secondsNow() override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override;
+  void keepSoundSettings(const SoundSettings& settings) override;
   bool assistedPlay() override { return settings_.assistedPlay; }
   void keepAssistedPlay(bool assisted) override;
 
@@ -62,6 +66,8 @@ class SdlPlatform : public ViewLoop {
   void stopTyping(bool wasTyping) override;
 
  private:
+  static void fillSound(void* self, uint8_t* stream, int length);
+  void keepSettings();
   struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -108,6 +114,9 @@ class SdlPlatform : public ViewLoop {
   bool swallowReturnUp_ = false;
   bool frameFitted_ = false;
   Window main_;
+  bool mutedForRun_ = false;
+  SoundSource sound_;
+  uint32_t soundDevice_ = 0;  // 0: none open
   // The dialogs' own windows, innermost last.
   std::vector<std::unique_ptr<Window>> dialogWindows_;
   // The game controllers plugged in, by instance; the first that sends

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 extern "C" {
-// Shows a picture of width x height 0x00RRGGBB pixels in the canvas.
-void zandrix_web_present(const uint32_t* pixels, int width, int height);
+// Shows rows firstRow..endRow-1 of a picture of width x height 0x00RRGGBB
+// pixels in the canvas; its other rows are as the canvas shows them already.
+void zandrix_web_present(const uint32_t* pixels, int width, int height, int firstRow, int endRow);
 // Suspends the program until the page has input or a request, or until
 // `milliseconds` have passed (-1: no limit); 0 only lets the page run.
 void zandrix_web_wait(int milliseconds);
@@ -37,4 +38,18 @@ void zandrix_web_playing(const char* collection);
 double zandrix_web_seed();
 // 1 when the page asks for the stepped clock.
 int zandrix_web_stepped();
+}
+
+extern "C" {
+// The game has sound at `sampleRate`: the page starts Web Audio at the first
+// key, click or touch (browsers allow no sound before) and from then on
+// pulls the samples with zandrix_web_mix.
+void zandrix_web_sound(int sampleRate);
+// The volume and mute kept in the page's storage as volume * 2 + mute; -1
+// when none are kept.
+int zandrix_web_sound_settings();
+void zandrix_web_keep_sound(int volume, int muted);
+// The program's side: mixes `frames` samples and returns where they are
+// (valid until the next call); null when the game has no sound.
+int16_t* zandrix_web_mix(int frames);
 }

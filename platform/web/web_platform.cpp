@@ -6,11 +6,31 @@
 #include <string>
 #include <utility>
 
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define ZANDRIX_PAGE_CALLS EMSCRIPTEN_KEEPALIVE
+#else
+#define ZANDRIX_PAGE_CALLS
+#endif
+
 #include "platform/web/page.h"
 
 namespace platform::web {
 
 namespace {
+
+// What the page pulls its sound from, once the game has started it.
+struct PageSound {
+  SoundSource source;
+  std::vector<int16_t> samples;
+};
+
+PageSound& pageSound() {
+  static PageSound sound;
+  return sound;
+}
 
 constexpr int FrameWidth = 3;
 constexpr int CaptionHeight = 19;
@@ -42,8 +62,11 @@ uint64_t WebPlatform::nowMs() const {
   return static_cast<uint64_t>(zandrix_web_now());
 }
 
+// The canvas is drawn only when the picture changed, and only its changed rows.
 void WebPlatform::present(const Surface& picture) {
-  zandrix_web_present(picture.pixels().data(), picture.width(), picture.height());
+  const RowRange rows = shown_.show(picture);
+  if (rows.empty()) return;
+  zandrix_web_present(picture.pixels().data(), picture.width(), picture.height(), rows.first, rows.end);
 }
 
 bool WebPlatform::createMainWindow(std::string_view /*title*/, int outerWidth, int outerHeight,
@@ -146,4 +169,33 @@ void WebPlatform::answerStateRequest() {
   zandrix_web_state_ready(state.c_str());
 }
 
+// The launcher and the game run in one program here: the game's sound takes
+// over from the launcher's.
+bool WebPlatform::startSound(int sampleRate, SoundSource source) {
+  if (sampleRate <= 0 || !source) return false;
+  pageSound().source = std::move(source);
+  zandrix_web_sound(sampleRate);
+  return true;
+}
+
+SoundSettings WebPlatform::soundSettings() {
+  const int kept = zandrix_web_sound_settings();
+  if (kept < 0 || kept > 9) return {};
+  return {kept / 2, kept % 2 == 1};
+}
+
+void WebPlatform::keepSoundSettings(const SoundSettings& settings) {
+  zandrix_web_keep_sound(settings.volume, settings.muted ? 1 : 0);
+}
+
 }  // namespace platform::web
+
+extern "C" ZANDRIX_PAGE_CALLS int16_t* zandrix_web_mix(int frames) {
+  platform::web::PageSound& sound = platform::web::pageSound();
+  // A page asks for a few thousand samples at most; anything else is no
+  // request of ours.
+  if (!sound.source || frames <= 0 || frames > 16384) return nullptr;
+  sound.samples.assign(static_cast<size_t>(frames), 0);
+  sound.source(sound.samples.data(), sound.samples.size());
+  return sound.samples.data();
+}

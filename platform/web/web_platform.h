@@ -9,6 +9,7 @@
 
 #include "platform/gui/modal.h"
 #include "platform/view_loop.h"
+#include "platform/web/shown_picture.h"
 
 namespace platform::web {
 
@@ -45,6 +46,9 @@ class WebPlatform : public ViewLoop {
   void showMainWindow() override;
   void destroyMainWindow() override;
   int64_t secondsNow() override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override;
+  void keepSoundSettings(const SoundSettings& settings) override;
 
  protected:
   uint64_t nowMs() const override;
@@ -64,6 +68,7 @@ class WebPlatform : public ViewLoop {
   void answerStateRequest();
 
   bool stepped_;
+  ShownPicture shown_;
   uint32_t steppedClock_ = SteppedFirstTickCount;
 };
 

@@ -148,6 +148,17 @@ sdl::DisplaySettings readSettings(const std::string& path) {
   return sdl::parseDisplaySettings(text);
 }
 
+// The window's mode and scale and the sound with what else the file holds (the
+// choice of assisted or classic play, which this backend leaves as it is).
+sdl::DisplaySettings settingsToKeep(const std::string& path, bool fullScreen, int scale,
+                                    const SoundSettings& sound) {
+  sdl::DisplaySettings settings = readSettings(path);
+  settings.fullScreen = fullScreen;
+  settings.scale = scale;
+  settings.sound = sound;
+  return settings;
+}
+
 bool writeSettings(const std::string& path, const sdl::DisplaySettings& settings) {
   if (path.empty()) return false;
   const std::wstring folder = windows::widen(path.substr(0, path.rfind('\\')));
@@ -325,11 +336,27 @@ bool bringRunningGameToFront() {
 // never smaller than the client area it is painted into.
 Win32Platform::Win32Platform()
     : backBuffer_(std::max(GetSystemMetrics(SM_CXSCREEN), ClientWidth),
-                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey) {}
+                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey),
+      soundSettings_(readSettings(displaySettingsPath()).sound) {}
+
+// Kept with the display settings; a folder that cannot be written only
+// forgets them.
+void Win32Platform::keepSoundSettings(const SoundSettings& settings) {
+  soundSettings_ = settings;
+  const std::string path = displaySettingsPath();
+  writeSettings(path, settingsToKeep(path, fullScreen_, scale_, soundSettings_));
+}
 
 Win32Platform::~Win32Platform() {
+  sound_.reset();
   if (window_) DestroyWindow(windowOf(window_));
   if (classRegistered_) UnregisterClassW(windows::widen(WindowClassName).c_str(), instance());
+}
+
+bool Win32Platform::startSound(int sampleRate, SoundSource source) {
+  if (sound_) return false;
+  sound_ = WaveOut::open(sampleRate, std::move(source));
+  return sound_ != nullptr;
 }
 
 bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int outerHeight,
@@ -428,7 +455,7 @@ void Win32Platform::setFullScreen(bool fullScreen) {
 
 void Win32Platform::rememberDisplay() {
   // Unwritable settings cost only the mode of the next start.
-  writeSettings(settingsPath_, sdl::DisplaySettings{fullScreen_, scale_});
+  writeSettings(settingsPath_, settingsToKeep(settingsPath_, fullScreen_, scale_, soundSettings_));
 }
 
 // F11, and Enter with Alt held, belong to the layer. The Enter of an

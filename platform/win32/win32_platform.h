@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/loop_backend.h"
+#include "platform/win32/wave_out.h"
 
 namespace platform::win32 {
 
@@ -45,6 +47,10 @@ class Win32Platform : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  bool startSound(int sampleRate, SoundSource source) override;
+  SoundSettings soundSettings() override { return soundSettings_; }
+  // Kept with the display settings in %APPDATA%\Zandrix\display.
+  void keepSoundSettings(const SoundSettings& settings) override;
 
   // The system's messages for the main window, from its window procedure.
   intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -75,6 +81,8 @@ class Win32Platform : public LoopBackend {
   int windowTop_ = 0;
   bool startFullScreen_ = false;  // as the last run ended
   std::string settingsPath_;
+  SoundSettings soundSettings_;
+  std::unique_ptr<WaveOut> sound_;
 };
 
 }  // namespace platform::win32

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/audio/player.h"
+#include "game/audio/wav.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "platform/headless/headless_platform.h"
@@ -20,7 +23,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
-    "                        [--screenshot FILE] [--events FILE] [--aids]\n"
+    "                        [--screenshot FILE] [--events FILE] [--audio FILE] [--aids]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -39,6 +42,9 @@ constexpr const char* Usage =
     "                     (as 'tick N' counts), KIND a name such as shot-fired or\n"
     "                     level-passed, X Y the place: pixels in the sprite world,\n"
     "                     column and row in the grid world, -1 -1 for none\n"
+    "  --audio FILE       write the run's sound, as it would be heard, to FILE: a\n"
+    "                     WAV of 16-bit mono samples at 22050 Hz, 30 ms per timer\n"
+    "                     period, the same bytes for the same run on every system\n"
     "  --aids             play with the play aids on (quick taps count, Sokoban by\n"
     "                     the cell); without it the run is classic play\n"
     "  --help             show this text and end\n"
@@ -72,6 +78,7 @@ struct Options {
   std::optional<std::string> state;
   std::optional<std::string> screenshot;
   std::optional<std::string> events;
+  std::optional<std::string> audio;
   bool aids = false;
 };
 
@@ -90,7 +97,7 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
-         name == "--screenshot" || name == "--events";
+         name == "--screenshot" || name == "--events" || name == "--audio";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -145,6 +152,8 @@ Options parseOptions(int argc, char** argv) {
       options.screenshot = value;
     } else if (name == "--events") {
       options.events = value;
+    } else if (name == "--audio") {
+      options.audio = value;
     } else {
       throw BadOption{"unknown option '" + std::string(name) + "'"};
     }
@@ -155,12 +164,17 @@ Options parseOptions(int argc, char** argv) {
 // Far more than any script of ours; a larger input is a mistake, not a run.
 constexpr size_t MaxScriptBytes = size_t{64} * 1024 * 1024;
 
+// Read piece by piece: the bound is a limit, not a buffer to be touched up front,
+// so that a short script costs no more memory than its own size.
 std::string readAtMost(std::istream& in, const std::string& name) {
-  std::string text(MaxScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw BadOption{"cannot read the script '" + name + "'"};
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > MaxScriptBytes) throw BadOption{"the script '" + name + "' is larger than 64 MiB"};
+  std::string text;
+  char piece[16384];
+  while (in) {
+    in.read(piece, sizeof piece);
+    if (in.bad()) throw BadOption{"cannot read the script '" + name + "'"};
+    text.append(piece, static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxScriptBytes) throw BadOption{"the script '" + name + "' is larger than 64 MiB"};
+  }
   return text;
 }
 
@@ -176,6 +190,12 @@ std::string readScript(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw BadOption{"cannot read the script '" + file + "'"};
   return readAtMost(in, file);
+}
+
+// Replaced whole, as the state is: a sound that cannot be written leaves the
+// file as it was.
+bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
+  return platform::replaceWholeFile(file, zandrix::audio::wavBytes(samples, zandrix::audio::gameSampleRate)) == 0;
 }
 
 // Replaced whole: a state that cannot be written leaves the file as it was.
@@ -241,6 +261,8 @@ int main(int argc, char** argv) {
     }
     layer.periodEnded = [&] { events->periodEnded(zandrix::theWorld(), layer.periodsPassed()); };
   }
+  std::vector<int16_t> sound;
+  if (options.audio) layer.soundRecording = &sound;
   try {
     zandrix::runGame(layer, options.seed);
   } catch (const platform::headless::RunEnded&) {
@@ -254,6 +276,14 @@ int main(int argc, char** argv) {
   int status = 0;
   if (events && !events->close()) {
     std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
+    status = 1;
+  }
+  if (options.audio && layer.soundRecordingFull) {
+    std::cerr << "zandrix-headless: the audio holds only the run's first hour\n";
+    status = 1;
+  }
+  if (options.audio && !writeSound(*options.audio, sound)) {
+    std::cerr << "zandrix-headless: cannot write the audio '" << *options.audio << "'\n";
     status = 1;
   }
   if (options.state && !writeState(*options.state)) {

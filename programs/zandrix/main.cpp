@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
@@ -18,20 +19,22 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--help | --version]\n"
+    "usage: zandrix [--mute] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
     "collection. Only one copy of the game runs at a time on a desktop.\n"
     "\n"
+    "  --mute     play without sound (M in the game switches it back on)\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
-    "In the game: F1 shows the controls, Esc opens the menu.\n"
+    "In the game: F1 shows the controls, Esc opens the menu, M mutes and unmutes,\n"
+    "- and + set the volume in five steps.\n"
     "F11 or Alt+Enter switches between the window and full screen.\n"
     "\n"
     "Environment:\n"
     "  ZANDRIX_SCALE=N  show the window at scale N (1..16), never larger than the screen\n"
-    "The choice of window or full screen and the scale are kept in\n"
+    "The choice of window or full screen, the scale, the volume and mute are kept in\n"
     "$XDG_CONFIG_HOME/zandrix/display (~/.config/zandrix/display without it).\n";
 
 std::string absoluteLevelFolder() {
@@ -56,6 +59,13 @@ void reportUnreadableLevelFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --mute, first of all, is ours; the rest answers as for every program.
+  const bool muted = argc >= 2 && std::string_view(argv[1]) == "--mute";
+  if (muted) {
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
   if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
     return *status;
   }
@@ -72,7 +82,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   reportUnreadableLevelFolder();
-  platform::sdl::SdlPlatform layer("zandrix");
+  platform::sdl::SdlPlatform layer("zandrix", muted);
   if (!layer.hasDisplay()) return 1;
   return zandrix::runGame(layer);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gui/surface.h"
@@ -285,6 +287,31 @@ TEST(Surface, CopyFromAnotherSurfaceAndOntoItself) {
   Surface edge = source;
   edge.copyFrom(source, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MIN);
   EXPECT_EQ(edge.pixels(), source.pixels());
+}
+
+// Level and upright lines are drawn as one run: each pixel from the start
+// up to the end, the end itself left out, whichever way the line runs and
+// wherever it leaves the surface.
+TEST(Surface, LevelAndUprightLinesSetTheirStepsAndNoMore) {
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {2, 3, 17, 3},   {17, 3, 2, 3},   {-5, 0, 30, 0},  {30, 9, -5, 9},  {4, 11, 4, 11},
+      {5, -3, 5, 8},   {5, 8, 5, -3},   {0, 2, 0, 40},   {19, 40, 19, 0}, {3, -1, 9, -1},
+      {3, 12, 9, 12},  {-1, 2, -1, 6},  {20, 2, 20, 6},  {-50, 5, -10, 5}, {40, 5, 25, 5},
+  };
+  for (const Case& c : cases) {
+    Surface surface(20, 12, 0);
+    surface.drawLine(c.x1, c.y1, c.x2, c.y2, Ink);
+    Surface expected(20, 12, 0);
+    const int steps = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
+    const int sx = c.x2 > c.x1 ? 1 : c.x2 < c.x1 ? -1 : 0;
+    const int sy = c.y2 > c.y1 ? 1 : c.y2 < c.y1 ? -1 : 0;
+    for (int i = 0; i < steps; ++i) expected.setPixel(c.x1 + sx * i, c.y1 + sy * i, Ink);
+    EXPECT_EQ(surface.pixels(), expected.pixels())
+        << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")";
+  }
 }
 
 }  // namespace

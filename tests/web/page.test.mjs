@@ -158,6 +158,44 @@ test('held keys move the player, Esc shows the menu', async () => {
   await context.close();
 });
 
+test('the sound starts at the first key and plays; M mutes and the page keeps it', async () => {
+  const { page, errors, context } = await openPage('#lands');
+  await waitForState(page, (s) => s.started === 1 && s.actorCount > 0, 'a level');
+  const soundOf = () => page.evaluate(() => window.zandrixTest.sound());
+  assert.equal((await soundOf()).context, false, 'no sound before the player does anything');
+
+  await hold(page, 'ArrowRight', 100);
+  let sound = await soundOf();
+  assert.equal(sound.context, true, 'an AudioContext after the first key');
+  for (let i = 0; i < 40 && (sound.state !== 'running' || sound.frames === 0); ++i) {
+    await pause(50);
+    sound = await soundOf();
+  }
+  assert.equal(sound.state, 'running');
+  assert.ok(sound.frames > 0, 'the context takes the game\'s samples');
+  await pause(300);
+  const later = await soundOf();
+  assert.ok(later.frames > sound.frames, `it keeps taking them: ${sound.frames}, then ${later.frames}`);
+  // From a tick's sound to the browser's output: the wait for the next
+  // request, at most a buffer, the buffer itself and the context's own
+  // processing; the output device adds its latency after that.
+  const pageMs = 1000 * (2 * later.bufferSeconds + later.baseLatency);
+  console.log(`page sound: ${later.sampleRate} Hz, buffer ${(1000 * later.bufferSeconds).toFixed(1)} ms, ` +
+              `base ${(1000 * later.baseLatency).toFixed(1)} ms: at most ${pageMs.toFixed(1)} ms to the output, ` +
+              `which adds ${(1000 * later.outputLatency).toFixed(1)} ms`);
+  assert.ok(pageMs <= 50, `the sound reaches the output within 50 ms of its tick, not ${pageMs} ms`);
+
+  await page.keyboard.press('KeyM');
+  await page.keyboard.press('Minus');
+  await pause(100);
+  assert.equal(await page.evaluate(() => localStorage.getItem('zandrix-sound')), '2,1');
+  await page.click('#mute');
+  await pause(100);
+  assert.equal(await page.evaluate(() => localStorage.getItem('zandrix-sound')), '2,0');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('"Save", a reload and "Open" restore the level from the browser', async () => {
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (s) => s.actorCount > 0, 'a player');

@@ -18,6 +18,8 @@ namespace {
 struct Presented {
   int width = 0;
   int height = 0;
+  int firstRow = 0;
+  int endRow = 0;
 };
 
 // What the page script holds: the queue, the clock, the requests.
@@ -31,6 +33,8 @@ struct FakePage {
   std::vector<int> waits;
   // Runs on every wait instead of letting the time pass.
   std::function<void(int)> onWait;
+  int soundRate = 0;
+  int keptSound = -1;
 };
 
 FakePage page;
@@ -38,8 +42,8 @@ FakePage page;
 }  // namespace
 
 extern "C" {
-void zandrix_web_present(const uint32_t*, int width, int height) {
-  page.presented.push_back({width, height});
+void zandrix_web_present(const uint32_t*, int width, int height, int firstRow, int endRow) {
+  page.presented.push_back({width, height, firstRow, endRow});
 }
 void zandrix_web_wait(int milliseconds) {
   page.waits.push_back(milliseconds);
@@ -67,6 +71,9 @@ int zandrix_web_state_wanted() {
   return wanted ? 1 : 0;
 }
 void zandrix_web_state_ready(const char* json) { page.stateAnswer = json; }
+void zandrix_web_sound(int sampleRate) { page.soundRate = sampleRate; }
+int zandrix_web_sound_settings() { return page.keptSound; }
+void zandrix_web_keep_sound(int volume, int muted) { page.keptSound = volume * 2 + muted; }
 }
 
 namespace platform::web {
@@ -273,6 +280,76 @@ TEST_F(WebPlatformTest, TheStateIsAnsweredWhenThePageAsks) {
   };
   layer.runMessageLoop();
   EXPECT_EQ(page.stateAnswer, R"({"levelNumber":1})");
+}
+
+TEST_F(WebPlatformTest, ThePagePullsTheSoundOfTheLatestSourceAndKeepsItsSettings) {
+  WebPlatform layer(false);
+  EXPECT_EQ(zandrix_web_mix(64), nullptr) << "no sound before the game starts one";
+  int first = 0, second = 0;
+  ASSERT_TRUE(layer.startSound(22050, [&](int16_t* out, size_t frames) {
+    ++first;
+    std::fill(out, out + frames, int16_t{7});
+  }));
+  EXPECT_EQ(page.soundRate, 22050);
+  const int16_t* samples = zandrix_web_mix(64);
+  ASSERT_NE(samples, nullptr);
+  EXPECT_EQ(samples[63], 7);
+  // The game takes over from the launcher.
+  ASSERT_TRUE(layer.startSound(22050, [&](int16_t*, size_t) { ++second; }));
+  ASSERT_NE(zandrix_web_mix(64), nullptr);
+  EXPECT_EQ(std::pair(first, second), std::pair(1, 1));
+  EXPECT_EQ(zandrix_web_mix(0), nullptr);
+  EXPECT_EQ(zandrix_web_mix(1 << 20), nullptr) << "no request of the page";
+
+  EXPECT_EQ(layer.soundSettings(), SoundSettings{});
+  layer.keepSoundSettings({1, true});
+  EXPECT_EQ(layer.soundSettings(), (SoundSettings{1, true}));
+  page.keptSound = 42;  // damaged storage gives the defaults
+  EXPECT_EQ(layer.soundSettings(), SoundSettings{});
+}
+
+}  // namespace
+}  // namespace platform::web
+
+namespace platform::web {
+namespace {
+
+// The canvas gets only the rows that changed, and nothing when none did.
+TEST(ShownPicture, SendsOnlyTheRowsThatChanged) {
+  ShownPicture shown;
+  Surface picture(8, 6, 0x111111);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> touched;  // (x, y) set to a new colour
+    int first;
+    int end;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, 0, 0},
+      {"one pixel of row 3", {{5, 3}}, 3, 4},
+      {"rows 1 and 4", {{0, 1}, {7, 4}}, 1, 5},
+      {"the first and the last row", {{2, 0}, {2, 5}}, 0, 6},
+      {"the same again", {}, 0, 0},
+  };
+  const RowRange firstShow = shown.show(picture);
+  EXPECT_EQ(firstShow.first, 0);
+  EXPECT_EQ(firstShow.end, 6) << "a first picture is sent whole";
+  Colour colour = 0x222222;
+  for (const Case& c : cases) {
+    for (auto [x, y] : c.touched) picture.setPixel(x, y, colour);
+    colour += 0x010101;
+    const RowRange rows = shown.show(picture);
+    SCOPED_TRACE(c.what);
+    if (c.first == c.end) {
+      EXPECT_TRUE(rows.empty());
+    } else {
+      EXPECT_EQ(rows.first, c.first);
+      EXPECT_EQ(rows.end, c.end);
+    }
+  }
+  const RowRange resized = shown.show(Surface(4, 6, 0x111111));
+  EXPECT_EQ(resized.first, 0);
+  EXPECT_EQ(resized.end, 6) << "a new size is sent whole, even with the same pixels";
 }
 
 }  // namespace

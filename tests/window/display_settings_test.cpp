@@ -54,13 +54,44 @@ TEST(DisplaySettings, KeepTheChoiceOfClassicPlay) {
 }
 
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
-  const DisplaySettings written[] = {
-      {false, std::nullopt, true}, {true, 2, false}, {false, 16, true}, {true, 1, false}};
+  const DisplaySettings written[] = {{false, std::nullopt, true, {}},
+                                     {true, 2, false, {4, true}},
+                                     {false, 16, true, {0, false}},
+                                     {true, 1, false, {}}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
     EXPECT_EQ(read.scale, settings.scale);
     EXPECT_EQ(read.assistedPlay, settings.assistedPlay);
+    EXPECT_EQ(read.sound, settings.sound);
+  }
+}
+
+TEST(DisplaySettings, KeepTheVolumeAndMute) {
+  const struct {
+    const char* text;
+    int volume;
+    bool muted;
+  } cases[] = {
+      {"", 3, false},
+      {"volume=0\nmute=1\n", 0, true},
+      {"volume=4\nmute=0\n", 4, false},
+      {"volume=5\nmute=2\n", 3, false},    // out of range: the defaults
+      {"volume=-1\nmute=yes\n", 3, false},
+      {"volume=12\n", 3, false},
+      {" volume = 1 \r\n mute = 1 \r\n", 1, true},
+  };
+  for (const auto& c : cases) {
+    const DisplaySettings settings = parseDisplaySettings(c.text);
+    EXPECT_EQ(settings.sound.volume, c.volume) << c.text;
+    EXPECT_EQ(settings.sound.muted, c.muted) << c.text;
+  }
+  for (int volume = 0; volume < 5; ++volume) {
+    for (bool muted : {false, true}) {
+      DisplaySettings settings;
+      settings.sound = {volume, muted};
+      EXPECT_EQ(parseDisplaySettings(formatDisplaySettings(settings)).sound, settings.sound);
+    }
   }
 }
 
@@ -98,11 +129,11 @@ class DisplaySettingsFile : public ::testing::Test {
 TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
   const std::string path = dir_ + "/config/zandrix/display";
   EXPECT_FALSE(readDisplaySettings(path).fullScreen);  // none yet: the defaults
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 2}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 2, true, {}}));
   DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 2);
-  ASSERT_TRUE(writeDisplaySettings(path, {false, 1}));
+  ASSERT_TRUE(writeDisplaySettings(path, {false, 1, true, {}}));
   read = readDisplaySettings(path);
   EXPECT_FALSE(read.fullScreen);
   EXPECT_EQ(read.scale, 1);
@@ -117,15 +148,15 @@ TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
 
 TEST_F(DisplaySettingsFile, AFailedWriteKeepsTheOldFile) {
   const std::string path = dir_ + "/display";
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 3}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 3, true, {}}));
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
-    EXPECT_FALSE(writeDisplaySettings(path, {false, 1}));
+    EXPECT_FALSE(writeDisplaySettings(path, {false, 1, true, {}}));
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
   }
   // A directory where the file should be cannot be replaced by it.
-  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1}));
-  EXPECT_FALSE(writeDisplaySettings("", {false, 1}));
+  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1, true, {}}));
+  EXPECT_FALSE(writeDisplaySettings("", {false, 1, true, {}}));
   const DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 3);

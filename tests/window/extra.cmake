@@ -21,3 +21,7 @@ set_tests_properties(window.keys_only PROPERTIES
 add_test(NAME window.game_controller
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pad_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
 set_tests_properties(window.game_controller PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+# The sound of a short run through SDL's disk driver, and a driver that fails.
+add_test(NAME window.sound
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
+set_tests_properties(window.sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays one level with the Linux and the Windows zandrix-headless on the same
 # level folder and script, and requires the same boxes, the same state JSON,
-# the same pictures and the same files left in the folder.
+# the same pictures, the same sound (the WAV of --audio, byte for byte) and
+# the same files left in the folder.
 #
 #   same_as_linux.sh WINE_RUN LINUX_HEADLESS WINDOWS_HEADLESS LEVEL SCRIPT [RECORD [EXTRA]]
 #
@@ -31,18 +32,19 @@ for side in linux windows; do
 done
 
 (cd "$work/linux" && "$linux" --seed 7 --script script --state state.json \
-  --screenshot final.png >output.txt)
+  --screenshot final.png --audio sound.wav >output.txt)
 (cd "$work/windows" && "$wine_run" "$windows" --seed 7 --script script --state state.json \
-  --screenshot final.png >output.txt)
+  --screenshot final.png --audio sound.wav >output.txt)
 
 status=0
 # The console under wine ends lines with CR LF.
 tr -d '\r' <"$work/windows/output.txt" >"$work/windows/output.lf"
 mv "$work/windows/output.lf" "$work/windows/output.txt"
-for file in output.txt state.json; do
+for file in output.txt state.json sound.wav; do
   if ! cmp -s "$work/linux/$file" "$work/windows/$file"; then
     echo "$file differs:" >&2
-    diff "$work/linux/$file" "$work/windows/$file" | head -20 >&2 || true
+    cmp "$work/linux/$file" "$work/windows/$file" >&2 || true
+    [ "$file" = sound.wav ] || diff "$work/linux/$file" "$work/windows/$file" | head -20 >&2 || true
     status=1
   fi
 done

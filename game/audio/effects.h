@@ -1,0 +1,53 @@
+// The game's sounds: one effect (or a small family) for each thing a player
+// notices, plus menu moves and the two tunes. Each is a few synthesizer
+// parameters; `renderSounds` makes all of them at once at start-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "game/audio/synth.h"
+
+namespace zandrix::audio {
+
+enum class Sound : std::uint8_t {
+  Shot,
+  BombSet,
+  Explosion,
+  PickupHealth,
+  PickupPatron,
+  PickupBomb,
+  CratePushed,
+  CrateOnGoal,
+  DoorOpened,
+  Teleport,
+  ExitReached,
+  PlayerHurt,
+  PlayerDied,
+  BlockDissolved,
+  Infotron,
+  ExitOpened,
+  Landing,
+  EnemyDestroyed,
+  PortPassed,
+  LevelPassed,  // the passed level's tune: the loudest sound of the game
+  MenuMove,
+  MenuChoose,
+  LauncherTune,
+  Count
+};
+
+constexpr std::size_t soundCount = static_cast<std::size_t>(Sound::Count);
+
+// The stable name of a sound ("shot", "explosion", ...), for tools and tests.
+std::string_view soundName(Sound sound);
+
+// The notes a sound is made of (one note for a plain effect).
+const std::vector<Note>& soundNotes(Sound sound);
+
+using SoundBank = std::array<std::vector<std::int16_t>, soundCount>;
+SoundBank renderSounds(int sampleRate);
+
+}  // namespace zandrix::audio
