@@ -37,6 +37,8 @@ const std::map<std::string, int>& buttonNames() {
       {"back", SDL_CONTROLLER_BUTTON_BACK},       {"start", SDL_CONTROLLER_BUTTON_START},
       {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},      {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
       {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},  {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+      {"leftshoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+      {"rightshoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
   };
   return names;
 }
