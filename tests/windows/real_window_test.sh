@@ -10,7 +10,9 @@
 #   - the launcher's dialog with its controls in place, and each of its
 #     buttons starting its collection's game in the collection's folder,
 #     showing what the Linux game shows on that collection's level 1;
-#   - with every XInput library hidden the game starts and walks by keyboard.
+#   - with every XInput library hidden the game starts and walks by keyboard;
+#   - F2 switches from assisted play (the default) to classic play, kept in
+#     %APPDATA%\Zandrix\display and honoured by the next start.
 #   real_window_test.sh WINE_RUN WINDOW_PROBE ZIP LINUX_HEADLESS LINUX_LEVELS LINUX_LEVEL_TOOL
 set -uo pipefail
 wine_run=$1 probe=$2 zip=$3 linux_headless=$4 linux_levels=$5 level_tool=$6
@@ -207,7 +209,32 @@ xdotool windowfocus --sync "$window" keyup Right
 [ -n "$walked" ] && [ "$walked" -gt $((start + 40)) ] ||
   fail "without XInput Right did not walk the player (from $start to ${walked:-nowhere})"
 echo "ok: with no XInput library the game starts and the player walks by keyboard ($start to $walked)"
+
+# --- Assisted and classic play ----------------------------------------------------
+appdata=$(WINEPREFIX=$ZANDRIX_WINEPREFIX WINEDEBUG=-all winepath -u "$("$wine_run" cmd /c 'echo %APPDATA%' | tr -d '\r')" 2>/dev/null)
+settings=$appdata/Zandrix/display
+# F2 says which play it switched to in a box; Enter closes it.
+switch_play() {  # the play F2 should switch to
+  local box
+  xdotool windowfocus --sync "$window" key F2
+  box=$(wait_for_window "Zandrix...") || fail "F2 showed no box"
+  probe texts "Zandrix..." >"$work/play.txt"
+  grep -qF "Static 65535 \"$1\n" "$work/play.txt" || fail "F2 should have said $1: $(cat "$work/play.txt")"
+  xdotool windowfocus --sync "$box" key Return
+  wait_until_gone "Zandrix\.\.\." || fail "Enter left the play box open"
+}
+switch_play "Classic play"
+grep -qx 'play=classic' "$settings" 2>/dev/null || fail "classic play is not kept in $settings: $(cat "$settings" 2>&1)"
 probe end "$title" || fail "the game without XInput could not be ended"
+wait "$game_pid" 2>/dev/null
+(cd "$work/walk" && exec "$wine_run" ./zandrix.exe >"$work/walk.log" 2>&1) &
+game_pid=$!
+window=$(wait_for_window "$title") || fail "the game did not start again"
+# Started in classic play, F2 switches to assisted play.
+switch_play "Assisted play"
+grep -qx 'play=assisted' "$settings" || fail "assisted play is not kept in $settings: $(cat "$settings")"
+echo "ok: F2 switches from assisted to classic play, kept in %APPDATA%\\Zandrix\\display and honoured by the next start"
+probe end "$title" || fail "the game could not be ended"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
