@@ -400,6 +400,7 @@ const SdlPlatform::Window& SdlPlatform::windowOf(const Modal& modal) const {
 
 void SdlPlatform::takeInput(int timeoutMs, const Modal* modal) {
   runPadScript();
+  timeoutMs = padScriptWait(timeoutMs);
   SDL_Event event;
   const bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0
                                  : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
