@@ -96,10 +96,13 @@ export XDG_CONFIG_HOME="$work/config"
 export ZANDRIX_SCALE=1
 
 # The player's hands: the keyboard's keys, or the pad's buttons. The launcher's
-# pad follows $work/pad, the game's $work/pad.next.
-export ZANDRIX_TEST_PAD="$work/pad"
-: >"$work/pad"
-: >"$work/pad.next"
+# pad follows $work/pad, the game's $work/pad.next; a keyboard player's
+# programs follow no pad script at all.
+if [ "$by" = pad ]; then
+  export ZANDRIX_TEST_PAD="$work/pad"
+  : >"$work/pad"
+  : >"$work/pad.next"
+fi
 pad_file="$work/pad"
 button_of() {
   case "$1" in Return) echo south ;; Down) echo down ;; Up) echo up ;; Right) echo right ;; esac
