@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ std::string directoryOf(const std::string& path);
 std::string nameOf(const std::string& path);
 // Each returns 0 or an errno code.
 int syncDirectory(const std::string& directory);
+int syncFile(std::FILE* handle);  // its written data onto the disk
 int renameFile(const std::string& from, const std::string& to);
 int removeFile(const std::string& path);
 // A name of one of the temporaries written beside the target named targetName.

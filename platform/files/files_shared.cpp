@@ -87,6 +87,30 @@ void ReplacingFile::fail(int error) {
   if (error_ == 0) error_ = error != 0 ? error : EIO;
 }
 
+bool ReplacingFile::finish() {
+  if (finished_) return true;
+  if (!file_.isOpen()) return false;
+  if (int injected = injectedFailure(FileOperation::Flush, target_)) file_.fail(injected);
+  if (std::fflush(file_.handle_) != 0) file_.fail(errno);
+  if (!file_.failed_) {
+    if (int injected = injectedFailure(FileOperation::Sync, target_)) {
+      file_.fail(injected);
+    } else if (int error = syncFile(file_.handle_)) {
+      file_.fail(error);
+    }
+  }
+  int error = file_.failed_ ? file_.error_ : 0;
+  if (!file_.close() && error == 0) error = file_.error_ != 0 ? file_.error_ : EIO;
+  if (error != 0) {
+    fail(error);
+    removeFile(temporary_);
+    temporary_.clear();
+    return false;
+  }
+  finished_ = true;
+  return true;
+}
+
 size_t ReplacingFile::write(const void* buffer, size_t size) {
   if (!file_.isOpen() || size == 0) return 0;
   if (int injected = injectedFailure(FileOperation::Write, target_)) {

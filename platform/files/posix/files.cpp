@@ -19,6 +19,8 @@ namespace platform {
 
 namespace detail {
 
+int syncFile(std::FILE* handle) { return ::fsync(::fileno(handle)) != 0 ? errno : 0; }
+
 std::string directoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -165,30 +167,6 @@ ReplacingFile ReplacingFile::open(std::string_view path) {
   }
   result.file_.handle_ = handle;
   return result;
-}
-
-bool ReplacingFile::finish() {
-  if (finished_) return true;
-  if (!file_.isOpen()) return false;
-  if (int injected = injectedFailure(FileOperation::Flush, target_)) file_.fail(injected);
-  if (std::fflush(file_.handle_) != 0) file_.fail(errno);
-  if (!file_.failed_) {
-    if (int injected = injectedFailure(FileOperation::Sync, target_)) {
-      file_.fail(injected);
-    } else if (::fsync(::fileno(file_.handle_)) != 0) {
-      file_.fail(errno);
-    }
-  }
-  int error = file_.failed_ ? file_.error_ : 0;
-  if (!file_.close() && error == 0) error = file_.error_ != 0 ? file_.error_ : EIO;
-  if (error != 0) {
-    fail(error);
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    return false;
-  }
-  finished_ = true;
-  return true;
 }
 
 bool ReplacingFile::commit() {

@@ -41,6 +41,10 @@ int errnoOf(DWORD error) {
 }
 int lastErrno() { return errnoOf(GetLastError()); }
 
+int syncFile(std::FILE* handle) {
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(handle)))) ? 0 : lastErrno();
+}
+
 std::wstring wide(const std::string& path) { return windows::widen(path); }
 
 // A handle that only looks: no reading or writing, so that opening a pipe or
@@ -270,30 +274,6 @@ ReplacingFile ReplacingFile::open(std::string_view path) {
   }
   result.file_.handle_ = handle;
   return result;
-}
-
-bool ReplacingFile::finish() {
-  if (finished_) return true;
-  if (!file_.isOpen()) return false;
-  if (int injected = injectedFailure(FileOperation::Flush, target_)) file_.fail(injected);
-  if (std::fflush(file_.handle_) != 0) file_.fail(errno);
-  if (!file_.failed_) {
-    if (int injected = injectedFailure(FileOperation::Sync, target_)) {
-      file_.fail(injected);
-    } else if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_.handle_))))) {
-      file_.fail(lastErrno());
-    }
-  }
-  int error = file_.failed_ ? file_.error_ : 0;
-  if (!file_.close() && error == 0) error = file_.error_ != 0 ? file_.error_ : EIO;
-  if (error != 0) {
-    fail(error);
-    DeleteFileW(wide(temporary_).c_str());
-    temporary_.clear();
-    return false;
-  }
-  finished_ = true;
-  return true;
 }
 
 bool ReplacingFile::commit() {
