@@ -45,9 +45,11 @@ expect_pixel() {  # x y colour what
   wait_for pixel_is "$1" "$2" "$3" || fail "$4: pixel ($1, $2) is $(pixel "$1" "$2"), not $3"
 }
 # The left edge of the player, the one blue thing on its row of the play view.
+# awk reads the row to its end: leaving early would kill convert by SIGPIPE,
+# and under pipefail a player found would read as a failure.
 player_x() {
   shoot && convert "$work/shot.png" -crop 640x1+0+270 +repage txt:- 2>/dev/null |
-    awk -F'[,:]' '/#0000FF/ {print $1; exit}'
+    awk -F'[,:]' '/#0000FF/ && !found {print $1; found = 1}'
 }
 player_right_of() { local x; x=$(player_x) && [ -n "$x" ] && [ "$x" -gt "$1" ]; }
 pad() { echo "$*" >>"$work/pad"; }
