@@ -35,6 +35,22 @@ uint32_t padKey(PadButton button, PadTarget target) {
   return 0;
 }
 
+std::optional<PadButton> standardPadButton(int index) {
+  switch (index) {
+    case 0: return PadButton::South;
+    case 1: return PadButton::East;
+    case 2: return PadButton::West;
+    case 3: return PadButton::North;
+    case 8: return PadButton::Back;
+    case 9: return PadButton::Start;
+    case 12: return PadButton::Up;
+    case 13: return PadButton::Down;
+    case 14: return PadButton::Left;
+    case 15: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
+
 PadKeys::Held* PadKeys::find(uint32_t key) {
   auto it = std::find_if(held_.begin(), held_.end(), [key](const Held& h) { return h.key == key; });
   return it == held_.end() ? nullptr : &*it;

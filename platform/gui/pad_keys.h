@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/gui/input.h"
@@ -25,6 +26,11 @@ enum class PadTarget { Window, View };
 
 // The key a button stands for, 0 for none.
 uint32_t padKey(PadButton button, PadTarget target);
+
+// A button of the standard layout that browsers report pads in (the Gamepad
+// API's buttons[index]), as ours; none for the buttons we do not use (the
+// shoulders, the triggers, the sticks' presses, the home button).
+std::optional<PadButton> standardPadButton(int index);
 
 // A stick axis, -32768 ... 32767 as the controllers report it, counts only
 // beyond the dead zone: a resting stick never drifts the player.

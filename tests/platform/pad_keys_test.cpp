@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,20 @@ TEST(PadKeys, APadPulledOutReleasesEveryKeyItHeld) {
   // Nothing is left over: the next press is a fresh one.
   EXPECT_EQ(said(pad.button(B::South, true, T::Window)), "+13");
   EXPECT_EQ(said(pad.button(B::Right, false, T::Window)), "");
+}
+
+// The browsers' standard layout: 0-3 the face buttons (bottom, right, left,
+// top), 8 and 9 Back and Start, 12-15 the d-pad; the rest unused.
+TEST(PadKeys, TheStandardLayoutsButtonsAreOurs) {
+  const std::optional<PadButton> expected[] = {
+      B::South, B::East, B::West, B::North, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+      B::Back,  B::Start, std::nullopt, std::nullopt, B::Up, B::Down, B::Left, B::Right,
+      std::nullopt};
+  for (int index = 0; index < static_cast<int>(std::size(expected)); ++index) {
+    EXPECT_EQ(standardPadButton(index), expected[index]) << index;
+  }
+  EXPECT_EQ(standardPadButton(-1), std::nullopt);
+  EXPECT_EQ(standardPadButton(1000), std::nullopt);
 }
 
 }  // namespace
