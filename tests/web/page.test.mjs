@@ -109,6 +109,57 @@ test('held keys move the player, Esc shows the menu', async () => {
   await context.close();
 });
 
+// Sokoban's first level: the player stands two cells left of a crate.
+async function pushTheCrate(page) {
+  const step = (n) => page.evaluate((periods) => window.zandrixTest.step(periods), n);
+  const before = await step(30);
+  // A tap walks a whole cell, a pixel a period.
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press('ArrowRight');
+    await step(40);
+  }
+  return { before, pushed: await step(1), step };
+}
+
+const placeOf = (state) => JSON.stringify([state.blocks, player(state).x, player(state).y]);
+
+test('assisted play undoes and redoes a push by keys; F2 chooses classic play, which the page keeps', async () => {
+  const { page, errors, context } = await openPage('?clock=stepped&seed=3#sokoban');
+  await waitForState(page, (s) => s.goalMode === 1 && s.actorCount > 0, 'Sokoban');
+  const { before, pushed, step } = await pushTheCrate(page);
+  assert.notEqual(JSON.stringify(pushed.blocks), JSON.stringify(before.blocks), 'the crate moved');
+  const undoAndRedo = [
+    ['Ctrl+Z', ['Control', 'KeyZ'], before],
+    ['Ctrl+Y', ['Control', 'KeyY'], pushed],
+    ['Backspace', ['Backspace'], before],
+  ];
+  for (const [name, keys, expected] of undoAndRedo) {
+    for (const key of keys) await page.keyboard.down(key);
+    for (const key of keys.reverse()) await page.keyboard.up(key);
+    const state = await step(1);
+    assert.equal(JSON.stringify(state.blocks), JSON.stringify(expected.blocks), name);
+  }
+
+  // F2 says which play it switched to in a box, answered with Enter.
+  const switchPlay = async () => {
+    await page.keyboard.press('F2');
+    await waitForState(page, (s) => s.paused === 1, 'the box');
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.paused === 0, 'play');
+    return page.evaluate(() => localStorage.getItem('zandrix-play'));
+  };
+  assert.equal(await switchPlay(), 'classic');
+  await page.reload();
+  await waitForProgram(page);
+  await waitForState(page, (s) => s.goalMode === 1 && s.actorCount > 0, 'Sokoban again');
+  const classic = await pushTheCrate(page);
+  await page.keyboard.press('Backspace');
+  assert.equal(placeOf(await classic.step(1)), placeOf(classic.pushed), 'classic play has no undo');
+  assert.equal(await switchPlay(), 'assisted', 'the reloaded page played classic');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the sound starts at the first key and plays; M mutes and the page keeps it', async () => {
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (s) => s.started === 1 && s.actorCount > 0, 'a level');
