@@ -37,6 +37,8 @@ const std::map<std::string, int>& buttonNames() {
       {"back", SDL_CONTROLLER_BUTTON_BACK},       {"start", SDL_CONTROLLER_BUTTON_START},
       {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},      {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
       {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},  {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+      {"leftshoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+      {"rightshoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
   };
   return names;
 }
@@ -96,11 +98,22 @@ void carryOut(const std::string& line) {
   }
 }
 
+// The script's name, read once; the programs this one starts get the next name.
+const std::string& scriptPath() {
+  static const std::string path = [] {
+    const char* value = std::getenv("ZANDRIX_TEST_PAD");
+    std::string name = value != nullptr ? value : "";
+    if (!name.empty()) SDL_setenv("ZANDRIX_TEST_PAD", (name + ".next").c_str(), 1);
+    return name;
+  }();
+  return path;
+}
+
 }  // namespace
 
 void runPadScript() {
-  const char* path = std::getenv("ZANDRIX_TEST_PAD");
-  if (path == nullptr || *path == '\0') return;
+  const std::string& path = scriptPath();
+  if (path.empty()) return;
   std::ifstream file(path, std::ios::binary);
   if (!file) return;
   file.seekg(script().readUpTo);
@@ -110,6 +123,12 @@ void runPadScript() {
     script().readUpTo = file.tellg();
     carryOut(line);
   }
+}
+
+int padScriptWait(int timeoutMs) {
+  constexpr int Tick = 30;
+  if (scriptPath().empty()) return timeoutMs;
+  return timeoutMs < 0 || timeoutMs > Tick ? Tick : timeoutMs;
 }
 
 void endPadScript() {
@@ -123,6 +142,7 @@ void endPadScript() {
 
 namespace platform::sdl {
 void runPadScript() {}
+int padScriptWait(int timeoutMs) { return timeoutMs; }
 void endPadScript() {}
 }  // namespace platform::sdl
 

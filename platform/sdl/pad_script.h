@@ -10,11 +10,19 @@ namespace platform::sdl {
 // call and carries them out; each line is
 //   attach                a new virtual pad, numbered 1, 2, ... in order
 //   N press BUTTON        a south east west north back start up down left right
+//                         leftshoulder rightshoulder
 //   N release BUTTON
 //   N stick X Y           the left stick, -32768 ... 32767 each
 //   N detach              pulled out
-// Lines that make no sense are skipped.
+// Lines that make no sense are skipped. A program this one starts (the
+// launcher starts the game) follows a script of its own, the same name with
+// ".next" added, so that it does not play the lines meant for this one again.
 void runPadScript();
+
+// How long the layer may wait for an event: while a script is followed, no
+// longer than a tick, since nothing of the system wakes it when a line is
+// added (a dialog with no timer would otherwise wait for ever). -1: no limit.
+int padScriptWait(int timeoutMs);
 
 // The virtual pads go with the layer.
 void endPadScript();

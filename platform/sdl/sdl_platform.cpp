@@ -400,6 +400,7 @@ const SdlPlatform::Window& SdlPlatform::windowOf(const Modal& modal) const {
 
 void SdlPlatform::takeInput(int timeoutMs, const Modal* modal) {
   runPadScript();
+  timeoutMs = padScriptWait(timeoutMs);
   SDL_Event event;
   const bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0
                                  : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
@@ -585,6 +586,8 @@ std::optional<PadButton> padButton(uint8_t button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
     default: return std::nullopt;
   }
 }
@@ -598,7 +601,7 @@ void SdlPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Mo
     InputEvent input = event;
     if (!modal) {
       if (!main_.window) return;
-      input.modifiers = modifier::Pad;
+      input.modifiers |= modifier::Pad;
     }
     handleInput(input, modal);
   }

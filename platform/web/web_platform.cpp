@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,8 @@ constexpr int CaptionHeight = 19;
 // The browser tells nothing when a pad's button changes: while one is
 // connected the loop looks at least this often, a frame of the display.
 constexpr int PadPollMs = 16;
+// What the page reads of its pads: up to four, four fields each.
+constexpr int PadSlots = 4;
 constexpr int PadFields = 4;
 // The modifier keys the page may report.
 constexpr uint32_t PageModifiers = modifier::Shift | modifier::Control | modifier::Alt;
@@ -101,7 +104,7 @@ int64_t WebPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullpt
 void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
   // The stepped clock moves only when the page asks; until then the page is waited for.
   int wait = stepped_ ? -1 : timeoutMs;
-  if (!stepped_ && pads_.anyConnected() && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+  if (!stepped_ && padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
   zandrix_web_wait(wait);
   readPads(modal);
   const int width = modal ? modal->width : picture().width();
@@ -112,7 +115,7 @@ void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
     if (event.kind == PageEvent::Kind::Close) {
       handleClose(modal);
     } else if (event.kind == PageEvent::Kind::LetGo) {
-      deliverPadKeys(pads_.letGo(), modal);
+      letGoOfThePad(modal);
     } else {
       handleInput(inputOf(event, width, height), modal);
     }
@@ -122,12 +125,23 @@ void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
 void WebPlatform::readPads(const Modal* modal) {
   int32_t fields[PadSlots * PadFields] = {};
   zandrix_web_gamepads(fields, PadSlots);
-  PadReadings pads;
-  for (size_t slot = 0; slot < pads.size(); ++slot) {
+  const PadTarget target = modal ? PadTarget::View : PadTarget::Window;
+  padConnected_ = false;
+  for (int slot = 0; slot < PadSlots; ++slot) {
     const int32_t* pad = fields + slot * PadFields;
-    pads[slot] = {pad[0] != 0, static_cast<uint32_t>(pad[1]), pad[2], pad[3]};
+    std::optional<PadState> state;
+    if (pad[0] != 0) state = padStateOfStandardLayout(static_cast<uint32_t>(pad[1]), pad[2], pad[3]);
+    padConnected_ = padConnected_ || state.has_value();
+    deliverPadKeys(pads_.reading(slot, state, target), modal);
   }
-  deliverPadKeys(pads_.read(pads, modal ? PadTarget::View : PadTarget::Window), modal);
+}
+
+// As if the playing pad were pulled out: once the page has the player's
+// attention again, a button still held presses anew.
+void WebPlatform::letGoOfThePad(const Modal* modal) {
+  if (pads_.playing() < 0) return;
+  deliverPadKeys(pads_.reading(pads_.playing(), std::nullopt, modal ? PadTarget::View : PadTarget::Window),
+                 modal);
 }
 
 // A pad's presses reach a box or dialog as its keys, and the main window as
@@ -136,7 +150,7 @@ void WebPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Mo
   for (InputEvent input : events) {
     if (!modal) {
       if (!windowAttached()) return;
-      input.modifiers = modifier::Pad;
+      input.modifiers |= modifier::Pad;
     }
     handleInput(input, modal);
   }

@@ -10,7 +10,7 @@
 
 #include "platform/gui/modal.h"
 #include "platform/view_loop.h"
-#include "platform/web/page_pads.h"
+#include "platform/gui/pad_keys.h"
 #include "platform/web/shown_picture.h"
 
 namespace platform::web {
@@ -75,13 +75,17 @@ class WebPlatform : public ViewLoop {
   static InputEvent inputOf(const PageEvent& event, int width, int height);
   // The pads' changes since the last round, to the open view or the window.
   void readPads(const Modal* modal);
+  // The playing pad lets go of its keys; the next one to send input plays.
+  void letGoOfThePad(const Modal* modal);
   void deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal);
   void deliverSteppedPeriods();
   void answerStateRequest();
 
   bool stepped_;
   ShownPicture shown_;
-  PagePads pads_;
+  PolledPads pads_;
+  // Whether the last reading found a pad: the loop then looks again each frame.
+  bool padConnected_ = false;
   uint32_t steppedClock_ = SteppedFirstTickCount;
 };
 

@@ -3,4 +3,4 @@
 # the page itself, its store of the saved games included, run from
 # scripts/test-web.
 target_sources(test_web PRIVATE ${PROJECT_SOURCE_DIR}/platform/web/web_platform.cpp
-  ${PROJECT_SOURCE_DIR}/platform/web/shown_picture.cpp ${PROJECT_SOURCE_DIR}/platform/web/page_pads.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/web/shown_picture.cpp)

@@ -199,10 +199,10 @@ TEST_F(WebPlatformTest, TheModifiersAndTheKeyboardsRepeatReachTheWindow) {
 TEST_F(WebPlatformTest, APadPlaysInTheWindowAndAnswersABox) {
   WebPlatform layer(false);
   open(layer);
-  constexpr int32_t Right = 1 << 15, South = 1 << 0, Start = 1 << 9;
+  constexpr int32_t Right = 1 << 15, South = 1 << 0, Start = 1 << 9, RightShoulder = 1 << 5;
   std::vector<std::array<int32_t, 4>> readings = {
-      {1, Right, 0, 0}, {1, Right, 0, 0}, {1, 0, 0, 0}, {1, Start, 0, 0},
-      {1, 0, 0, 0},     {1, South, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0},
+      {1, Right, 0, 0}, {1, Right, 0, 0}, {1, RightShoulder, 0, 0}, {1, 0, 0, 0}, {1, Start, 0, 0},
+      {1, 0, 0, 0},     {1, South, 0, 0}, {1, 0, 0, 0},             {0, 0, 0, 0},
   };
   size_t next = 0;
   std::optional<BoxAnswer> answer;
@@ -223,6 +223,9 @@ TEST_F(WebPlatformTest, APadPlaysInTheWindowAndAnswersABox) {
   const std::vector<Delivered> want = {
       {MessageType::KeyDown, vk::Right, 0, 0, modifier::Pad},
       {MessageType::KeyUp, vk::Right, 0, 0, modifier::Pad},
+      // Redo is Ctrl+Y, as the keyboard's.
+      {MessageType::KeyDown, 'Y', 0, 0, modifier::Pad | modifier::Control},
+      {MessageType::KeyUp, 'Y', 0, 0, modifier::Pad | modifier::Control},
       {MessageType::KeyDown, vk::Escape, 0, 0, modifier::Pad},
       // Start's release came while the box was open, South's press answered
       // it, and South's release comes after it.

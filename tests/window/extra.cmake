@@ -16,6 +16,11 @@ add_test(NAME window.keys_only
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keys_only_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zandrix-level>)
 set_tests_properties(window.keys_only PROPERTIES
   RESOURCE_LOCK zandrix_dist SKIP_RETURN_CODE 77 TIMEOUT 180)
+# The same by a game controller alone.
+add_test(NAME window.pad_only
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keys_only_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zandrix-level> pad)
+set_tests_properties(window.pad_only PROPERTIES
+  RESOURCE_LOCK zandrix_dist SKIP_RETURN_CODE 77 TIMEOUT 180)
 
 # Game controllers on a real window, attached by the test builds' hook.
 add_test(NAME window.game_controller

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# A collection played through with the keyboard alone, on real windows under
-# an X server of our own: the launcher's buttons by the arrows and Enter, each
-# level walked to its exit, "Next Level..." reached with an arrow and chosen
-# with Enter, and "Game over !" after the last level answered with Enter.
-# The menu shows no highlight until an arrow is pressed.
-#   keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level
+# A collection played through with the keyboard alone, or with a game
+# controller alone, on real windows under an X server of our own: the
+# launcher's buttons by the arrows (the d-pad) and Enter (South), each level
+# walked to its exit, "Next Level..." reached with an arrow (the d-pad) and
+# chosen with Enter (South), and "Game over !" after the last level answered
+# with Enter (South). The menu shows no highlight until an arrow is pressed.
+# The pad is a virtual one, attached by the test builds' hook in the launcher
+# and again in the game it starts (ZANDRIX_TEST_PAD, and the game's ".next").
+#   keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level [keys|pad]
 set -uo pipefail
-binary_dir=${1:?usage: keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level}
-level_tool=$(realpath "${2:?usage: keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level}")
+binary_dir=${1:?usage: keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level [keys|pad]}
+level_tool=$(realpath "${2:?usage: keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level [keys|pad]}")
+by=${3:-keys}
+case "$by" in keys | pad) ;; *) echo "keys_only_test.sh: play by keys or pad, not $by" >&2; exit 2 ;; esac
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (scripts/install-deps)"; exit 77; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-keys.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-$by-only.XXXXXX")
 xvfb_pid=""
 launcher_pid=""
 game_pid=""
@@ -27,7 +32,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 fail() {
   echo "FAIL: $*" >&2
-  import -window root "$binary_dir/keys-only-failure.png" 2>/dev/null || true
+  import -window root "$binary_dir/$by-only-failure.png" 2>/dev/null || true
   exit 1
 }
 # Waits up to 30 s for a command to succeed: a sanitizer build on a loaded
@@ -90,44 +95,84 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$work/config"
 export ZANDRIX_SCALE=1
 
+# The player's hands: the keyboard's keys, or the pad's buttons. The launcher's
+# pad follows $work/pad, the game's $work/pad.next.
+export ZANDRIX_TEST_PAD="$work/pad"
+: >"$work/pad"
+: >"$work/pad.next"
+pad_file="$work/pad"
+button_of() {
+  case "$1" in Return) echo south ;; Down) echo down ;; Up) echo up ;; Right) echo right ;; esac
+}
+# A press and its release, apart long enough for the pad to be read between.
+tap() {
+  local key
+  for key in "$@"; do
+    if [ "$by" = keys ]; then
+      xdotool key "$key"
+    else
+      echo "1 press $(button_of "$key")" >>"$pad_file"
+      sleep 0.2
+      echo "1 release $(button_of "$key")" >>"$pad_file"
+    fi
+    sleep 0.1
+  done
+}
+hold() {
+  if [ "$by" = keys ]; then xdotool keydown "$1"; else echo "1 press $(button_of "$1")" >>"$pad_file"; fi
+}
+let_go() {
+  if [ "$by" = keys ]; then xdotool keyup "$1"; else echo "1 release $(button_of "$1")" >>"$pad_file"; fi
+}
+plug_in() {  # a pad into the program that follows this file
+  pad_file=$1
+  if [ "$by" = pad ]; then
+    echo attach >>"$pad_file"
+    sleep 0.5
+  fi
+}
+
 # The launcher: Down moves to "Sokoban", Up back to "Lands", Enter starts it.
 (cd "$dist" && exec ./start) &
 launcher_pid=$!
 launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window"
 xdotool windowfocus --sync "$launcher_window" 2>/dev/null || xdotool windowfocus "$launcher_window"
-xdotool key --delay 100 Down Up Return
+plug_in "$work/pad"
+tap Down Up Return
 game_window=$(wait_for window_named '^Zandrix  \(press F1 for help\)$') || fail "no game window after Enter"
 game_pid=$(xdotool getwindowpid "$game_window") || fail "the game window names no process"
 [ "$(readlink "/proc/$game_pid/cwd")" = "$(cd "$dist/lands" && pwd -P)" ] ||
   fail "the game runs in $(readlink "/proc/$game_pid/cwd"), not in Lands"
 xdotool windowfocus --sync "$game_window" 2>/dev/null || xdotool windowfocus "$game_window"
+plug_in "$work/pad.next"
 
 teal="srgb(0,130,107)"
 yellow="srgb(255,255,0)"
 for n in 1 2; do
   expect_pixel 10 10 "srgb(${marks[n - 1]})" "level $n in play"
   expect_pixel 320 400 "srgb(190,190,190)" "level $n: the play view"
-  # Right held walks to the exit; its repeats reach the menu and move nothing.
-  xdotool keydown Right
+  # Right held walks to the exit; the keyboard's repeats reach the menu and
+  # move nothing.
+  hold Right
   wait_for pixel_is 320 400 "$teal"
   passed=$?
-  xdotool keyup Right
+  let_go Right
   [ "$passed" -eq 0 ] || fail "level $n: Right held did not reach the passed menu"
   expect_pixel 110 10 "srgb(0,0,255)" "level $n: the passed menu's title"
   pixel_is 328 103 "$teal" || fail "level $n: a highlight showed before any arrow was pressed"
-  xdotool key Down
+  tap Down
   expect_pixel 328 103 "$yellow" "level $n: Down highlights Next Level..."
   expect_pixel 331 110 "srgb(190,190,190)" "level $n: the Next Level... box inside the highlight"
-  xdotool key Return
+  tap Return
 done
 
 # After the last level the collection is over: its box, drawn over the
 # menu with its navy caption bar, is answered by Enter.
 navy="srgb(0,0,128)"
 expect_pixel 280 215 "$navy" "the \"Game over !\" box after the last level"
-xdotool key Return
+tap Return
 wait_for pixel_is_not 280 215 "$navy" ||
-  fail "Enter did not answer the \"Game over !\" box"
+  fail "Enter ($by) did not answer the \"Game over !\" box"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
-echo "PASS: the launcher, two levels and the end of the collection by keys alone"
+echo "PASS: the launcher, two levels and the end of the collection by $by alone"
 exit 0

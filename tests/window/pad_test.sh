@@ -5,6 +5,7 @@
 # the d-pad walks, Start opens the menu, the d-pad and South choose
 # "Continue Game", a pad pulled out while Right is held leaves the player
 # standing, and a second pad plugged in meanwhile plays once the first is gone.
+# In a goal-mode level North undoes a push and the right shoulder redoes it.
 #   pad_test.sh PATH-TO-zandrix PATH-TO-zandrix-level
 set -uo pipefail
 game=$(realpath "${1:?usage: pad_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
@@ -44,27 +45,33 @@ pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 expect_pixel() {  # x y colour what
   wait_for pixel_is "$1" "$2" "$3" || fail "$4: pixel ($1, $2) is $(pixel "$1" "$2"), not $3"
 }
-# The left edge of the player, the one blue thing on its row of the play view.
+# The left edge of the first thing of a colour on a row of the play view.
 # awk reads the row to its end: leaving early would kill convert by SIGPIPE,
-# and under pipefail a player found would read as a failure.
-player_x() {
-  shoot && convert "$work/shot.png" -crop 640x1+0+270 +repage txt:- 2>/dev/null |
-    awk -F'[,:]' '/#0000FF/ && !found {print $1; found = 1}'
+# and under pipefail a thing found would read as a failure.
+left_edge() {  # row colour
+  shoot && convert "$work/shot.png" -crop "640x1+0+$1" +repage txt:- 2>/dev/null |
+    awk -F'[,:]' -v colour="$2" '$0 ~ colour && !found {print $1; found = 1}'
 }
+# The player is the one blue thing on its row.
+player_x() { left_edge 270 '#0000FF'; }
 player_right_of() { local x; x=$(player_x) && [ -n "$x" ] && [ "$x" -gt "$1" ]; }
 pad() { echo "$*" >>"$work/pad"; }
 # A press and its release, apart long enough for the pad to be read between.
 tap() { pad "$1" press "$2"; sleep 0.2; pad "$1" release "$2"; sleep 0.1; }
 
-# One level: a floor, the player at the left, an exit far to the right.
-{
-  echo "colour G 808080"
-  echo "colour B 0000FF"
-  for name in G B; do
+pictures() {  # one 32 x 32 picture p<NAME> of each colour NAME
+  for name in "$@"; do
     echo "picture p$name"
     for _ in $(seq 32); do printf "$name%.0s" $(seq 32); echo; done
     echo "end"
   done
+}
+
+# One level: a floor, the player at the left, an exit far to the right.
+{
+  echo "colour G 808080"
+  echo "colour B 0000FF"
+  pictures G B
   echo "row pG 0 288 20"
   echo "block pG 608 256 Exit"
   echo "actor Player 64 256"
@@ -135,5 +142,54 @@ wait_for player_right_of $((stopped + 30)) || fail "the second pad's stick did n
 pad 2 stick 0 0
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
-echo "PASS: walked by the d-pad, menu by Start, d-pad and South, stopped when pulled out, second pad's stick"
+echo "ok: walked by the d-pad, menu by Start, d-pad and South, stopped when pulled out, second pad's stick"
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+game_pid=""
+
+# A goal-mode level: the player beside a crate in a corridor, a goal far off.
+{
+  echo "mode goal"
+  echo "colour S 808080"
+  echo "colour K FF0000"
+  echo "colour B 0000FF"
+  echo "colour G 00FF00"
+  pictures S K B G
+  echo "legend S pS"
+  echo "legend k pK Pushable"
+  echo "map"
+  for _ in $(seq 6); do echo; done
+  echo "      SSSSSSSSSSSS"
+  echo "      S k        S"
+  echo "      SSSSSSSSSSSS"
+  for _ in $(seq 6); do echo; done
+  echo "end"
+  echo "block pG 544 224 Goal"
+  echo "actor Player 224 224"
+  for anim in 0 1 2 3 4 5; do echo "  anim $anim pB"; done
+  echo "end"
+} >"$work/goal.zls"
+mkdir -p "$work/goal/levels"
+"$level_tool" build "$work/goal.zls" "$work/goal/levels/1.bin" || fail "the goal-mode level did not compile"
+crate_x() { left_edge 240 '#FF0000'; }
+crate_at() { [ "$(crate_x)" = "$1" ]; }
+: >"$work/pad"
+(cd "$work/goal" && exec "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(wait_for sh -c "xdotool search --onlyvisible --name '^Zandrix  \\(press F1 for help\\)\$' | head -n1 | grep .") ||
+  fail "no game window on the goal-mode level"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+wait_for crate_at 256 || fail "the crate is not at 256 as the level starts (at $(crate_x))"
+pad attach
+sleep 0.5
+# A tap of the d-pad's Right pushes the crate one cell (play is assisted by default).
+tap 1 right
+wait_for crate_at 288 || fail "the d-pad's Right did not push the crate a cell (at $(crate_x))"
+tap 1 north
+wait_for crate_at 256 || fail "North did not undo the push (the crate at $(crate_x))"
+[ "$(left_edge 240 '#0000FF')" = 224 ] || fail "after the undo the player stands at $(left_edge 240 '#0000FF'), not 224"
+tap 1 rightshoulder
+wait_for crate_at 288 || fail "the right shoulder did not redo the push (the crate at $(crate_x))"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the undo"
+echo "PASS: walked by the d-pad, menu by Start, d-pad and South, stopped when pulled out, second pad's stick; undo by North, redo by the right shoulder"
 exit 0

@@ -9,10 +9,13 @@
 #   - Esc leaves a Yes/No box open;
 #   - the launcher's dialog with its controls in place, and each of its
 #     buttons starting its collection's game in the collection's folder,
-#     showing what the Linux game shows on that collection's level 1.
-#   real_window_test.sh WINE_RUN WINDOW_PROBE ZIP LINUX_HEADLESS LINUX_LEVELS
+#     showing what the Linux game shows on that collection's level 1;
+#   - with every XInput library hidden the game starts and walks by keyboard;
+#   - F2 switches from assisted play (the default) to classic play, kept in
+#     %APPDATA%\Zandrix\display and honoured by the next start.
+#   real_window_test.sh WINE_RUN WINDOW_PROBE ZIP LINUX_HEADLESS LINUX_LEVELS LINUX_LEVEL_TOOL
 set -uo pipefail
-wine_run=$1 probe=$2 zip=$3 linux_headless=$4 linux_levels=$5
+wine_run=$1 probe=$2 zip=$3 linux_headless=$4 linux_levels=$5 level_tool=$6
 for tool in Xvfb xdotool xwininfo import compare wine; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/install-deps test)"
@@ -150,6 +153,87 @@ xdotool windowfocus --sync "$question" key n
 wait_until_gone Zandrix || fail "N left the Yes/No box open"
 echo "ok: Esc leaves the system's Yes/No box open, N answers it"
 
+probe end "$title" || fail "the game could not be ended"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+
+# --- No XInput ------------------------------------------------------------------
+# A system without any XInput library: the game starts and plays by keyboard.
+# The level: a floor, the player (the one blue thing on its row) at the left.
+{
+  echo "colour G 808080"
+  echo "colour B 0000FF"
+  for name in G B; do
+    echo "picture p$name"
+    for _ in $(seq 32); do printf "$name%.0s" $(seq 32); echo; done
+    echo "end"
+  done
+  echo "row pG 0 288 20"
+  echo "block pG 608 256 Exit"
+  echo "actor Player 64 256"
+  for anim in 0 1 2 3 4 5; do echo "  anim $anim pB"; done
+  echo "end"
+} >"$work/walk.zls"
+mkdir -p "$work/walk/levels"
+"$level_tool" build "$work/walk.zls" "$work/walk/levels/1.bin" >/dev/null || fail "the walking level did not compile"
+cp "$tree/lands/zandrix.exe" "$work/walk/"
+echo "ok: the game would play pads through $(probe xinput)"
+no_xinput="xinput1_4,xinput1_3,xinput9_1_0=d"
+found=$(WINEDLLOVERRIDES=$no_xinput probe xinput)
+[ "$found" = none ] || fail "with every XInput library hidden the game still finds $found"
+# The player's left edge; awk reads the whole row, so that convert is never
+# cut off under pipefail.
+player_x() {
+  import -window "$window" "$work/walk.png" 2>/dev/null &&
+    convert "$work/walk.png" -crop 640x1+0+270 +repage txt:- 2>/dev/null |
+    awk -F'[,:]' '/#0000FF/ && !found {print $1; found = 1}'
+}
+(cd "$work/walk" && WINEDLLOVERRIDES=$no_xinput exec "$wine_run" ./zandrix.exe >"$work/walk.log" 2>&1) &
+game_pid=$!
+window=$(wait_for_window "$title") || fail "without XInput the game showed no window"
+start=""
+for _ in $(seq 100); do
+  start=$(player_x)
+  [ -n "$start" ] && break
+  sleep 0.1
+done
+[ -n "$start" ] || fail "without XInput the play view shows no player"
+xdotool windowfocus --sync "$window" keydown Right
+walked=""
+for _ in $(seq 100); do
+  walked=$(player_x)
+  [ -n "$walked" ] && [ "$walked" -gt $((start + 40)) ] && break
+  sleep 0.1
+done
+xdotool windowfocus --sync "$window" keyup Right
+[ -n "$walked" ] && [ "$walked" -gt $((start + 40)) ] ||
+  fail "without XInput Right did not walk the player (from $start to ${walked:-nowhere})"
+echo "ok: with no XInput library the game starts and the player walks by keyboard ($start to $walked)"
+
+# --- Assisted and classic play ----------------------------------------------------
+appdata=$(WINEPREFIX=$ZANDRIX_WINEPREFIX WINEDEBUG=-all winepath -u "$("$wine_run" cmd /c 'echo %APPDATA%' | tr -d '\r')" 2>/dev/null)
+settings=$appdata/Zandrix/display
+# F2 says which play it switched to in a box; Enter closes it.
+switch_play() {  # the play F2 should switch to
+  local box
+  xdotool windowfocus --sync "$window" key F2
+  box=$(wait_for_window "Zandrix...") || fail "F2 showed no box"
+  probe texts "Zandrix..." >"$work/play.txt"
+  grep -qF "Static 65535 \"$1\n" "$work/play.txt" || fail "F2 should have said $1: $(cat "$work/play.txt")"
+  xdotool windowfocus --sync "$box" key Return
+  wait_until_gone "Zandrix\.\.\." || fail "Enter left the play box open"
+}
+switch_play "Classic play"
+grep -qx 'play=classic' "$settings" 2>/dev/null || fail "classic play is not kept in $settings: $(cat "$settings" 2>&1)"
+probe end "$title" || fail "the game without XInput could not be ended"
+wait "$game_pid" 2>/dev/null
+(cd "$work/walk" && exec "$wine_run" ./zandrix.exe >"$work/walk.log" 2>&1) &
+game_pid=$!
+window=$(wait_for_window "$title") || fail "the game did not start again"
+# Started in classic play, F2 switches to assisted play.
+switch_play "Assisted play"
+grep -qx 'play=assisted' "$settings" || fail "assisted play is not kept in $settings: $(cat "$settings")"
+echo "ok: F2 switches from assisted to classic play, kept in %APPDATA%\\Zandrix\\display and honoured by the next start"
 probe end "$title" || fail "the game could not be ended"
 wait "$game_pid" 2>/dev/null
 game_pid=""

@@ -84,7 +84,8 @@ endif()
 if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
   add_test(NAME windows.real_window
     COMMAND bash ${windows_tests_dir}/real_window_test.sh ${wine_run} $<TARGET_FILE:window-probe>
-      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels})
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels}
+      ${ZANDRIX_LINUX_BUILD}/tools/zandrix-level)
   set_tests_properties(windows.real_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
     RESOURCE_LOCK zandrix_wine_display)
 endif()
