@@ -264,6 +264,22 @@ test('a game controller plays: the stick and d-pad walk, South fires, Start and 
   await context.close();
 });
 
+test('a game controller alone chooses a collection in the launcher', async () => {
+  const { page, errors, context } = await openTab(chromium.browser, server.url,
+    { prepare: (tab) => tab.evaluateOnNewDocument(standInPads) });
+  assert.equal((await stateOf(page)).started, 0, 'the launcher');
+  // "Lands" has the focus: Down moves it to "Sokoban", South starts that.
+  for (const pressed of [[Button.Down], [], [Button.South], []]) {
+    await setPad(page, 0, { pressed });
+    await stateOf(page);
+  }
+  const state = await waitForState(page, (s) => s.started === 1 && s.tickCount > 0, 'a collection');
+  assert.equal(state.goalMode, 1, 'Sokoban');
+  assert.match(page.url(), /#sokoban$/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('after a first visit the page installs and plays with no network', async () => {
   const own = await servePage(pageFolder);
   const context = await chromium.browser.createBrowserContext();
