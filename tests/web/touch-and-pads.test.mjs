@@ -2,15 +2,20 @@
 // orientations with its touch controls, with a game controller (a stand-in
 // for the browser's Gamepad API), and with no network after a first visit.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import { startBrowser } from './browser.mjs';
-import { clickPicture, hold, openTab, pictureToPage, player, stateOf, waitForProgram, waitForState } from './page-driver.mjs';
+import { clickPicture, hold, openTab, pause, pictureToPage, player, stateOf, waitForProgram,
+  waitForState } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
+const sourceFolder = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 assert.ok(pageFolder, 'ZANDRIX_PAGE names the built page');
 // Where the screenshots of the phone's views go, when named.
 const screenshots = process.env.ZANDRIX_SCREENSHOTS;
@@ -182,6 +187,31 @@ test('the touch pad walks the player while Fire shoots, and a tap chooses in the
   await context.close();
 });
 
+test('on a phone the pad pushes a Sokoban crate and Undo takes the push back', async () => {
+  const { page, errors, context } = await openPhone('?clock=stepped&seed=3#sokoban');
+  await waitForState(page, (s) => s.goalMode === 1 && s.actorCount > 0, 'Sokoban');
+  const before = await step(page, 30);
+  const fingers = await touches(page);
+  const [padX, padY, padWidth] = await centreOf(page, '#touch-dpad');
+  // Two taps to the right: a cell's walk, then a push of the crate.
+  for (let i = 0; i < 2; ++i) {
+    await fingers.press(1, padX + padWidth * 0.4, padY);
+    await fingers.release(1);
+    await step(page, 40);
+  }
+  const pushed = await stateOf(page);
+  const crates = (state) => state.blocks.filter((block) => block.flags === 2).map((block) => [block.x, block.y]);
+  const [[fromX, fromY]] = crates(before);
+  const [[toX, toY]] = crates(pushed);
+  assert.ok(toX > fromX && toY === fromY, `the crate was pushed right from ${fromX} to ${toX}`);
+  const [undoX, undoY] = await centreOf(page, '#touch-undo button');
+  await fingers.press(2, undoX, undoY);
+  await fingers.release(2);
+  assert.deepEqual(crates(await step(page, 1)), crates(before), 'Undo put it back');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // A stand-in for navigator.getGamepads: the pads the test sets in
 // window.testPads, in the standard layout, as the browser reports them.
 function standInPads() {
@@ -317,5 +347,55 @@ test('after a first visit the page installs and plays with no network', async ()
   } finally {
     await context.close();
     await own.close();
+  }
+});
+
+// The next build, as a server would have it: a changed page and the service
+// worker written for it by the build's own script.
+function nextBuild(folder) {
+  const index = path.join(folder, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="zandrix-build" content="next">'));
+  const worker = path.join(folder, 'zandrix-service-worker.js');
+  const files = /var Files = \[(.*)\];/.exec(readFileSync(worker, 'utf8'))[1].replace(/[' ]/g, '');
+  execFileSync('cmake', [`-DPAGE=${folder}`, `-DFILES=${files}`,
+    `-DTEMPLATE=${path.join(sourceFolder, 'web/zandrix-service-worker.js.in')}`, `-DOUTPUT=${worker}`,
+    '-P', path.join(sourceFolder, 'cmake/web-service-worker.cmake')]);
+}
+
+test('a new build of the page replaces the kept one, and the page says it plays from the next reload', async () => {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-page-'));
+  cpSync(pageFolder, folder, { recursive: true });
+  const own = await servePage(folder);
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const { page, errors } = await openTab(chromium.browser, own.url + '#lands', { context });
+    const kept = (names) => names.filter((name) => name.startsWith('zandrix-page-'));
+    const first = kept(await page.evaluate(() => window.zandrixTest.offline()));
+    assert.equal(first.length, 1);
+
+    nextBuild(folder);
+    await page.reload();
+    await waitForProgram(page);
+    await page.waitForFunction(() => !document.getElementById('updated').hidden, { timeout: 10000 });
+    // The page hears of the new worker as it takes over; the old cache goes just after.
+    let second = [];
+    for (let i = 0; i < 50; ++i) {
+      second = kept(await page.evaluate(() => caches.keys()));
+      if (second.length === 1) break;
+      await pause(100);
+    }
+    assert.equal(second.length, 1, `one cache: ${second}`);
+    assert.notEqual(second[0], first[0], 'named by the new build');
+    assert.equal(await page.$('meta[name="zandrix-build"]'), null, 'the page that runs stays as it was');
+
+    await page.reload();
+    await waitForProgram(page);
+    assert.notEqual(await page.$('meta[name="zandrix-build"]'), null, 'the next reload plays the new build');
+    assert.equal(await page.$eval('#updated', (note) => note.hidden), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await own.close();
+    rmSync(folder, { recursive: true, force: true });
   }
 });
