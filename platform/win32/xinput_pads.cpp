@@ -9,8 +9,8 @@ namespace platform::win32 {
 
 namespace {
 
-// An empty slot is asked again about once a second (polls come every tick).
-constexpr unsigned EmptySlotPeriod = 32;
+// An empty slot is asked again once a second.
+constexpr DWORD EmptySlotPeriodMs = 1000;
 
 // From the system folder only: a library of that name beside the game or in
 // the working folder is not ours to run.
@@ -54,7 +54,12 @@ XInputPads::~XInputPads() {
 std::vector<InputEvent> XInputPads::poll(PadTarget target, bool inFront) {
   std::vector<InputEvent> out;
   if (!getState_) return out;
-  const bool askEmpty = polls_++ % EmptySlotPeriod == 0;
+  const DWORD now = GetTickCount();
+  const bool askEmpty = !askedEmpty_ || now - lastEmptyAsk_ >= EmptySlotPeriodMs;
+  if (askEmpty) {
+    askedEmpty_ = true;
+    lastEmptyAsk_ = now;
+  }
   for (DWORD slot = 0; slot < connected_.size(); ++slot) {
     if (!connected_[slot] && !askEmpty) continue;
     XINPUT_STATE state{};

@@ -36,7 +36,8 @@ class XInputPads {
   GetState getState_ = nullptr;
   std::string library_;
   std::array<bool, 4> connected_{};
-  unsigned polls_ = 0;
+  bool askedEmpty_ = false;
+  uint32_t lastEmptyAsk_ = 0;  // the system's millisecond count
   PolledPads pads_;
 };
 
