@@ -226,7 +226,7 @@ function standInPads() {
   });
 }
 
-const Button = { South: 0, East: 1, Start: 9, Down: 13, Right: 15 };
+const Button = { South: 0, East: 1, Start: 9, Up: 12, Down: 13, Left: 14, Right: 15 };
 
 async function setPad(page, slot, pad) {
   await page.evaluate((i, p) => {
@@ -294,18 +294,53 @@ test('a game controller plays: the stick and d-pad walk, South fires, Start and 
   await context.close();
 });
 
-test('a game controller alone chooses a collection in the launcher', async () => {
-  const { page, errors, context } = await openTab(chromium.browser, server.url,
-    { prepare: (tab) => tab.evaluateOnNewDocument(standInPads) });
+// A level's solution, as the content tests play it (classic play, from the
+// level's start), as the pad's d-pad held and let go and the periods between.
+function solutionSteps(collection, level) {
+  const script = readFileSync(path.join(sourceFolder, 'tests/content/solutions', `${collection}-${level}.txt`), 'utf8');
+  return script.split('\n').map((line) => line.trim().split(/\s+/)).filter(([word]) => /^(down|up|wait)$/.test(word));
+}
+
+test('a game controller alone plays from the launcher through the first levels of Lands', async () => {
+  const { page, errors, context } = await openTab(chromium.browser, server.url + '?clock=stepped&seed=7', {
+    prepare: async (tab) => {
+      await tab.evaluateOnNewDocument(standInPads);
+      await tab.evaluateOnNewDocument(() => localStorage.setItem('zandrix-play', 'classic'));
+    },
+  });
   assert.equal((await stateOf(page)).started, 0, 'the launcher');
-  // "Lands" has the focus: Down moves it to "Sokoban", South starts that.
-  for (const pressed of [[Button.Down], [], [Button.South], []]) {
-    await setPad(page, 0, { pressed });
-    await stateOf(page);
+  const held = new Set();
+  const show = () => setPad(page, 0, { pressed: [...held] }).then(() => stateOf(page));
+  const tap = async (button) => {
+    held.add(button);
+    await show();
+    held.delete(button);
+    return show();
+  };
+  // "Lands" has the focus: Down moves it to "Sokoban", Up back, South starts it.
+  for (const button of [Button.Down, Button.Up, Button.South]) await tap(button);
+  for (const level of [1, 2]) {
+    const start = await waitForState(page, (s) => s.levelNumber === level && s.actorCount > 0, `level ${level}`);
+    assert.equal(start.menuShown, 0);
+    assert.equal(start.goalMode, 0, 'Lands, not Sokoban');
+    for (const [word, what] of solutionSteps('lands', level)) {
+      if (word === 'wait') {
+        await step(page, Number(what));
+      } else {
+        held[word === 'down' ? 'add' : 'delete'](Button[what]);
+        await show();
+      }
+    }
+    const passed = await step(page, 100);
+    assert.equal(passed.levelPassed, 1, `level ${level} passed`);
+    assert.equal(passed.menuShown, 1, 'the menu of a passed level');
+    // The d-pad lights "Next Level...", South chooses it.
+    await tap(Button.Down);
+    await tap(Button.South);
   }
-  const state = await waitForState(page, (s) => s.started === 1 && s.tickCount > 0, 'a collection');
-  assert.equal(state.goalMode, 1, 'Sokoban');
-  assert.match(page.url(), /#sokoban$/);
+  const third = await waitForState(page, (s) => s.levelNumber === 3 && s.menuShown === 0, 'level 3');
+  assert.equal(third.paused, 0);
+  assert.match(page.url(), /#lands$/);
   assert.deepEqual(errors, []);
   await context.close();
 });
