@@ -26,6 +26,8 @@ const Landscape = { width: 844, height: 390, isMobile: true, hasTouch: true, dev
 // In the menu: "Continue Game", the last of its boxes, and "Cheat codes...";
 // in that dialog the "Level :" field and "Start...".
 const ContinueGame = [480, 215];
+// The OK of the controls' box (F1).
+const ControlsOk = [320, 292];
 const ClickCheats = [400, 90];
 const LevelField = [461, 196];
 const StartButton = [457, 295];
@@ -143,7 +145,7 @@ test('on a phone the whole play view and the touch controls fit, upright and on 
   }
 });
 
-test('the touch pad walks the player while Fire shoots, and a tap chooses in the menu', async () => {
+test('the touch pad walks the player while Fire shoots, and taps choose in the menu and a box', async () => {
   const { page, errors, context } = await openPhone('?clock=stepped&seed=7#lands');
   await waitForState(page, (s) => s.blockCount > 0 && s.actorCount > 0, 'the level');
   await startLevel(page, ShootingLevel);
@@ -181,6 +183,13 @@ test('the touch pad walks the player while Fire shoots, and a tap chooses in the
   await page.touchscreen.tap(...(await pictureToPage(page, ...ContinueGame)));
   const played = await waitForState(page, (s) => s.menuShown === 0, 'play after the tap');
   assert.equal(played.paused, 0);
+  // Help shows the controls' box, a tap on its OK closes it.
+  const [helpX, helpY] = await centreOf(page, '#touch-menu [data-key="112"]');
+  await fingers.press(4, helpX, helpY);
+  await fingers.release(4);
+  await waitForState(page, (s) => s.paused === 1, 'the controls box');
+  await page.touchscreen.tap(...(await pictureToPage(page, ...ControlsOk)));
+  await waitForState(page, (s) => s.paused === 0, 'play after the box');
   assert.equal(await page.evaluate(() => document.body.classList.contains('touch-controls')), true,
     'taps keep the touch controls');
   assert.deepEqual(errors, []);
