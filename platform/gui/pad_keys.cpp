@@ -72,6 +72,27 @@ PadState padStateOfXInput(uint16_t buttons, int16_t thumbX, int16_t thumbY) {
   return state;
 }
 
+PadState padStateOfStandardLayout(uint32_t buttons, int stickX, int stickY) {
+  // The standard layout's buttons[index].
+  struct Bit {
+    int index;
+    PadButton button;
+  };
+  static constexpr Bit bits[] = {
+      {0, PadButton::South},        {1, PadButton::East},          {2, PadButton::West},
+      {3, PadButton::North},        {4, PadButton::LeftShoulder},  {5, PadButton::RightShoulder},
+      {8, PadButton::Back},         {9, PadButton::Start},         {12, PadButton::Up},
+      {13, PadButton::Down},        {14, PadButton::Left},         {15, PadButton::Right},
+  };
+  PadState state;
+  for (const Bit& bit : bits) {
+    if (((buttons >> bit.index) & 1u) != 0) state.buttons |= padBit(bit.button);
+  }
+  state.stickX = std::clamp(stickX, -32768, 32767);
+  state.stickY = std::clamp(stickY, -32768, 32767);
+  return state;
+}
+
 PadKeys::Held* PadKeys::find(uint32_t key) {
   auto it = std::find_if(held_.begin(), held_.end(), [key](const Held& h) { return h.key == key; });
   return it == held_.end() ? nullptr : &*it;

@@ -57,6 +57,12 @@ bool sendsInput(const PadState& state);
 // grows upwards) in our terms. The triggers and the right stick are not used.
 PadState padStateOfXInput(uint16_t buttons, int16_t thumbX, int16_t thumbY);
 
+// A reading in the standard layout that browsers report pads in (bit i: the
+// Gamepad API's buttons[i] is pressed; the left stick scaled to our range,
+// y growing downwards as there) in our terms. The triggers, the sticks'
+// presses and the home button are not used; the stick is held in range.
+PadState padStateOfStandardLayout(uint32_t buttons, int stickX, int stickY);
+
 // The keys of one pad, each held by its button or by the stick, and the
 // events that the changes make. A key held twice (d-pad and stick) goes up
 // only when both let go.

@@ -168,6 +168,33 @@ TEST(PadKeys, XInputsReadingInOurTerms) {
   }
 }
 
+// The browsers' standard layout: 0-3 the face buttons (bottom, right, left,
+// top), 4 and 5 the shoulders, 8 and 9 Back and Start, 12-15 the d-pad.
+TEST(PadKeys, TheStandardLayoutsReadingInOurTerms) {
+  struct Case {
+    int index;
+    PadButton button;
+  };
+  const Case cases[] = {
+      {0, B::South}, {1, B::East},         {2, B::West},  {3, B::North},  {4, B::LeftShoulder},
+      {5, B::RightShoulder}, {8, B::Back}, {9, B::Start}, {12, B::Up},    {13, B::Down},
+      {14, B::Left}, {15, B::Right},
+  };
+  uint32_t all = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(padStateOfStandardLayout(1u << c.index, 0, 0).buttons, padBit(c.button));
+    all |= 1u << c.index;
+  }
+  // The triggers, the sticks' presses, the home button and beyond are not ours.
+  EXPECT_EQ(padStateOfStandardLayout(~all, 0, 0).buttons, 0u);
+  EXPECT_EQ(padStateOfStandardLayout(all, 0, 0).buttons, (1u << PadButtonCount) - 1);
+  const PadState stick = padStateOfStandardLayout(0, -40000, 99999);
+  EXPECT_EQ(stick.stickX, -32768);
+  EXPECT_EQ(stick.stickY, 32767);
+  EXPECT_EQ(padStateOfStandardLayout(0, 100, -20000).stickY, -20000);
+}
+
 TEST(PadKeys, APadSendsInputByAButtonOrAStickBeyondTheDeadZone) {
   EXPECT_FALSE(sendsInput(PadState{}));
   EXPECT_FALSE(sendsInput(PadState{0, StickDeadZone - 1, -StickDeadZone + 1}));
