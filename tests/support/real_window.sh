@@ -43,7 +43,7 @@
 #   screenshot FILE [WINDOW]       the window, or the whole screen, as PNG
 #   pixel_at X Y [WINDOW]          prints the colour there as "srgb(R,G,B)"; the
 #                                  whole screen's without WINDOW
-#   expect_pixel X Y COLOUR WHAT [WINDOW]   waits up to 5 s for that colour there,
+#   expect_pixel X Y COLOUR WHAT [WINDOW]   waits up to 10 s for that colour there,
 #                                  else fails naming WHAT
 # and for the Windows programs under wine, after start_display:
 #   start_wine WINE_RUN [PROBE]    a wine prefix of the test's own ($work/prefix, as
@@ -194,7 +194,7 @@ pixel_at() {
 }
 
 expect_pixel() {
-  local x=$1 y=$2 want=$3 what=$4 window=${5:-root} got="" tries=50
+  local x=$1 y=$2 want=$3 what=$4 window=${5:-root} got="" tries=100
   while :; do
     got=$(pixel_at "$x" "$y" "$window" || true)
     [ "$got" = "$want" ] && return 0

@@ -10,41 +10,12 @@
 set -uo pipefail
 game=$(realpath "${1:?usage: pad_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
 level_tool=$(realpath "${2:?usage: pad_test.sh PATH-TO-zandrix PATH-TO-zandrix-level}")
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (scripts/install-deps)"; exit 77; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-pad.XXXXXX")
-xvfb_pid=""
+. "$(dirname "$0")/../support/real_window.sh"
+need_tools Xvfb xdotool import convert
 game_pid=""
-cleanup() {
-  for pid in $game_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf -- "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log" >&2
-  exit 1
-}
-wait_for() {
-  local tries=300
-  while ! "$@" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-shoot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
-pixel() { shoot && convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info: 2>/dev/null; }
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-expect_pixel() {  # x y colour what
-  wait_for pixel_is "$1" "$2" "$3" || fail "$4: pixel ($1, $2) is $(pixel "$1" "$2"), not $3"
-}
+at_exit 'end_process $game_pid'
+shoot() { screenshot "$work/shot.png" "$window"; }
+pixel_is() { [ "$(pixel_at "$1" "$2" "$window")" = "$3" ]; }
 # The left edge of the first thing of a colour on a row of the play view.
 # awk reads the row to its end: leaving early would kill convert by SIGPIPE,
 # and under pipefail a thing found would read as a failure.
@@ -81,10 +52,7 @@ pictures() {  # one 32 x 32 picture p<NAME> of each colour NAME
 mkdir -p "$work/collection/levels"
 "$level_tool" build "$work/1.zls" "$work/collection/levels/1.bin" || fail "the level did not compile"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_display
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$work/config"
@@ -94,17 +62,17 @@ export ZANDRIX_TEST_PAD="$work/pad"
 
 (cd "$work/collection" && exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(wait_for sh -c "xdotool search --onlyvisible --name '^Zandrix  \\(press F1 for help\\)\$' | head -n1 | grep .") ||
+window=$(wait_for_window 'Zandrix  (press F1 for help)' "$game_pid") ||
   fail "no game window"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-wait_for player_right_of 0 || fail "no player in the play view"
+focus_window "$window"
+wait_for 30 player_right_of 0 || fail "no player in the play view"
 start=$(player_x)
 
 # A pad plugged in while the game runs walks the player with its d-pad.
 pad attach
 sleep 0.5
 pad 1 press right
-wait_for player_right_of $((start + 40)) || fail "the d-pad's Right did not walk the player (at $(player_x))"
+wait_for 30 player_right_of $((start + 40)) || fail "the d-pad's Right did not walk the player (at $(player_x))"
 pad 1 release right
 sleep 0.3
 
@@ -112,24 +80,24 @@ sleep 0.3
 # "Continue Game", South chooses it; East leaves the menu.
 teal="srgb(0,130,107)"
 tap 1 start
-expect_pixel 320 400 "$teal" "the menu after Start"
+expect_pixel 320 400 "$teal" "the menu after Start" "$window"
 pixel_is 328 203 "$teal" || fail "a highlight showed before the d-pad was used"
 tap 1 down
-expect_pixel 328 203 "srgb(255,255,0)" "the d-pad's highlight on Continue Game"
+expect_pixel 328 203 "srgb(255,255,0)" "the d-pad's highlight on Continue Game" "$window"
 tap 1 south
-expect_pixel 320 400 "srgb(190,190,190)" "the play view after South on Continue Game"
+expect_pixel 320 400 "srgb(190,190,190)" "the play view after South on Continue Game" "$window"
 # East goes back out of the menu, as Esc does.
 tap 1 start
-expect_pixel 320 400 "$teal" "the menu after Start again"
+expect_pixel 320 400 "$teal" "the menu after Start again" "$window"
 tap 1 east
-expect_pixel 320 400 "srgb(190,190,190)" "the play view after East in the menu"
+expect_pixel 320 400 "srgb(190,190,190)" "the play view after East in the menu" "$window"
 
 # A second pad plugged in waits: the first one plays.
 pad attach
 sleep 0.3
 # Pulled out while Right is held: the player stops.
 pad 1 press right
-wait_for player_right_of $((start + 80)) || fail "Right held did not walk the player on"
+wait_for 30 player_right_of $((start + 80)) || fail "Right held did not walk the player on"
 pad 1 detach
 sleep 0.5
 stopped=$(player_x)
@@ -138,13 +106,12 @@ sleep 0.7
 
 # Now the second pad plays.
 pad 2 stick 32767 0
-wait_for player_right_of $((stopped + 30)) || fail "the second pad's stick did not walk the player"
+wait_for 30 player_right_of $((stopped + 30)) || fail "the second pad's stick did not walk the player"
 pad 2 stick 0 0
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
 echo "ok: walked by the d-pad, menu by Start, d-pad and South, stopped when pulled out, second pad's stick"
-kill "$game_pid" 2>/dev/null
-wait "$game_pid" 2>/dev/null
+end_process "$game_pid"
 game_pid=""
 
 # A goal-mode level: the player beside a crate in a corridor, a goal far off.
@@ -176,20 +143,20 @@ crate_at() { [ "$(crate_x)" = "$1" ]; }
 : >"$work/pad"
 (cd "$work/goal" && exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(wait_for sh -c "xdotool search --onlyvisible --name '^Zandrix  \\(press F1 for help\\)\$' | head -n1 | grep .") ||
+window=$(wait_for_window 'Zandrix  (press F1 for help)' "$game_pid") ||
   fail "no game window on the goal-mode level"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-wait_for crate_at 256 || fail "the crate is not at 256 as the level starts (at $(crate_x))"
+focus_window "$window"
+wait_for 30 crate_at 256 || fail "the crate is not at 256 as the level starts (at $(crate_x))"
 pad attach
 sleep 0.5
 # A tap of the d-pad's Right pushes the crate one cell (play is assisted by default).
 tap 1 right
-wait_for crate_at 288 || fail "the d-pad's Right did not push the crate a cell (at $(crate_x))"
+wait_for 30 crate_at 288 || fail "the d-pad's Right did not push the crate a cell (at $(crate_x))"
 tap 1 north
-wait_for crate_at 256 || fail "North did not undo the push (the crate at $(crate_x))"
+wait_for 30 crate_at 256 || fail "North did not undo the push (the crate at $(crate_x))"
 [ "$(left_edge 240 '#0000FF')" = 224 ] || fail "after the undo the player stands at $(left_edge 240 '#0000FF'), not 224"
 tap 1 rightshoulder
-wait_for crate_at 288 || fail "the right shoulder did not redo the push (the crate at $(crate_x))"
+wait_for 30 crate_at 288 || fail "the right shoulder did not redo the push (the crate at $(crate_x))"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the undo"
 echo "PASS: walked by the d-pad, menu by Start, d-pad and South, stopped when pulled out, second pad's stick; undo by North, redo by the right shoulder"
 exit 0
