@@ -58,13 +58,16 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$work/config"
 export ZANDRIX_SCALE=1
 export ZANDRIX_TEST_PAD="$work/pad"
-: >"$work/pad"
 
-(cd "$work/collection" && exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-window=$(wait_for_window 'Zandrix  (press F1 for help)' "$game_pid") ||
-  fail "no game window"
-focus_window "$window"
+# Starts the game in FOLDER with no pad plugged in, and sets $window.
+start_game() {  # folder what
+  : >"$work/pad"
+  (cd "$1" && exec "$game") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  window=$(wait_for_window 'Zandrix  (press F1 for help)' "$game_pid") || fail "no game window $2"
+  focus_window "$window"
+}
+start_game "$work/collection" "on the walking level"
 wait_for 30 player_right_of 0 || fail "no player in the play view"
 start=$(player_x)
 
@@ -140,12 +143,7 @@ mkdir -p "$work/goal/levels"
 "$level_tool" build "$work/goal.zls" "$work/goal/levels/1.bin" || fail "the goal-mode level did not compile"
 crate_x() { left_edge 240 '#FF0000'; }
 crate_at() { [ "$(crate_x)" = "$1" ]; }
-: >"$work/pad"
-(cd "$work/goal" && exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-window=$(wait_for_window 'Zandrix  (press F1 for help)' "$game_pid") ||
-  fail "no game window on the goal-mode level"
-focus_window "$window"
+start_game "$work/goal" "on the goal-mode level"
 wait_for 30 crate_at 256 || fail "the crate is not at 256 as the level starts (at $(crate_x))"
 pad attach
 sleep 0.5
