@@ -200,7 +200,7 @@ void finishReplay(Shell& shell, bool stopped) {
 std::string levelFileName(int32_t level) { return "levels\\" + std::to_string(level) + ".bin"; }
 
 std::string shippedReplayName(int32_t level, int32_t record) {
-  std::string name = "levels\\replays\\" + std::to_string(level);
+  std::string name = "levels\\" + std::to_string(level);
   if (record >= 0) name += "-" + std::to_string(record + 1);
   return name + ".zrp";
 }

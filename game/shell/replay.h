@@ -87,8 +87,8 @@ void replayTimer(Shell& shell);
 // Keys while a replay plays: Tab fast-forwards, Esc stops it.
 void replayInput(Shell& shell, bool keyDown, uint32_t key);
 
-// The shipped winning replay of a level: "levels\replays\N.zrp", or
-// "levels\replays\N-R.zrp" for record R (from 1) of a grid pack.
+// The shipped winning replay of a level, beside it: "levels\N.zrp", or
+// "levels\N-R.zrp" for record R (from 1) of a grid pack.
 std::string shippedReplayName(int32_t level, int32_t record);
 
 }  // namespace zandrix
