@@ -225,10 +225,10 @@ TEST_F(ReplayShellTest, F3ShowsTheReplayThenGivesTheLevelBackAtItsStart) {
   EXPECT_EQ(carriedValuesOf(world), before);
   Snapshot now = snapshotOf(world);
   Snapshot expected = levelStart;
-  // The values a load carries are the player's own again.
-  // (the board is the grid world's, which a sprite load leaves alone).
-  now.values.resize(12);
-  expected.values.resize(12);
+  // The values a load carries (the tick count on) are the player's own
+  // again, and the board is the grid world's, which a sprite load leaves alone.
+  now.values.resize(11);
+  expected.values.resize(11);
   now.board.clear();
   expected.board.clear();
   EXPECT_EQ(now.values, expected.values);
