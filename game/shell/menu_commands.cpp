@@ -155,6 +155,9 @@ void menuInput(Shell& shell, const platform::InputEvent& event) {
   using Kind = platform::InputEvent::Kind;
   if (event.kind == Kind::KeyDown && event.key == platform::vk::F1) {
     showControls(shell);
+  } else if (event.kind == Kind::KeyDown && event.key == platform::vk::F5) {
+    // The passed menu is where a winning attempt has just ended.
+    keepReplay(shell);
   } else if (event.kind == Kind::MouseDown && !event.rightButton) {
     runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
   }

@@ -75,8 +75,8 @@ constexpr const char* Usage =
     "  dialog cancel           close the open dialog with Esc\n"
     "  screenshot FILE         write the picture now, as PNG\n"
     "  state FILE              write the state now, as JSON\n"
-    "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, Tab, Backspace, Delete,\n"
-    "Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
+    "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, F2, F3, F5, Tab, Backspace,\n"
+    "Delete, Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
     "Boxes and answers are reported on stdout.\n";
 
 struct Options {

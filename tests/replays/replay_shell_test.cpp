@@ -181,6 +181,20 @@ TEST_F(ReplayShellTest, EveryRestartBeginsAnAttemptAndF5KeepsTheLastOne) {
   EXPECT_EQ(kept.ticks.size(), 1u);
 }
 
+TEST_F(ReplayShellTest, F5KeepsTheAttemptThatPassedTheLevelFromThePassedMenu) {
+  useShippedLevel("sokoban", "1", 1);
+  pressKey(vk::Right);
+  for (int t = 0; t < 200 && !world.levelPassed; ++t) unevenTimer();
+  ASSERT_TRUE(world.levelPassed);
+  ASSERT_TRUE(world.menuShown);
+  pressKey(vk::F5);
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].text.rfind("The replay is kept in\n", 0), 0u) << fake.boxes[0].text;
+  Replay kept;
+  ASSERT_FALSE(readReplayFile("replay-1-1.zrp", kept));
+  EXPECT_EQ(static_cast<int32_t>(kept.ticks.size()), world.tickCount);
+}
+
 TEST_F(ReplayShellTest, F3SaysWhenALevelHasNoReplayOrAChangedOne) {
   useShippedLevel("lands", "2", 2);
   pressKey(vk::F3);
