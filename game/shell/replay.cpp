@@ -2,8 +2,6 @@
 #include "game/shell/replay.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
@@ -121,9 +119,7 @@ std::optional<std::string> freeReplayName(const Replay& replay) {
 }
 
 std::string whereItIs(const std::string& name) {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(platform::nativePath(name), error);
-  return error ? name : path.string();
+  return platform::absolutePath(name);
 }
 
 // Loads the level the replay was made on and sets the world as the attempt
