@@ -12,6 +12,7 @@
 
 #include "game/shell/replay.h"
 #include "game/shell/replay_format.h"
+#include "platform/files/files.h"
 
 namespace zandrix {
 namespace {
@@ -201,6 +202,13 @@ TEST_F(ReplayFile, NamesTheFileItRefuses) {
     Replay replay;
     EXPECT_EQ(readReplayFile(name, replay).value_or("read"), message);
   }
+}
+
+TEST_F(ReplayFile, AbsolutePathsJoinTheWorkingFolder) {
+  const std::string folder = std::filesystem::current_path().string();
+  EXPECT_EQ(platform::absolutePath("replay-1-1.zrp"), folder + "/replay-1-1.zrp");
+  EXPECT_EQ(platform::absolutePath("levels\\1.zrp"), folder + "/levels/1.zrp");
+  EXPECT_EQ(platform::absolutePath("/games/x.zrp"), "/games/x.zrp");
 }
 
 TEST_F(ReplayFile, RefusesAnotherLevelFile) {
