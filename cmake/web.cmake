@@ -7,6 +7,16 @@ set(ZANDRIX_WEB_LEVELS "" CACHE PATH "The levels folder of a native build (build
 if(NOT IS_DIRECTORY "${ZANDRIX_WEB_LEVELS}")
   message(FATAL_ERROR "ZANDRIX_WEB_LEVELS must name a native build's levels folder")
 endif()
+# The installed page's icons are the desktop's, drawn by the same native build.
+get_filename_component(zandrix_native_build "${ZANDRIX_WEB_LEVELS}" DIRECTORY)
+set(ZANDRIX_WEB_ICONS "${zandrix_native_build}/icons" CACHE PATH
+  "The icons folder of a native build (build/icons, its desktop_icons target)")
+set(ZANDRIX_WEB_ICON_SIZES 32 48 64 128 256)
+foreach(size IN LISTS ZANDRIX_WEB_ICON_SIZES)
+  if(NOT EXISTS "${ZANDRIX_WEB_ICONS}/zandrix-${size}.png")
+    message(FATAL_ERROR "no zandrix-${size}.png in ${ZANDRIX_WEB_ICONS}: build the native desktop_icons")
+  endif()
+endforeach()
 
 # Emscripten's optimiser runs on Node and finds Debian's packaged modules
 # (acorn) only when NODE_PATH names their folder; every link gets it.
@@ -79,12 +89,22 @@ function(zandrix_web_page)
     VERBATIM)
 
   set(copied)
-  foreach(name index.html zandrix-page.js zandrix-page.css)
+  foreach(name index.html zandrix-page.js zandrix-page.css zandrix.webmanifest)
     add_custom_command(OUTPUT ${ZANDRIX_PAGE_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${web}/${name} ${ZANDRIX_PAGE_DIR}/${name}
       DEPENDS ${web}/${name}
       VERBATIM)
     list(APPEND copied ${ZANDRIX_PAGE_DIR}/${name})
+  endforeach()
+  set(icons)
+  foreach(size IN LISTS ZANDRIX_WEB_ICON_SIZES)
+    set(icon ${ZANDRIX_PAGE_DIR}/icons/zandrix-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E copy ${ZANDRIX_WEB_ICONS}/zandrix-${size}.png ${icon}
+      DEPENDS ${ZANDRIX_WEB_ICONS}/zandrix-${size}.png
+      VERBATIM)
+    list(APPEND icons icons/zandrix-${size}.png)
+    list(APPEND copied ${icon})
   endforeach()
   # The licence the footer links, and the screenshots the AppStream metadata
   # names, served beside the page.
@@ -103,6 +123,27 @@ function(zandrix_web_page)
     list(APPEND copied ${ZANDRIX_PAGE_DIR}/screenshots/${name})
   endforeach()
 
+  # The service worker keeps what the page needs to play with no network; its
+  # name for the cache changes with any of these files.
+  set(kept index.html zandrix-page.js zandrix-page.css zandrix.webmanifest LICENSE.txt
+    zandrix-web.js zandrix-web.wasm zandrix-levels.tar.gz ${icons})
+  set(kept_files)
+  foreach(name IN LISTS kept)
+    list(APPEND kept_files ${ZANDRIX_PAGE_DIR}/${name})
+  endforeach()
+  list(REMOVE_ITEM kept_files ${ZANDRIX_PAGE_DIR}/zandrix-web.wasm)  # made by the link, as below
+  string(REPLACE ";" "," kept_arg "${kept}")
+  set(service_worker ${ZANDRIX_PAGE_DIR}/zandrix-service-worker.js)
+  add_custom_command(OUTPUT ${service_worker}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${ZANDRIX_PAGE_DIR} -DFILES=${kept_arg}
+      -DTEMPLATE=${web}/zandrix-service-worker.js.in -DOUTPUT=${service_worker}
+      -P ${PROJECT_SOURCE_DIR}/cmake/web-service-worker.cmake
+    DEPENDS ${kept_files} zandrix-web ${web}/zandrix-service-worker.js.in
+      ${PROJECT_SOURCE_DIR}/cmake/web-service-worker.cmake
+    COMMENT "Writing the page's service worker"
+    VERBATIM)
+  list(APPEND copied ${service_worker})
+
   # Beside each text file of the page its precompressed forms, for servers
   # that serve them (gzip_static, brotli_static, or by content negotiation):
   # .gz always, .br when Debian's brotli is installed. The levels' archive and
@@ -112,7 +153,8 @@ function(zandrix_web_page)
     message(STATUS "brotli not found (Debian: brotli): the page gets no .br files")
   endif()
   set(compressed)
-  foreach(name index.html zandrix-page.js zandrix-page.css LICENSE.txt zandrix-web.js zandrix-web.wasm)
+  foreach(name index.html zandrix-page.js zandrix-page.css zandrix.webmanifest zandrix-service-worker.js
+      LICENSE.txt zandrix-web.js zandrix-web.wasm)
     set(file ${ZANDRIX_PAGE_DIR}/${name})
     set(outputs ${file}.gz)
     set(commands COMMAND ${ZANDRIX_GZIP} -9nkf ${file})

@@ -10,6 +10,7 @@ InputEvent keyEvent(Kind kind, const Message& message) {
   InputEvent event;
   event.kind = kind;
   event.key = message.wParam;
+  event.repeat = kind == Kind::KeyDown && (message.lParam & KeyRepeatBit) != 0;
   event.modifiers = message.modifiers;
   return event;
 }

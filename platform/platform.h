@@ -38,6 +38,10 @@ struct Message {
   uint32_t modifiers = 0;
 };
 
+// A KeyDown message's lParam has this bit set when the key was already down:
+// the keyboard's auto-repeat, as the window system's key messages mark it.
+constexpr uint32_t KeyRepeatBit = 1u << 30;
+
 constexpr uint32_t makePoint(int x, int y) {
   return static_cast<uint32_t>(static_cast<uint16_t>(x)) |
          (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);

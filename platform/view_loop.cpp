@@ -139,7 +139,7 @@ void ViewLoop::deliverToWindow(const InputEvent& input) {
     case InputEvent::Kind::KeyUp:
       if (input.key == 0) return;
       deliver({input.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               input.key, 0, input.modifiers});
+               input.key, input.repeat ? KeyRepeatBit : 0, input.modifiers});
       return;
     case InputEvent::Kind::MouseMove:
       deliver({MessageType::MouseMove, 0, point, input.modifiers});

@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
   zandrix_web_next_event: function (fields) {
     var event = Module.zandrixPage.takeEvent();
     if (!event) return 0;
-    for (var i = 0; i < 5; ++i) HEAP32[(fields >> 2) + i] = event[i] | 0;
+    for (var i = 0; i < 7; ++i) HEAP32[(fields >> 2) + i] = event[i] | 0;
     return 1;
   },
 
@@ -101,4 +101,22 @@ mergeInto(LibraryManager.library, {
   zandrix_web_sound_settings: function () { return Module.zandrixPage.soundSettings(); },
 
   zandrix_web_keep_sound: function (volume, muted) { Module.zandrixPage.keepSound(volume, muted); },
+
+  zandrix_web_play_setting: function () { return Module.zandrixPage.playSetting(); },
+
+  zandrix_web_keep_play_setting: function (assisted) { Module.zandrixPage.keepPlaySetting(assisted); },
+
+  // Four fields a slot: connected, the pressed buttons as bits, the left
+  // stick's x and y.
+  zandrix_web_gamepads: function (fields, slots) {
+    var pads = Module.zandrixPage.gamepads();
+    for (var slot = 0; slot < slots; ++slot) {
+      var at = (fields >> 2) + slot * 4;
+      var pad = pads[slot];
+      HEAP32[at] = pad ? 1 : 0;
+      HEAP32[at + 1] = pad ? pad.buttons : 0;
+      HEAP32[at + 2] = pad ? pad.x : 0;
+      HEAP32[at + 3] = pad ? pad.y : 0;
+    }
+  },
 });

@@ -1,8 +1,9 @@
-// The page around the game: the canvas and its integer scale, the key and
-// mouse events queued for the program, its sleeps between timer periods, the
-// collection in the address, full screen, the sound (Web Audio, started at
-// the first key, click or touch), and a hook for tests that reads the game's
-// state and steps its clock.
+// The page around the game: the canvas and its scale, the key and mouse
+// events queued for the program, the game controllers it reads and the touch
+// controls, its sleeps between timer periods, the collection in the address,
+// full screen, the sound (Web Audio, started at the first key, click or
+// touch), the service worker that lets it play with no network, and a hook
+// for tests that reads the game's state and steps its clock.
 'use strict';
 
 (function () {
@@ -31,8 +32,12 @@
     ControlLeft: 0x11, ControlRight: 0x11,
     Minus: 0xBD, Equal: 0xBB, NumpadSubtract: 0x6D, NumpadAdd: 0x6B,
   };
-  // Keys that stay the browser's as well: reload, full screen, its tools.
-  var browserKeys = { 0x74: true, 0x7A: true, 0x7B: true };
+  // Keys that stay the browser's as well: full screen, its tools. F5 is the
+  // game's (it writes a replay); the browser reloads on Ctrl+R.
+  var browserKeys = { 0x7A: true, 0x7B: true };
+  // The keys the game takes with Ctrl: undo and redo.
+  var controlKeys = { 0x5A: true, 0x59: true };
+  var Modifier = { Shift: 1, Control: 2, Alt: 4 };
 
   function virtualKey(event) {
     var code = event.code || '';
@@ -96,11 +101,58 @@
     }
   }
 
-  var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7 };
+  var PlayStoreKey = 'zandrix-play';
 
-  function queue(kind, key, x, y, right) {
-    events.push([kind, key, x, y, right ? 1 : 0]);
+  function readPlaySetting() {
+    try {
+      var kept = window.localStorage.getItem(PlayStoreKey);
+      return kept === 'assisted' ? 1 : kept === 'classic' ? 0 : -1;
+    } catch (error) {
+      return -1;
+    }
+  }
+
+  var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7,
+               LetGo: 8 };
+
+  function queue(kind, key, x, y, right, modifiers, repeat) {
+    events.push([kind, key, x, y, right ? 1 : 0, modifiers | 0, repeat ? 1 : 0]);
     wake();
+  }
+
+  // The game controllers, read by the program on every round of its loop in
+  // the standard layout: each pad's pressed buttons as bits and its left
+  // stick. A hidden page reads none, so the playing pad lets go.
+  var PadSlots = 4;
+
+  function stickValue(axis) {
+    var value = Math.round((Number(axis) || 0) * 32767);
+    return Math.min(Math.max(value, -32768), 32767);
+  }
+
+  function readGamepads() {
+    var read = [];
+    for (var slot = 0; slot < PadSlots; ++slot) read.push(null);
+    if (document.visibilityState === 'hidden' || typeof navigator.getGamepads !== 'function') return read;
+    var pads;
+    try {
+      pads = navigator.getGamepads() || [];
+    } catch (error) {
+      return read;
+    }
+    for (var i = 0; i < Math.min(pads.length, PadSlots); ++i) {
+      var pad = pads[i];
+      if (!pad || pad.connected === false) continue;
+      var buttons = 0;
+      var list = pad.buttons || [];
+      for (var b = 0; b < Math.min(list.length, 32); ++b) {
+        var button = list[b];
+        if (typeof button === 'object' ? button && button.pressed : button > 0.5) buttons |= 1 << b;
+      }
+      var axes = pad.axes || [];
+      read[i] = { buttons: buttons | 0, x: stickValue(axes[0]), y: stickValue(axes[1]) };
+    }
+    return read;
   }
 
   function wake() {
@@ -124,18 +176,40 @@
     return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
   }
 
-  // The largest integer scale that fits the stage, at least 1.
-  function fit() {
-    var header = document.querySelector('header');
-    var footer = document.querySelector('footer');
+  // The room the picture has: the window below the header (the text below
+  // may scroll), less the touch controls' room when they are shown: a band
+  // below and above it in portrait, a column each side in landscape.
+  var Gap = 10;
+
+  function pictureRoom() {
     var full = document.fullscreenElement === stage;
-    var room = full ? [window.innerWidth, window.innerHeight]
-                    : [document.documentElement.clientWidth - 16,
-                       window.innerHeight - header.offsetHeight - footer.offsetHeight - 8];
-    var scale = Math.max(1, Math.floor(Math.min(room[0] / canvas.width, room[1] / canvas.height)));
-    canvas.style.width = canvas.width * scale + 'px';
-    canvas.style.height = canvas.height * scale + 'px';
-    stage.style.height = full ? '100%' : canvas.height * scale + 'px';
+    var header = document.querySelector('header');
+    var width = full ? window.innerWidth : document.documentElement.clientWidth - 16;
+    var height = full ? window.innerHeight : window.innerHeight - header.offsetHeight - 8;
+    if (!document.body.classList.contains('touch-controls')) return [width, height];
+    var menu = document.getElementById('touch-menu');
+    var undo = document.getElementById('touch-undo');
+    var dpad = document.getElementById('touch-dpad');
+    var actions = document.getElementById('touch-actions');
+    if (window.innerWidth > window.innerHeight) {
+      var side = Math.max(menu.offsetWidth, undo.offsetWidth, dpad.offsetWidth, actions.offsetWidth);
+      return [width - 2 * side - 4 * Gap, height - 2 * Gap];
+    }
+    var top = Math.max(menu.offsetHeight, undo.offsetHeight);
+    var bottom = Math.max(dpad.offsetHeight, actions.offsetHeight);
+    return [width - 2 * Gap, height - top - bottom - 4 * Gap];
+  }
+
+  // The largest whole scale that fits; below 1 the picture shrinks to fit,
+  // kept whole.
+  function fit() {
+    var room = pictureRoom();
+    var scale = Math.min(room[0] / canvas.width, room[1] / canvas.height);
+    scale = scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.1);
+    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
+    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    canvas.classList.toggle('shrunk', scale < 1);
+    stage.style.height = document.fullscreenElement === stage ? '100%' : '';
   }
 
   // The browser's store, opened once. A browser without IndexedDB, or one
@@ -280,7 +354,7 @@
       document.title = collection
         ? 'Zandrix: ' + collection.charAt(0).toUpperCase() + collection.slice(1)
         : 'Zandrix';
-      canvas.focus();
+      canvas.focus({ preventScroll: true });
     },
     seed: function () {
       var seed = params.get('seed');
@@ -292,6 +366,15 @@
       sound.pull = pull;
     },
     soundSettings: readKeptSound,
+    playSetting: readPlaySetting,
+    keepPlaySetting: function (assisted) {
+      try {
+        window.localStorage.setItem(PlayStoreKey, assisted ? 'assisted' : 'classic');
+      } catch (error) {
+        // A browser without storage forgets the choice when the page closes.
+      }
+    },
+    gamepads: readGamepads,
     keepSound: function (volume, muted) {
       try {
         window.localStorage.setItem(SoundStoreKey, volume + ',' + (muted ? 1 : 0));
@@ -311,27 +394,144 @@
     window.addEventListener(name, startSound, { capture: true, passive: true });
   });
 
+  function modifiersOf(event) {
+    return (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+           (event.altKey ? Modifier.Alt : 0);
+  }
+
+  // With Ctrl only undo and redo are the game's; every other Ctrl, Alt or
+  // Meta key stays the browser's.
   window.addEventListener('keydown', function (event) {
-    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    showTouchControls(false);
     var key = virtualKey(event);
     if (key === 0) return;
+    if (event.altKey || event.metaKey || (event.ctrlKey && !controlKeys[key])) return;
     if (!browserKeys[key]) event.preventDefault();
     held[key] = true;
-    queue(Kind.KeyDown, key, 0, 0, false);
-    if (event.key && event.key.length === 1) queue(Kind.Character, event.key.charCodeAt(0), 0, 0, false);
+    queue(Kind.KeyDown, key, 0, 0, false, modifiersOf(event), event.repeat);
+    if (event.key && event.key.length === 1 && !event.ctrlKey) {
+      queue(Kind.Character, event.key.charCodeAt(0), 0, 0, false);
+    }
   });
   window.addEventListener('keyup', function (event) {
     var key = virtualKey(event);
     if (key === 0 || !held[key]) return;
     if (!browserKeys[key]) event.preventDefault();
     delete held[key];
-    queue(Kind.KeyUp, key, 0, 0, false);
+    queue(Kind.KeyUp, key, 0, 0, false, modifiersOf(event));
   });
-  // A key let go while the page had no focus would stay held for ever.
+  // A key let go while the page had no focus would stay held for ever; so
+  // would a touch or a pad's button.
   window.addEventListener('blur', function () {
     Object.keys(held).forEach(function (key) { queue(Kind.KeyUp, Number(key), 0, 0, false); });
     held = {};
+    releaseTouches();
+    queue(Kind.LetGo, 0, 0, 0, false);
   });
+  // The loop looks at a connected pad on every frame; the first one it learns of wakes it.
+  window.addEventListener('gamepadconnected', wake);
+  window.addEventListener('gamepaddisconnected', wake);
+
+  // The touch controls: each button holds its key while a finger is on it,
+  // the pad holds the arrows its finger points to from its centre, and every
+  // finger counts on its own, so that moving and firing go together. A key
+  // held by two fingers goes up when both let go.
+  var touchHeld = {};     // key -> fingers on it
+  var fingers = {};       // pointer id -> the keys it holds
+
+  function pressTouchKey(key) {
+    touchHeld[key] = (touchHeld[key] || 0) + 1;
+    if (touchHeld[key] === 1) queue(Kind.KeyDown, key, 0, 0, false);
+  }
+
+  function releaseTouchKey(key) {
+    if (!touchHeld[key]) return;
+    if (--touchHeld[key] === 0) {
+      delete touchHeld[key];
+      queue(Kind.KeyUp, key, 0, 0, false);
+    }
+  }
+
+  function markPressed() {
+    document.querySelectorAll('.touch [data-key]').forEach(function (element) {
+      element.classList.toggle('pressed', !!touchHeld[Number(element.getAttribute('data-key'))]);
+    });
+  }
+
+  function holdKeys(pointer, keys) {
+    var before = fingers[pointer] || [];
+    keys.forEach(function (key) { if (before.indexOf(key) < 0) pressTouchKey(key); });
+    before.forEach(function (key) { if (keys.indexOf(key) < 0) releaseTouchKey(key); });
+    if (keys.length > 0) {
+      fingers[pointer] = keys;
+    } else {
+      delete fingers[pointer];
+    }
+    markPressed();
+  }
+
+  function releaseTouches() {
+    Object.keys(fingers).forEach(function (pointer) { holdKeys(pointer, []); });
+  }
+
+  // Up 0x26, down 0x28, left 0x25, right 0x27: a finger near the centre
+  // holds none, one in a diagonal's thirty degrees holds both of its arrows.
+  var dpad = document.getElementById('touch-dpad');
+  function dpadKeys(event) {
+    var box = dpad.getBoundingClientRect();
+    var dx = event.clientX - (box.left + box.width / 2);
+    var dy = event.clientY - (box.top + box.height / 2);
+    var distance = Math.sqrt(dx * dx + dy * dy);
+    if (distance < box.width * 0.12) return [];
+    var keys = [];
+    if (Math.abs(dx) > distance * 0.5) keys.push(dx < 0 ? 0x25 : 0x27);
+    if (Math.abs(dy) > distance * 0.5) keys.push(dy < 0 ? 0x26 : 0x28);
+    return keys;
+  }
+
+  function onFinger(element, keysOf) {
+    element.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+      if (element.setPointerCapture) {
+        try { element.setPointerCapture(event.pointerId); } catch (error) { /* a finger already gone */ }
+      }
+      holdKeys(event.pointerId, keysOf(event));
+    });
+    element.addEventListener('pointermove', function (event) {
+      // Only the pad follows a finger; a mouse or pen that only hovers holds nothing.
+      if (element !== dpad || (event.buttons === 0 && event.pointerType !== 'touch')) return;
+      holdKeys(event.pointerId, keysOf(event));
+    });
+    ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (name) {
+      element.addEventListener(name, function (event) { holdKeys(event.pointerId, []); });
+    });
+    element.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  }
+
+  onFinger(dpad, dpadKeys);
+  document.querySelectorAll('.touch button[data-key]').forEach(function (button) {
+    var key = Number(button.getAttribute('data-key'));
+    onFinger(button, function () { return [key]; });
+  });
+
+  // Shown on a device with a touch screen, hidden by a key of the keyboard,
+  // shown again by a touch.
+  function showTouchControls(shown) {
+    if (document.body.classList.contains('touch-controls') === shown) return;
+    if (!shown) releaseTouches();
+    document.body.classList.toggle('touch-controls', shown);
+    fit();
+  }
+  // A tap's clicks reach the canvas after the finger is lifted: the controls
+  // come back only once they did, so that the picture does not move under
+  // the tap.
+  var TapSettledMs = 400;
+  window.addEventListener('pointerdown', function (event) {
+    if (event.pointerType !== 'touch' || document.body.classList.contains('touch-controls')) return;
+    setTimeout(function () { showTouchControls(true); }, TapSettledMs);
+  }, { capture: true, passive: true });
+  var coarse = window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches;
+  document.body.classList.toggle('touch-controls', navigator.maxTouchPoints > 0 || !!coarse);
 
   canvas.addEventListener('mousemove', function (event) {
     var point = pictureCoordinates(event);
@@ -340,7 +540,7 @@
   canvas.addEventListener('mousedown', function (event) {
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
     var point = pictureCoordinates(event);
     queue(Kind.MouseMove, 0, point[0], point[1], false);
     queue(Kind.MouseDown, 0, point[0], point[1], event.button === 2);
@@ -353,6 +553,7 @@
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('fullscreen').addEventListener('click', function () {
     if (document.fullscreenElement) {
@@ -360,19 +561,19 @@
     } else if (stage.requestFullscreen) {
       stage.requestFullscreen().catch(function () {});
     }
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   });
   // The touch player's M: mute and unmute.
   document.getElementById('mute').addEventListener('click', function () {
     queue(Kind.KeyDown, 0x4D, 0, 0, false);
     queue(Kind.KeyUp, 0x4D, 0, 0, false);
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   });
   // As the window's close box: the game asks "Exit ?" and, on Yes, the
   // launcher's choice comes back.
   document.getElementById('collections').addEventListener('click', function () {
     queue(Kind.Close, 0, 0, 0, false);
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   });
   window.addEventListener('hashchange', function () { location.reload(); });
 
@@ -394,6 +595,11 @@
       return window.zandrixTest.state();
     },
     kept: afterKept,
+    // The names of the caches the service worker filled, once it runs.
+    offline: function () {
+      if (!('serviceWorker' in navigator)) return Promise.resolve([]);
+      return navigator.serviceWorker.ready.then(function () { return caches.keys(); });
+    },
     firstPicture: 0,
     // How many times the canvas was drawn.
     presented: 0,
@@ -419,5 +625,20 @@
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { window.zandrixTest.running = performance.now(); },
   };
+  // Played with no network from the second visit on. A worker of a new
+  // build takes over from the old one at once; what the page runs now stays
+  // as it is until the next reload, which the page says.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var controlled = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (controlled) document.getElementById('updated').hidden = false;
+      controlled = true;
+    });
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('zandrix-service-worker.js').catch(function (error) {
+        console.warn('Zandrix: the page cannot be kept for playing offline: ' + error);
+      });
+    });
+  }
   fit();
 })();

@@ -1,4 +1,6 @@
-// The menu's commands, chosen with the mouse, and its keys.
+// The menu's commands, chosen with the mouse or with the keys: the arrows (and
+// Tab) move a highlight over the boxes that can be chosen, Enter or Space
+// chooses the highlighted one.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -149,17 +151,86 @@ void runMenuItem(Shell& shell, MenuItem item) {
   }
 }
 
+// A box that is drawn greyed out cannot be chosen, nor highlighted.
+bool itemAvailable(const World& world, MenuItem item) {
+  const bool dead = world.playerDead != 0;
+  switch (item) {
+    case MenuItem::Open: return world.saveSlotExists != 0;
+    case MenuItem::Save: return !dead;
+    case MenuItem::Continue: return !dead && world.levelPassed == 0;
+    default: return true;
+  }
+}
+
+// The first key's highlight lands where the player most likely goes on:
+// "Continue Game" while it can be chosen, else "Restart Level" or "Next Level...".
+int firstFocusRow(const World& world) {
+  return itemAvailable(world, MenuItem::Continue) ? layout::ContinueRow : layout::RestartRow;
+}
+
+// Steps through the rows, round the ends, to the next one that can be chosen.
+void moveMenuFocus(Shell& shell, int step) {
+  if (shell.menuFocus == Shell::NoMenuFocus) {
+    shell.menuFocus = firstFocusRow(shell.world);
+  } else {
+    int row = shell.menuFocus;
+    do {
+      row = (row + step + layout::MenuRows) % layout::MenuRows;
+    } while (!itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
+    shell.menuFocus = row;
+  }
+  showMenu(shell);
+}
+
+// Enter before any highlight chooses nothing: a key held from play (Enter
+// fires) must not take the player past the menu unseen.
+void chooseFocusedItem(Shell& shell) {
+  if (shell.menuFocus == Shell::NoMenuFocus) return;
+  const MenuItem item = rowItems[shell.menuFocus];
+  if (itemAvailable(shell.world, item)) runMenuItem(shell, item);
+}
+
+void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
+  if (event.repeat) return;
+  // A pad's East (and West) bomb in play, as Space does; in the menu they go
+  // back, as in the boxes, while the keyboard's Space chooses.
+  if (event.key == platform::vk::Space && (event.modifiers & platform::modifier::Pad) != 0) {
+    onEscape(shell);
+    return;
+  }
+  const bool back = (event.modifiers & platform::modifier::Shift) != 0;
+  switch (event.key) {
+    case platform::vk::F1: showControls(shell); break;
+    // The passed menu is where a winning attempt has just ended.
+    case platform::vk::F5: keepReplay(shell); break;
+    case platform::vk::Up:
+    case platform::vk::Left: moveMenuFocus(shell, -1); break;
+    case platform::vk::Down:
+    case platform::vk::Right: moveMenuFocus(shell, 1); break;
+    case platform::vk::Tab: moveMenuFocus(shell, back ? -1 : 1); break;
+    case platform::vk::Return:
+    case platform::vk::Space: chooseFocusedItem(shell); break;
+    default: break;
+  }
+}
+
+// A click is the mouse's way: the keys' highlight goes before the click acts.
+void menuClick(Shell& shell, const platform::InputEvent& event) {
+  if (shell.menuFocus != Shell::NoMenuFocus) {
+    shell.menuFocus = Shell::NoMenuFocus;
+    showMenu(shell);
+  }
+  runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
+}
+
 }  // namespace
 
 void menuInput(Shell& shell, const platform::InputEvent& event) {
   using Kind = platform::InputEvent::Kind;
-  if (event.kind == Kind::KeyDown && event.key == platform::vk::F1) {
-    showControls(shell);
-  } else if (event.kind == Kind::KeyDown && event.key == platform::vk::F5) {
-    // The passed menu is where a winning attempt has just ended.
-    keepReplay(shell);
+  if (event.kind == Kind::KeyDown) {
+    menuKeyDown(shell, event);
   } else if (event.kind == Kind::MouseDown && !event.rightButton) {
-    runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
+    menuClick(shell, event);
   }
 }
 

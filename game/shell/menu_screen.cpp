@@ -74,9 +74,22 @@ void drawSettingsBoxes(platform::Surface& surface, const World& world) {
   drawSettingsBox(surface, menuBox(layout::CheatRow), "Cheat codes...");
 }
 
+// The keys' highlight: a yellow band two pixels wide, one pixel clear of the
+// box, inside the five-pixel gap to its neighbours.
+void drawFocusFrame(platform::Surface& surface, const Rect& box) {
+  constexpr int Clear = 1;
+  constexpr int Band = 2;
+  const int l = box.l - Clear - Band, t = box.t - Clear - Band;
+  const int r = box.r + Clear + Band, b = box.b + Clear + Band;
+  fillRect(surface, l, t, r, t + Band, 255, 255, 0);
+  fillRect(surface, l, b - Band, r, b, 255, 255, 0);
+  fillRect(surface, l, t, l + Band, b, 255, 255, 0);
+  fillRect(surface, r - Band, t, r, b, 255, 255, 0);
+}
+
 }  // namespace
 
-bool drawMenu(platform::Surface& surface, World& world) {
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
   if (world.menuShown == 0 && world.paused == 0) return false;
   fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
@@ -84,6 +97,7 @@ bool drawMenu(platform::Surface& surface, World& world) {
   drawTitle(surface, world);
   drawCommandBoxes(surface, world);
   drawSettingsBoxes(surface, world);
+  if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawFocusFrame(surface, menuBox(focusedRow));
   return true;
 }
 
@@ -95,10 +109,12 @@ void leaveMenuRedraw(platform::Surface& surface) {
 }
 
 void showMenu(Shell& shell) {
-  if (drawMenu(shell.layer.backBuffer(), shell.world)) shell.layer.invalidate();
+  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus)) shell.layer.invalidate();
 }
 
 void showMenuLeft(Shell& shell) {
+  // The next menu starts plain again: its first navigating key brings the highlight.
+  shell.menuFocus = Shell::NoMenuFocus;
   leaveMenuRedraw(shell.layer.backBuffer());
   shell.layer.invalidate();
 }

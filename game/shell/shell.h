@@ -32,6 +32,10 @@ struct Shell {
   ReplayRecorder recorder{};
   // The replay playing in the window, if one is.
   std::optional<ReplayPlayback> playback{};
+  // The menu box the keys have highlighted, a MenuRow; NoMenuFocus until a
+  // key moves over the boxes, so that a mouse player sees the plain menu.
+  int menuFocus = NoMenuFocus;
+  static constexpr int NoMenuFocus = -1;
 };
 
 // The one World of the program.
@@ -116,7 +120,8 @@ void leaveMenu(Shell& shell);
 // pause is up) and the picture that replaces it when play resumes, drawn
 // into a surface. The show functions draw into the layer's back buffer and
 // have it shown; showPlayFrame composes the play view of the tick.
-bool drawMenu(platform::Surface& surface, World& world);
+// focusedRow, a MenuRow or Shell::NoMenuFocus, is framed as the keys' choice.
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus);
 void leaveMenuRedraw(platform::Surface& surface);
 void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);

@@ -18,6 +18,8 @@ namespace modifier {
 constexpr uint32_t Shift = 1u << 0;
 constexpr uint32_t Control = 1u << 1;
 constexpr uint32_t Alt = 1u << 2;
+// Not a key: the event came from a game controller's button or stick.
+constexpr uint32_t Pad = 1u << 3;
 }  // namespace modifier
 
 struct InputEvent {
@@ -39,6 +41,10 @@ struct InputEvent {
   int y = 0;
   bool rightButton = false;
   uint32_t modifiers = 0;  // bits of platform::modifier
+  // KeyDown: the key was already down, the keyboard repeats it. The menu
+  // moves only on fresh presses, so that a key held from play (a direction,
+  // Enter that fires) does not run through the menu the moment it opens.
+  bool repeat = false;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/gui/input.h"
+#include "platform/sdl/pad_script.h"
 
 namespace platform::sdl {
 
@@ -99,7 +100,12 @@ SdlPlatform::SdlPlatform(std::string_view programName, bool muted)
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << program_ << ": no display can be used: " << SDL_GetError() << '\n';
     return;
+  }  // Game controllers are welcome but not needed: without them the keyboard plays.
+  // Pads already plugged in arrive as added devices with the first events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::cerr << program_ << ": game controllers cannot be used: " << SDL_GetError() << '\n';
   }
+
   if (!showsOnScreen()) {
     std::cerr << program_ << ": no display can be used: no window system (is DISPLAY set?)\n";
     SDL_Quit();
@@ -131,6 +137,8 @@ SdlPlatform::SdlPlatform(std::string_view programName, bool muted)
 }
 
 SdlPlatform::~SdlPlatform() {
+  endPadScript();
+  closePads();
   if (soundDevice_ != 0) SDL_CloseAudioDevice(soundDevice_);
   while (!dialogWindows_.empty()) closeDialogWindow();
   closeWindow(main_);
@@ -391,6 +399,8 @@ const SdlPlatform::Window& SdlPlatform::windowOf(const Modal& modal) const {
 }
 
 void SdlPlatform::takeInput(int timeoutMs, const Modal* modal) {
+  runPadScript();
+  timeoutMs = padScriptWait(timeoutMs);
   SDL_Event event;
   const bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0
                                  : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
@@ -407,6 +417,10 @@ void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {
   // The last window's close arrives as a window event as well; the quit
   // event itself asks nothing more.
   if (event.type == SDL_QUIT) return;
+  if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+    handlePad(event, modal);
+    return;
+  }
   if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && isFullScreenKey(event)) {
     if (event.type == SDL_KEYDOWN && !event.key.repeat) setFullScreen(!main_.fullScreen);
     return;
@@ -454,6 +468,7 @@ std::optional<InputEvent> SdlPlatform::inputOf(const SDL_Event& event, const Win
       if (event.key.windowID != window.id) return std::nullopt;
       input.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
       input.key = virtualKey(event.key.keysym);
+      input.repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
       return input;
     case SDL_MOUSEMOTION: {
       if (event.motion.windowID != window.id) return std::nullopt;
@@ -555,6 +570,92 @@ void SdlPlatform::closeDialogWindow() {
   if (dialogWindows_.empty()) return;
   closeWindow(*dialogWindows_.back());
   dialogWindows_.pop_back();
+}
+
+namespace {
+
+std::optional<PadButton> padButton(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// A pad's presses reach a box or dialog as its keys, and the main window as
+// the key messages the keyboard sends.
+void SdlPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal) {
+  for (const InputEvent& event : events) {
+    InputEvent input = event;
+    if (!modal) {
+      if (!main_.window) return;
+      input.modifiers |= modifier::Pad;
+    }
+    handleInput(input, modal);
+  }
+}
+
+void SdlPlatform::handlePad(const SDL_Event& event, const Modal* modal) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+      if (pad == nullptr) return;
+      const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads_.count(id) != 0) {
+        SDL_GameControllerClose(pad);  // opened once already; SDL counts the opens
+        return;
+      }
+      pads_[id] = pad;
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const int32_t id = event.cdevice.which;
+      auto it = pads_.find(id);
+      if (it == pads_.end()) return;
+      if (id == playingPad_) {
+        // Nothing it held stays down: the player stops.
+        deliverPadKeys(padKeys_.releaseAll(), modal);
+        playingPad_ = -1;
+      }
+      SDL_GameControllerClose(it->second);
+      pads_.erase(it);
+      return;
+    }
+    default:
+      break;
+  }
+  const int32_t id = event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which : event.cbutton.which;
+  if (pads_.count(id) == 0) return;
+  if (playingPad_ < 0) playingPad_ = id;
+  if (id != playingPad_) return;
+  const PadTarget target = modal ? PadTarget::View : PadTarget::Window;
+  if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+    const std::optional<PadButton> button = padButton(event.cbutton.button);
+    if (!button) return;
+    deliverPadKeys(padKeys_.button(*button, event.type == SDL_CONTROLLERBUTTONDOWN, target), modal);
+  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+    // The left stick moves as the d-pad does; the other axes are not used.
+    if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    deliverPadKeys(padKeys_.stick(event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY, event.caxis.value), modal);
+  }
+}
+
+void SdlPlatform::closePads() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  playingPad_ = -1;
 }
 
 }  // namespace platform::sdl

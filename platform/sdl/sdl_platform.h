@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <map>
+
 #include "platform/gui/modal.h"
+#include "platform/gui/pad_keys.h"
 #include "platform/view_loop.h"
 #include "platform/sdl/display_settings.h"
 #include "platform/sdl/scale.h"
@@ -20,6 +23,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace platform::sdl {
 
@@ -86,6 +91,9 @@ class SdlPlatform : public ViewLoop {
   // for events of another window and keys the game never sees.
   std::optional<InputEvent> inputOf(const SDL_Event& event, const Window& window) const;
   void handleTyped(const SDL_Event& event, const Modal& modal);
+  void handlePad(const SDL_Event& event, const Modal* modal);
+  void deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal);
+  void closePads();
   int chooseWindowScale();
   bool isFullScreenKey(const SDL_Event& event);
   void setFullScreen(bool fullScreen);
@@ -111,6 +119,11 @@ class SdlPlatform : public ViewLoop {
   uint32_t soundDevice_ = 0;  // 0: none open
   // The dialogs' own windows, innermost last.
   std::vector<std::unique_ptr<Window>> dialogWindows_;
+  // The game controllers plugged in, by instance; the first that sends
+  // input plays, the others are ignored until it is pulled out.
+  std::map<int32_t, SDL_GameController*> pads_;
+  int32_t playingPad_ = -1;
+  PadKeys padKeys_;
 };
 
 }  // namespace platform::sdl

@@ -10,8 +10,9 @@ void zandrix_web_present(const uint32_t* pixels, int width, int height, int firs
 // Suspends the program until the page has input or a request, or until
 // `milliseconds` have passed (-1: no limit); 0 only lets the page run.
 void zandrix_web_wait(int milliseconds);
-// Takes the oldest queued input event into kind, key, x, y, right button;
-// 0 when none is queued.
+// Takes the oldest queued input event into kind, key, x, y, right button, the
+// modifier keys (bits of platform::modifier) and the keyboard's auto-repeat
+// mark; 0 when none is queued.
 int zandrix_web_next_event(int32_t* fields);
 // The page's monotonic clock in milliseconds.
 double zandrix_web_now();
@@ -20,6 +21,11 @@ int zandrix_web_take_period();
 // Takes the page's request for the state; 1 when there was one.
 int zandrix_web_state_wanted();
 void zandrix_web_state_ready(const char* json);
+// Reads the browser's game controllers into `slots` groups of four fields:
+// connected, the pressed buttons of the standard layout as bits, and the left
+// stick's x and y scaled to -32768 ... 32767. A slot without a pad reads as
+// not connected.
+void zandrix_web_gamepads(int32_t* fields, int slots);
 }
 
 extern "C" {
@@ -49,6 +55,10 @@ void zandrix_web_sound(int sampleRate);
 // when none are kept.
 int zandrix_web_sound_settings();
 void zandrix_web_keep_sound(int volume, int muted);
+// The play the player chose, kept in the page's storage as the sound is:
+// 1 assisted, 0 classic, -1 when none is kept.
+int zandrix_web_play_setting();
+void zandrix_web_keep_play_setting(int assisted);
 // The program's side: mixes `frames` samples and returns where they are
 // (valid until the next call); null when the game has no sound.
 int16_t* zandrix_web_mix(int frames);

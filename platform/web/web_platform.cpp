@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,11 +35,19 @@ PageSound& pageSound() {
 
 constexpr int FrameWidth = 3;
 constexpr int CaptionHeight = 19;
+// The browser tells nothing when a pad's button changes: while one is
+// connected the loop looks at least this often, a frame of the display.
+constexpr int PadPollMs = 16;
+// What the page reads of its pads: up to four, four fields each.
+constexpr int PadSlots = 4;
+constexpr int PadFields = 4;
+// The modifier keys the page may report.
+constexpr uint32_t PageModifiers = modifier::Shift | modifier::Control | modifier::Alt;
 
 int clampTo(int value, int size) { return std::clamp(value, 0, std::max(size, 1) - 1); }
 
 PageEvent nextPageEvent() {
-  int32_t fields[5] = {};
+  int32_t fields[7] = {};
   PageEvent event;
   if (zandrix_web_next_event(fields) == 0) return event;
   event.kind = static_cast<PageEvent::Kind>(fields[0]);
@@ -46,6 +55,8 @@ PageEvent nextPageEvent() {
   event.x = fields[2];
   event.y = fields[3];
   event.rightButton = fields[4] != 0;
+  event.modifiers = static_cast<uint32_t>(fields[5]) & PageModifiers;
+  event.repeat = fields[6] != 0;
   return event;
 }
 
@@ -92,7 +103,10 @@ int64_t WebPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullpt
 
 void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
   // The stepped clock moves only when the page asks; until then the page is waited for.
-  zandrix_web_wait(stepped_ ? -1 : timeoutMs);
+  int wait = stepped_ ? -1 : timeoutMs;
+  if (!stepped_ && padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+  zandrix_web_wait(wait);
+  readPads(modal);
   const int width = modal ? modal->width : picture().width();
   const int height = modal ? modal->height : picture().height();
   while (!(modal && modal->view->finished())) {
@@ -100,9 +114,45 @@ void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
     if (event.kind == PageEvent::Kind::None) return;
     if (event.kind == PageEvent::Kind::Close) {
       handleClose(modal);
+    } else if (event.kind == PageEvent::Kind::LetGo) {
+      letGoOfThePad(modal);
     } else {
       handleInput(inputOf(event, width, height), modal);
     }
+  }
+}
+
+void WebPlatform::readPads(const Modal* modal) {
+  int32_t fields[PadSlots * PadFields] = {};
+  zandrix_web_gamepads(fields, PadSlots);
+  const PadTarget target = modal ? PadTarget::View : PadTarget::Window;
+  padConnected_ = false;
+  for (int slot = 0; slot < PadSlots; ++slot) {
+    const int32_t* pad = fields + slot * PadFields;
+    std::optional<PadState> state;
+    if (pad[0] != 0) state = padStateOfStandardLayout(static_cast<uint32_t>(pad[1]), pad[2], pad[3]);
+    padConnected_ = padConnected_ || state.has_value();
+    deliverPadKeys(pads_.reading(slot, state, target), modal);
+  }
+}
+
+// As if the playing pad were pulled out: once the page has the player's
+// attention again, a button still held presses anew.
+void WebPlatform::letGoOfThePad(const Modal* modal) {
+  if (pads_.playing() < 0) return;
+  deliverPadKeys(pads_.reading(pads_.playing(), std::nullopt, modal ? PadTarget::View : PadTarget::Window),
+                 modal);
+}
+
+// A pad's presses reach a box or dialog as its keys, and the main window as
+// the keyboard's key messages marked as the pad's.
+void WebPlatform::deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal) {
+  for (InputEvent input : events) {
+    if (!modal) {
+      if (!windowAttached()) return;
+      input.modifiers |= modifier::Pad;
+    }
+    handleInput(input, modal);
   }
 }
 
@@ -111,12 +161,14 @@ InputEvent WebPlatform::inputOf(const PageEvent& event, int width, int height) {
   input.x = clampTo(event.x, width);
   input.y = clampTo(event.y, height);
   input.rightButton = event.rightButton;
+  input.modifiers = event.modifiers;
   switch (event.kind) {
     case PageEvent::Kind::KeyDown:
     case PageEvent::Kind::KeyUp:
       input.kind = event.kind == PageEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
                                                           : InputEvent::Kind::KeyUp;
       input.key = event.key;
+      input.repeat = event.kind == PageEvent::Kind::KeyDown && event.repeat;
       break;
     case PageEvent::Kind::Character:
       input.kind = InputEvent::Kind::Character;
@@ -187,6 +239,10 @@ SoundSettings WebPlatform::soundSettings() {
 void WebPlatform::keepSoundSettings(const SoundSettings& settings) {
   zandrix_web_keep_sound(settings.volume, settings.muted ? 1 : 0);
 }
+
+bool WebPlatform::assistedPlay() { return zandrix_web_play_setting() != 0; }
+
+void WebPlatform::keepAssistedPlay(bool assisted) { zandrix_web_keep_play_setting(assisted ? 1 : 0); }
 
 }  // namespace platform::web
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/modal.h"
 #include "platform/view_loop.h"
+#include "platform/gui/pad_keys.h"
 #include "platform/web/shown_picture.h"
 
 namespace platform::web {
@@ -16,12 +18,16 @@ namespace platform::web {
 // One input event as the page queues it.
 struct PageEvent {
   // Close: the page's way back to the collections, the main window's close box.
-  enum class Kind { None = 0, KeyDown, KeyUp, Character, MouseMove, MouseDown, MouseUp, Close };
+  // LetGo: the page lost the player's attention (another tab, another
+  // window); the pad lets go of what it held, as the keyboard's keys do.
+  enum class Kind { None = 0, KeyDown, KeyUp, Character, MouseMove, MouseDown, MouseUp, Close, LetGo };
   Kind kind = Kind::None;
   uint32_t key = 0;  // KeyDown, KeyUp: virtual-key code; Character: the ASCII code
   int x = 0;         // mouse events: picture coordinates
   int y = 0;
   bool rightButton = false;
+  uint32_t modifiers = 0;  // bits of platform::modifier: Shift, Control, Alt
+  bool repeat = false;     // KeyDown: the keyboard repeats a key held down
 };
 
 class WebPlatform : public ViewLoop {
@@ -49,6 +55,9 @@ class WebPlatform : public ViewLoop {
   bool startSound(int sampleRate, SoundSource source) override;
   SoundSettings soundSettings() override;
   void keepSoundSettings(const SoundSettings& settings) override;
+  // Assisted unless the player chose classic play in this browser.
+  bool assistedPlay() override;
+  void keepAssistedPlay(bool assisted) override;
 
  protected:
   uint64_t nowMs() const override;
@@ -64,11 +73,19 @@ class WebPlatform : public ViewLoop {
   void present(const Surface& picture);
   // The page's event as our input, its mouse held inside an area of width x height.
   static InputEvent inputOf(const PageEvent& event, int width, int height);
+  // The pads' changes since the last round, to the open view or the window.
+  void readPads(const Modal* modal);
+  // The playing pad lets go of its keys; the next one to send input plays.
+  void letGoOfThePad(const Modal* modal);
+  void deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal);
   void deliverSteppedPeriods();
   void answerStateRequest();
 
   bool stepped_;
   ShownPicture shown_;
+  PolledPads pads_;
+  // Whether the last reading found a pad: the loop then looks again each frame.
+  bool padConnected_ = false;
   uint32_t steppedClock_ = SteppedFirstTickCount;
 };
 

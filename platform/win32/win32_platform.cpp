@@ -19,6 +19,7 @@ namespace platform::win32 {
 namespace {
 
 constexpr UINT_PTR GameTimer = 1;
+constexpr UINT PadPollMs = 30;  // the game's tick
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD FullScreenStyle = WS_POPUP;
 constexpr UINT DpiChanged = 0x02E0;  // WM_DPICHANGED, unknown to older headers
@@ -148,14 +149,13 @@ sdl::DisplaySettings readSettings(const std::string& path) {
   return sdl::parseDisplaySettings(text);
 }
 
-// The window's mode and scale and the sound with what else the file holds (the
-// choice of assisted or classic play, which this backend leaves as it is).
-sdl::DisplaySettings settingsToKeep(const std::string& path, bool fullScreen, int scale,
-                                    const SoundSettings& sound) {
-  sdl::DisplaySettings settings = readSettings(path);
+sdl::DisplaySettings settingsToKeep(bool fullScreen, int scale, const SoundSettings& sound,
+                                    bool assistedPlay) {
+  sdl::DisplaySettings settings;
   settings.fullScreen = fullScreen;
   settings.scale = scale;
   settings.sound = sound;
+  settings.assistedPlay = assistedPlay;
   return settings;
 }
 
@@ -304,6 +304,34 @@ HICON iconFrom(const Bitmap& picture) {
   return icon;
 }
 
+// The layer polls the pads on a timer of the thread, not of a window, so that
+// the launcher's dialog and the system's boxes get their keys too.
+Win32Platform* padPoller = nullptr;
+
+void CALLBACK padTimerTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (padPoller) padPoller->pollPads();
+}
+
+// Whether the window in front is one of this thread's: the game's, a box or
+// dialog over it, or the launcher's dialog.
+bool inFront() {
+  HWND front = GetForegroundWindow();
+  return front && GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId();
+}
+
+// A key sent to the control with the focus in a system box or dialog, which
+// the dialog manager takes as it takes the keyboard's.
+void postKeyToFocus(const InputEvent& event) {
+  HWND focus = GetFocus();
+  if (!focus) focus = GetActiveWindow();
+  if (!focus) return;
+  const bool down = event.kind == InputEvent::Kind::KeyDown;
+  const UINT scan = MapVirtualKeyW(event.key, 0 /* MAPVK_VK_TO_VSC */);
+  LPARAM lParam = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
+  if (!down) lParam |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  PostMessageW(focus, down ? WM_KEYDOWN : WM_KEYUP, event.key, lParam);
+}
+
 // The modifier keys held as the message was sent, as the input event carries them.
 uint32_t modifiersHeld() {
   uint32_t bits = 0;
@@ -336,18 +364,48 @@ bool bringRunningGameToFront() {
 // never smaller than the client area it is painted into.
 Win32Platform::Win32Platform()
     : backBuffer_(std::max(GetSystemMetrics(SM_CXSCREEN), ClientWidth),
-                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey),
-      soundSettings_(readSettings(displaySettingsPath()).sound) {}
+                  std::max(GetSystemMetrics(SM_CYSCREEN), ClientHeight), LightGrey) {
+  const sdl::DisplaySettings settings = readSettings(displaySettingsPath());
+  soundSettings_ = settings.sound;
+  assistedPlay_ = settings.assistedPlay;
+  // Without XInput the keyboard and the mouse play, and nothing is polled.
+  if (pads_.available() && !padPoller) {
+    padTimer_ = SetTimer(nullptr, 0, PadPollMs, padTimerTick);
+    if (padTimer_ != 0) padPoller = this;
+  }
+}
+
+void Win32Platform::pollPads() {
+  const bool box = modalDepth_ > 0 || !window_;
+  const std::vector<InputEvent> events =
+      pads_.poll(box ? PadTarget::View : PadTarget::Window, inFront());
+  for (const InputEvent& event : events) {
+    if (box) {
+      postKeyToFocus(event);
+    } else {
+      deliver({event.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
+               event.key, 0, event.modifiers | modifier::Pad});
+    }
+  }
+}
+
+void Win32Platform::keepAssistedPlay(bool assisted) {
+  assistedPlay_ = assisted;
+  const std::string path = displaySettingsPath();
+  writeSettings(path, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_));
+}
 
 // Kept with the display settings; a folder that cannot be written only
 // forgets them.
 void Win32Platform::keepSoundSettings(const SoundSettings& settings) {
   soundSettings_ = settings;
   const std::string path = displaySettingsPath();
-  writeSettings(path, settingsToKeep(path, fullScreen_, scale_, soundSettings_));
+  writeSettings(path, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_));
 }
 
 Win32Platform::~Win32Platform() {
+  if (padTimer_ != 0) KillTimer(nullptr, padTimer_);
+  if (padPoller == this) padPoller = nullptr;
   sound_.reset();
   if (window_) DestroyWindow(windowOf(window_));
   if (classRegistered_) UnregisterClassW(windows::widen(WindowClassName).c_str(), instance());
@@ -455,7 +513,7 @@ void Win32Platform::setFullScreen(bool fullScreen) {
 
 void Win32Platform::rememberDisplay() {
   // Unwritable settings cost only the mode of the next start.
-  writeSettings(settingsPath_, settingsToKeep(settingsPath_, fullScreen_, scale_, soundSettings_));
+  writeSettings(settingsPath_, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_));
 }
 
 // F11, and Enter with Alt held, belong to the layer. The Enter of an
@@ -554,6 +612,7 @@ int64_t Win32Platform::secondsNow() { return static_cast<int64_t>(std::time(null
 
 BoxAnswer Win32Platform::messageBox(std::string_view text, std::string_view caption,
                                     BoxButtons buttons) {
+  const ModalOpen open(modalDepth_);
   const UINT style = (buttons == BoxButtons::YesNo ? MB_YESNO : MB_OK) | MB_APPLMODAL;
   const int answer = MessageBoxW(windowOf(window_), windows::widen(text).c_str(),
                                  windows::widen(caption).c_str(), style);
@@ -562,11 +621,13 @@ BoxAnswer Win32Platform::messageBox(std::string_view text, std::string_view capt
 }
 
 int Win32Platform::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  const ModalOpen open(modalDepth_);
   return runSystemDialog(dialog, procedure, windowOf(window_), window_ == nullptr, nullptr);
 }
 
 int Win32Platform::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                                    const Bitmap* icon) {
+  const ModalOpen open(modalDepth_);
   HICON windowIcon = icon ? iconFrom(*icon) : nullptr;
   const int result = runSystemDialog(dialog, procedure, nullptr, true, windowIcon);
   if (windowIcon) DestroyIcon(windowIcon);
@@ -595,7 +656,8 @@ intptr_t Win32Platform::handleMessage(void* handle, unsigned message, uintptr_t 
     case WM_KEYUP:
       if (handleFullScreenKey(message, wParam, lParam)) return 0;
       deliver({message == WM_KEYDOWN ? MessageType::KeyDown : MessageType::KeyUp,
-               static_cast<uint32_t>(wParam), 0, modifiersHeld()});
+               static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam) & KeyRepeatBit,
+               modifiersHeld()});
       return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:

@@ -9,6 +9,7 @@
 
 #include "platform/loop_backend.h"
 #include "platform/win32/wave_out.h"
+#include "platform/win32/xinput_pads.h"
 
 namespace platform::win32 {
 
@@ -51,11 +52,26 @@ class Win32Platform : public LoopBackend {
   SoundSettings soundSettings() override { return soundSettings_; }
   // Kept with the display settings in %APPDATA%\Zandrix\display.
   void keepSoundSettings(const SoundSettings& settings) override;
+  bool assistedPlay() override { return assistedPlay_; }
+  void keepAssistedPlay(bool assisted) override;
 
   // The system's messages for the main window, from its window procedure.
   intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
+  // Reads the game controllers and hands their keys on, to the game's
+  // window or, while a box or dialog of the system is open, to it.
+  void pollPads();
+
  private:
+  // Counts the boxes and dialogs open, for the pads to know where keys go.
+  struct ModalOpen {
+    explicit ModalOpen(int& depth) : depth_(depth) { ++depth_; }
+    ~ModalOpen() { --depth_; }
+    ModalOpen(const ModalOpen&) = delete;
+    ModalOpen& operator=(const ModalOpen&) = delete;
+    int& depth_;
+  };
+
   // F11, and Enter with Alt held, switch between the window and the full
   // screen; true when the key was one of them.
   bool handleFullScreenKey(unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -82,7 +98,11 @@ class Win32Platform : public LoopBackend {
   bool startFullScreen_ = false;  // as the last run ended
   std::string settingsPath_;
   SoundSettings soundSettings_;
+  bool assistedPlay_ = true;
   std::unique_ptr<WaveOut> sound_;
+  int modalDepth_ = 0;
+  XInputPads pads_;
+  uintptr_t padTimer_ = 0;  // the thread's timer that polls the pads; 0: none
 };
 
 }  // namespace platform::win32

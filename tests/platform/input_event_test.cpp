@@ -20,6 +20,11 @@ TEST(InputEventOf, EveryInputMessageIsDecodedOnceAndOthersAreNone) {
       {"key down", {MessageType::KeyDown, vk::Left, 0, modifier::Shift},
        InputEvent{Kind::KeyDown, vk::Left, 0, 0, 0, false, modifier::Shift}},
       {"key up", {MessageType::KeyUp, vk::F1, 0, 0}, InputEvent{Kind::KeyUp, vk::F1, 0, 0, 0, false, 0}},
+      // The auto-repeat mark of a key already down; a release is never one.
+      {"key repeated", {MessageType::KeyDown, vk::Down, KeyRepeatBit, 0},
+       InputEvent{Kind::KeyDown, vk::Down, 0, 0, 0, false, 0, true}},
+      {"key up with the bit", {MessageType::KeyUp, vk::Down, KeyRepeatBit, 0},
+       InputEvent{Kind::KeyUp, vk::Down, 0, 0, 0, false, 0, false}},
       {"mouse move", {MessageType::MouseMove, 0, makePoint(12, 34), 0},
        InputEvent{Kind::MouseMove, 0, 0, 12, 34, false, 0}},
       {"left button", {MessageType::LeftButtonDown, 0, farCorner, modifier::Control},
@@ -44,6 +49,7 @@ TEST(InputEventOf, EveryInputMessageIsDecodedOnceAndOthersAreNone) {
     EXPECT_EQ(event->y, c.event->y);
     EXPECT_EQ(event->rightButton, c.event->rightButton);
     EXPECT_EQ(event->modifiers, c.event->modifiers);
+    EXPECT_EQ(event->repeat, c.event->repeat);
   }
 }
 

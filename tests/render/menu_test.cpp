@@ -2,6 +2,7 @@
 
 #include "game/render/render.h"
 #include "game/shell/shell.h"
+#include "game/world/layout.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/golden.h"
 
@@ -147,6 +148,54 @@ TEST(LeaveMenuRedraw, GreyPlayAreaInASunkenFrame) {
       if ((x == 640 && y >= 1 && y <= 480) || (y == 480 && x >= 1 && x <= 640)) expected = 0xFFFFFF;
       ASSERT_EQ(s.pixel(x, y), expected) << x << "," << y;
     }
+  }
+}
+
+// The keys' highlight is a band around one box and changes no other pixel:
+// the plain menu stays the picture a mouse player sees.
+TEST(DrawMenu, TheKeysHighlightFramesOneBoxAndNothingElse) {
+  FakePlatform plain;
+  FakePlatform framed;
+  auto world = spriteLevel();
+  world->paused = 1;
+  world->menuShown = 1;
+  drawMenu(plain.surface, *world);
+  for (int row = 0; row < layout::MenuRows; ++row) {
+    SCOPED_TRACE(row);
+    drawMenu(framed.surface, *world, row);
+    const Rect box = layout::menuBox(row);
+    const auto inBand = [&box](int x, int y) {
+      const bool outer = x >= box.l - 3 && x < box.r + 3 && y >= box.t - 3 && y < box.b + 3;
+      const bool inner = x >= box.l - 1 && x < box.r + 1 && y >= box.t - 1 && y < box.b + 1;
+      return outer && !inner;
+    };
+    int changed = 0;
+    for (int y = 0; y < plain.surface.height(); ++y) {
+      for (int x = 0; x < plain.surface.width(); ++x) {
+        const bool band = inBand(x, y);
+        if (band) {
+          EXPECT_EQ(framed.surface.pixel(x, y), 0xFFFF00u) << x << "," << y;
+        } else if (framed.surface.pixel(x, y) != plain.surface.pixel(x, y)) {
+          ++changed;
+        }
+      }
+    }
+    EXPECT_EQ(changed, 0);
+    // The pixel ring just around the box keeps the menu's green.
+    EXPECT_EQ(framed.surface.pixel(box.l - 1, box.t), 0x00826Bu);
+    EXPECT_EQ(framed.surface.pixel(box.r, box.b), 0x00826Bu);
+  }
+}
+
+TEST(DrawMenu, AFocusOutsideTheRowsDrawsThePlainMenu) {
+  FakePlatform plain;
+  FakePlatform odd;
+  auto world = spriteLevel();
+  world->paused = 1;
+  drawMenu(plain.surface, *world);
+  for (int row : {-2, layout::MenuRows, 1000}) {
+    drawMenu(odd.surface, *world, row);
+    EXPECT_EQ(odd.surface.pixels(), plain.surface.pixels()) << row;
   }
 }
 

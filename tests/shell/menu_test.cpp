@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/layout.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zandrix::testing {
@@ -258,6 +260,125 @@ TEST_F(MenuTest, KeysAndOtherMouseEventsDoNothing) {
   EXPECT_TRUE(fake.boxes.empty());
   EXPECT_TRUE(inMenu());
   EXPECT_EQ(world.keys, KeyTable{});
+}
+
+// The keys' way through the menu: the arrows and Tab move a highlight over the
+// boxes that can be chosen (the first key only shows it), Enter or Space
+// chooses, a click takes the highlight away.
+struct MenuKeysCase {
+  const char* name;
+  Flags flags;
+  std::vector<uint32_t> keys;
+  int focus;    // the highlighted row afterwards, Shell::NoMenuFocus for none
+  bool leaves;  // the menu is left
+  int loaded;   // mark of the level loaded, -1 none
+};
+
+namespace vk = platform::vk;
+constexpr int None = Shell::NoMenuFocus;
+
+const MenuKeysCase menuKeysCases[] = {
+    {"Enter before any arrow chooses nothing", sprite, {vk::Return}, None, false, -1},
+    {"Space before any arrow chooses nothing", sprite, {vk::Space}, None, false, -1},
+    {"the first arrow shows Continue Game", sprite, {vk::Up}, layout::ContinueRow, false, -1},
+    {"Down, Enter continues", sprite, {vk::Down, vk::Return}, None, true, -1},
+    {"Tab, Space continues", sprite, {vk::Tab, vk::Space}, None, true, -1},
+    {"Down wraps round to the top", sprite, {vk::Down, vk::Down}, layout::QualityRow, false, -1},
+    {"Up passes over greyed Open", sprite, {vk::Down, vk::Up, vk::Up, vk::Up}, layout::RestartRow, false, -1},
+    {"Up stops at Open with a slot", slot, {vk::Down, vk::Up, vk::Up, vk::Up}, layout::OpenRow, false, -1},
+    {"Left and Right move as Up and Down", sprite, {vk::Right, vk::Left, vk::Right}, layout::ContinueRow, false, -1},
+    {"restart chosen by keys", sprite, {vk::Down, vk::Up, vk::Up, vk::Up, vk::Return}, None, true, 30},
+    {"passed: the first arrow shows Next Level", passed, {vk::Down}, layout::RestartRow, false, -1},
+    {"passed: arrow and Enter go to the next level", passed, {vk::Down, vk::Return}, None, true, 40},
+    {"passed: greyed Continue is passed over", passed, {vk::Down, vk::Down, vk::Down, vk::Down}, layout::QualityRow, false, -1},
+    {"dead: the first arrow shows Restart", dead, {vk::Down}, layout::RestartRow, false, -1},
+    {"dead: greyed Open, Save and Continue passed over", dead, {vk::Down, vk::Down, vk::Down}, layout::QualityRow, false, -1},
+    {"dead: restart by keys", dead, {vk::Down, vk::Return}, None, true, 30},
+    {"other keys leave the highlight", sprite, {vk::Down, 'Q', vk::Home}, layout::ContinueRow, false, -1},
+};
+
+TEST_F(MenuTest, KeysMoveAHighlightAndChoose) {
+  for (const MenuKeysCase& c : menuKeysCases) {
+    SCOPED_TRACE(c.name);
+    world.setUpEmptyWorld();
+    enterMenu();
+    shell.menuFocus = Shell::NoMenuFocus;
+    world.levelNumber = 3;
+    world.gridMode = 0;
+    world.playerDead = c.flags.playerDead;
+    world.levelPassed = c.flags.levelPassed;
+    world.saveSlotExists = c.flags.saveSlotExists;
+    fake.boxes.clear();
+
+    for (uint32_t key : c.keys) pressKey(key);
+
+    EXPECT_EQ(shell.menuFocus, c.focus);
+    EXPECT_EQ(playing(), c.leaves);
+    EXPECT_EQ(loadedMark(), c.loaded);
+    EXPECT_TRUE(fake.boxes.empty());
+  }
+}
+
+// A key held from play repeats into the menu: it moves nothing, and an Enter
+// that fired a moment ago chooses nothing.
+TEST_F(MenuTest, RepeatedKeysNeitherMoveNorChoose) {
+  world.levelPassed = 1;
+  const auto repeated = [this](uint32_t key) {
+    send(platform::MessageType::KeyDown, key, platform::KeyRepeatBit);
+  };
+  repeated(vk::Right);
+  repeated(vk::Right);
+  EXPECT_EQ(shell.menuFocus, None);
+  pressKey(vk::Down);
+  ASSERT_EQ(shell.menuFocus, layout::RestartRow);
+  repeated(vk::Down);
+  repeated(vk::Return);
+  EXPECT_EQ(shell.menuFocus, layout::RestartRow);
+  EXPECT_TRUE(inMenu());
+  pressKey(vk::Return);
+  EXPECT_TRUE(playing());
+}
+
+// A pad's East arrives as Space marked as the pad's: in the menu it goes back
+// as Esc does, where the keyboard's Space chooses.
+TEST_F(MenuTest, APadsEastGoesBackWhereTheKeyboardsSpaceChooses) {
+  const auto fromPad = [this](uint32_t key) {
+    windowProcedure(shell, platform::Message{platform::MessageType::KeyDown, key, 0, platform::modifier::Pad});
+  };
+  fromPad(vk::Down);
+  ASSERT_EQ(shell.menuFocus, layout::ContinueRow);
+  fromPad(vk::Up);
+  fromPad(vk::Space);
+  EXPECT_TRUE(playing());
+  EXPECT_TRUE(fake.boxes.empty());
+  world.levelPassed = 1;
+  fromPad(vk::Escape);
+  ASSERT_TRUE(inMenu());
+  fromPad(vk::Space);  // the passed menu is left only through its commands
+  EXPECT_TRUE(inMenu());
+}
+
+TEST_F(MenuTest, AClickTakesTheHighlightAwayAndTheNextMenuStartsPlain) {
+  pressKey(vk::Down);
+  ASSERT_EQ(shell.menuFocus, layout::ContinueRow);
+  click(480, 104);  // between two boxes: nothing chosen
+  EXPECT_EQ(shell.menuFocus, None);
+  EXPECT_TRUE(inMenu());
+
+  pressKey(vk::Down);
+  pressKey(vk::Escape);
+  EXPECT_TRUE(playing());
+  pressKey(vk::Escape);
+  EXPECT_TRUE(inMenu());
+  EXPECT_EQ(shell.menuFocus, None);
+}
+
+TEST_F(MenuTest, AnswersToTheBoxesOpenedByKeysKeepTheHighlight) {
+  fake.answers = {BoxAnswer::No};
+  for (uint32_t key : {vk::Down, vk::Up, vk::Return}) pressKey(key);  // New Game, refused
+  EXPECT_EQ(boxTexts(), Texts{"Start new game ?"});
+  EXPECT_TRUE(inMenu());
+  EXPECT_EQ(shell.menuFocus, layout::NewGameRow);
 }
 
 }  // namespace

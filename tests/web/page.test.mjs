@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
+import { clickPicture, hold, openTab, pause, player, stateOf, waitForProgram, waitForState } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
@@ -42,27 +43,8 @@ after(async () => {
   await server?.close();
 });
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// A tab in a context of its own (its own IndexedDB), that notes every
-// console error and uncaught exception of the page.
-async function openPage(address = '', context = null) {
-  const own = context || (await chromium.browser.createBrowserContext());
-  const page = await own.newPage();
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.setViewport({ width: 1400, height: 1200 });
-  await page.goto(server.url + address);
-  await waitForProgram(page);
-  return { page, errors, context: own };
-}
-
-async function waitForProgram(page) {
-  await page.waitForFunction(() => window.zandrixTest && window.zandrixTest.running, { timeout: 20000 });
-}
+// A tab in a context of its own (its own IndexedDB) unless one is given.
+const openPage = (address = '', context = null) => openTab(chromium.browser, server.url + address, { context });
 
 // The whole page as a server that compresses nothing sends it: every file
 // the browser asked for until the launcher's first picture and a
@@ -80,42 +62,11 @@ test('the page served raw is at most 1.2 MB', async () => {
   await context.close();
 });
 
-const stateOf = (page) => page.evaluate(() => window.zandrixTest.state());
-
-// Client coordinates of the picture shown in the canvas to page coordinates.
-async function clickPicture(page, x, y) {
-  const box = await page.$eval('#screen', (canvas) => {
-    const rect = canvas.getBoundingClientRect();
-    return { left: rect.left, top: rect.top, scaleX: rect.width / canvas.width,
-             scaleY: rect.height / canvas.height };
-  });
-  await page.mouse.click(box.left + (x + 0.5) * box.scaleX, box.top + (y + 0.5) * box.scaleY);
-}
-
 async function clickLauncherButton(page, collection) {
   const size = await page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
   const [u, v] = LauncherButtons[collection];
   await clickPicture(page, Math.floor(u * size[0] / LauncherUnits.width),
                      Math.floor(v * size[1] / LauncherUnits.height));
-}
-
-async function waitForState(page, check, what) {
-  for (let i = 0; i < 100; ++i) {
-    const state = await stateOf(page);
-    if (check(state)) return state;
-    await pause(50);
-  }
-  assert.fail(`the game never reached: ${what}`);
-}
-
-async function hold(page, key, ms) {
-  await page.keyboard.down(key);
-  await pause(ms);
-  await page.keyboard.up(key);
-}
-
-function player(state) {
-  return state.actors[0];
 }
 
 test('the page opens on the launcher with no console error, and "Lands" starts level 1', async () => {
@@ -155,6 +106,57 @@ test('held keys move the player, Esc shows the menu', async () => {
   const still = player(menu).x;
   await hold(page, 'ArrowRight', 200);
   assert.equal(player(await stateOf(page)).x, still, 'the menu holds the game');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Sokoban's first level: the player stands two cells left of a crate.
+async function pushTheCrate(page) {
+  const step = (n) => page.evaluate((periods) => window.zandrixTest.step(periods), n);
+  const before = await step(30);
+  // A tap walks a whole cell, a pixel a period.
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press('ArrowRight');
+    await step(40);
+  }
+  return { before, pushed: await step(1), step };
+}
+
+const placeOf = (state) => JSON.stringify([state.blocks, player(state).x, player(state).y]);
+
+test('assisted play undoes and redoes a push by keys; F2 chooses classic play, which the page keeps', async () => {
+  const { page, errors, context } = await openPage('?clock=stepped&seed=3#sokoban');
+  await waitForState(page, (s) => s.goalMode === 1 && s.actorCount > 0, 'Sokoban');
+  const { before, pushed, step } = await pushTheCrate(page);
+  assert.notEqual(JSON.stringify(pushed.blocks), JSON.stringify(before.blocks), 'the crate moved');
+  const undoAndRedo = [
+    ['Ctrl+Z', ['Control', 'KeyZ'], before],
+    ['Ctrl+Y', ['Control', 'KeyY'], pushed],
+    ['Backspace', ['Backspace'], before],
+  ];
+  for (const [name, keys, expected] of undoAndRedo) {
+    for (const key of keys) await page.keyboard.down(key);
+    for (const key of keys.reverse()) await page.keyboard.up(key);
+    const state = await step(1);
+    assert.equal(JSON.stringify(state.blocks), JSON.stringify(expected.blocks), name);
+  }
+
+  // F2 says which play it switched to in a box, answered with Enter.
+  const switchPlay = async () => {
+    await page.keyboard.press('F2');
+    await waitForState(page, (s) => s.paused === 1, 'the box');
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.paused === 0, 'play');
+    return page.evaluate(() => localStorage.getItem('zandrix-play'));
+  };
+  assert.equal(await switchPlay(), 'classic');
+  await page.reload();
+  await waitForProgram(page);
+  await waitForState(page, (s) => s.goalMode === 1 && s.actorCount > 0, 'Sokoban again');
+  const classic = await pushTheCrate(page);
+  await page.keyboard.press('Backspace');
+  assert.equal(placeOf(await classic.step(1)), placeOf(classic.pushed), 'classic play has no undo');
+  assert.equal(await switchPlay(), 'assisted', 'the reloaded page played classic');
   assert.deepEqual(errors, []);
   await context.close();
 });

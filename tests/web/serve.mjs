@@ -13,6 +13,7 @@ const types = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
 export async function servePage(folder) {
@@ -43,6 +44,10 @@ export async function servePage(folder) {
   return {
     url: `http://127.0.0.1:${port}/`,
     served,
-    close: () => new Promise((r) => server.close(r)),
+    // Gone at once, as a network that went away: the open connections too.
+    close: () => new Promise((r) => {
+      server.close(r);
+      server.closeAllConnections();
+    }),
   };
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/keys.h"
 #include "platform/web/page.h"
 
 namespace {
@@ -25,7 +27,10 @@ struct Presented {
 // What the page script holds: the queue, the clock, the requests.
 struct FakePage {
   double now = 0;
-  std::deque<std::array<int32_t, 5>> events;
+  // kind, key, x, y, right button, modifiers, repeat
+  std::deque<std::array<int32_t, 7>> events;
+  // Each slot: connected, buttons, stick x, stick y.
+  std::array<std::array<int32_t, 4>, 4> pads{};
   int periods = 0;
   bool stateWanted = false;
   std::string stateAnswer;
@@ -35,6 +40,7 @@ struct FakePage {
   std::function<void(int)> onWait;
   int soundRate = 0;
   int keptSound = -1;
+  int keptPlay = -1;
 };
 
 FakePage page;
@@ -55,7 +61,7 @@ void zandrix_web_wait(int milliseconds) {
 }
 int zandrix_web_next_event(int32_t* fields) {
   if (page.events.empty()) return 0;
-  for (int i = 0; i < 5; ++i) fields[i] = page.events.front()[static_cast<size_t>(i)];
+  for (int i = 0; i < 7; ++i) fields[i] = page.events.front()[static_cast<size_t>(i)];
   page.events.pop_front();
   return 1;
 }
@@ -74,19 +80,29 @@ void zandrix_web_state_ready(const char* json) { page.stateAnswer = json; }
 void zandrix_web_sound(int sampleRate) { page.soundRate = sampleRate; }
 int zandrix_web_sound_settings() { return page.keptSound; }
 void zandrix_web_keep_sound(int volume, int muted) { page.keptSound = volume * 2 + muted; }
+int zandrix_web_play_setting() { return page.keptPlay; }
+void zandrix_web_keep_play_setting(int assisted) { page.keptPlay = assisted; }
+void zandrix_web_gamepads(int32_t* fields, int slots) {
+  for (int slot = 0; slot < slots; ++slot) {
+    for (int i = 0; i < 4; ++i) {
+      fields[slot * 4 + i] = slot < 4 ? page.pads[static_cast<size_t>(slot)][static_cast<size_t>(i)] : 0;
+    }
+  }
+}
 }
 
 namespace platform::web {
 namespace {
 
 constexpr int32_t KeyDown = 1, KeyUp = 2, Character = 3, MouseMove = 4, MouseDown = 5, MouseUp = 6,
-                  Close = 7;
+                  Close = 7, LetGo = 8;
 
 struct Delivered {
   MessageType type;
   uint32_t wParam;
   uint32_t lParam;
   uint32_t clock;
+  uint32_t modifiers = 0;
   bool operator==(const Delivered&) const = default;
 };
 
@@ -97,7 +113,7 @@ class WebPlatformTest : public ::testing::Test {
   // A main window whose procedure notes every message.
   void open(WebPlatform& layer) {
     ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [this, &layer](const Message& m) {
-      delivered.push_back({m.type, m.wParam, m.lParam, layer.tickCount()});
+      delivered.push_back({m.type, m.wParam, m.lParam, layer.tickCount(), m.modifiers});
       if (onMessage) onMessage(m);
       return true;
     }));
@@ -153,6 +169,107 @@ TEST_F(WebPlatformTest, InputReachesTheWindowAsTheGameKnowsIt) {
       {MessageType::RightButtonDown, 0, makePoint(643, 504), 0},
   };
   EXPECT_EQ(delivered, want);
+}
+
+TEST_F(WebPlatformTest, TheModifiersAndTheKeyboardsRepeatReachTheWindow) {
+  WebPlatform layer(false);
+  open(layer);
+  constexpr int32_t Control = 2, Shift = 1;
+  page.events = {
+      {KeyDown, 'Z', 0, 0, 0, Control, 0},
+      {KeyDown, 0x25, 0, 0, 0, 0, 1},
+      {KeyUp, 0x25, 0, 0, 0, Shift, 1},         // a release is never a repeat
+      {KeyDown, 'Y', 0, 0, 0, -1, 0},          // only the page's modifiers, never the pad's
+  };
+  page.onWait = [&](int) {
+    if (page.events.empty()) layer.postQuit(0);
+  };
+  layer.runMessageLoop();
+  const std::vector<Delivered> want = {
+      {MessageType::KeyDown, 'Z', 0, 0, modifier::Control},
+      {MessageType::KeyDown, 0x25, KeyRepeatBit, 0, 0},
+      {MessageType::KeyUp, 0x25, 0, 0, modifier::Shift},
+      {MessageType::KeyDown, 'Y', 0, 0, modifier::Shift | modifier::Control | modifier::Alt},
+  };
+  EXPECT_EQ(delivered, want);
+}
+
+// A pad's presses reach the window marked as the pad's and a box as the
+// box's own keys; while a pad is connected the loop looks at it every frame.
+TEST_F(WebPlatformTest, APadPlaysInTheWindowAndAnswersABox) {
+  WebPlatform layer(false);
+  open(layer);
+  constexpr int32_t Right = 1 << 15, South = 1 << 0, Start = 1 << 9, RightShoulder = 1 << 5;
+  std::vector<std::array<int32_t, 4>> readings = {
+      {1, Right, 0, 0}, {1, Right, 0, 0}, {1, RightShoulder, 0, 0}, {1, 0, 0, 0}, {1, Start, 0, 0},
+      {1, 0, 0, 0},     {1, South, 0, 0}, {1, 0, 0, 0},             {0, 0, 0, 0},
+  };
+  size_t next = 0;
+  std::optional<BoxAnswer> answer;
+  onMessage = [&](const Message& m) {
+    if (m.type == MessageType::KeyDown && m.wParam == vk::Escape) {
+      answer = layer.messageBox("Paused", "Zandrix", BoxButtons::Ok);
+    }
+  };
+  page.onWait = [&](int) {
+    if (next == readings.size()) {
+      layer.postQuit(0);
+      return;
+    }
+    page.pads[0] = readings[next++];
+  };
+  layer.runMessageLoop();
+  EXPECT_EQ(answer, BoxAnswer::Ok);
+  const std::vector<Delivered> want = {
+      {MessageType::KeyDown, vk::Right, 0, 0, modifier::Pad},
+      {MessageType::KeyUp, vk::Right, 0, 0, modifier::Pad},
+      // Redo is Ctrl+Y, as the keyboard's.
+      {MessageType::KeyDown, 'Y', 0, 0, modifier::Pad | modifier::Control},
+      {MessageType::KeyUp, 'Y', 0, 0, modifier::Pad | modifier::Control},
+      {MessageType::KeyDown, vk::Escape, 0, 0, modifier::Pad},
+      // Start's release came while the box was open, South's press answered
+      // it, and South's release comes after it.
+      {MessageType::KeyUp, vk::Return, 0, 0, modifier::Pad},
+  };
+  EXPECT_EQ(delivered, want);
+  // No timer runs: without a pad the loop waits for the page for ever, with
+  // one it looks again after a frame.
+  std::vector<int> waits(readings.size() + 1, 16);
+  waits.front() = -1;
+  waits.back() = -1;
+  EXPECT_EQ(page.waits, waits);
+}
+
+TEST_F(WebPlatformTest, LosingThePlayersAttentionLetsGoOfThePadsKeys) {
+  WebPlatform layer(false);
+  open(layer);
+  page.pads[1] = {1, 1 << 14, 0, 0};  // Left held on the second pad
+  int rounds = 0;
+  page.onWait = [&](int) {
+    if (++rounds == 2) page.events = {{LetGo, 0, 0, 0, 0}};
+    if (rounds == 4) page.pads[1] = {};
+    if (rounds == 5) layer.postQuit(0);
+  };
+  layer.runMessageLoop();
+  const std::vector<Delivered> want = {
+      {MessageType::KeyDown, vk::Left, 0, 0, modifier::Pad},
+      {MessageType::KeyUp, vk::Left, 0, 0, modifier::Pad},
+      // Still held when the page is back: pressed again, released when pulled out.
+      {MessageType::KeyDown, vk::Left, 0, 0, modifier::Pad},
+      {MessageType::KeyUp, vk::Left, 0, 0, modifier::Pad},
+  };
+  EXPECT_EQ(delivered, want);
+}
+
+TEST_F(WebPlatformTest, PlayIsAssistedUnlessThePlayerChoseClassic) {
+  WebPlatform layer(false);
+  EXPECT_TRUE(layer.assistedPlay()) << "nothing kept";
+  layer.keepAssistedPlay(false);
+  EXPECT_EQ(page.keptPlay, 0);
+  EXPECT_FALSE(layer.assistedPlay());
+  layer.keepAssistedPlay(true);
+  EXPECT_EQ(page.keptPlay, 1);
+  EXPECT_TRUE(layer.assistedPlay());
 }
 
 TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {

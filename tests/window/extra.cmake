@@ -11,6 +11,21 @@ add_test(NAME window.full_screen
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/full_screen_test.sh $<TARGET_FILE:zandrix>)
 set_tests_properties(window.full_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 
+# A collection from the launcher to its end by keys alone, on real windows.
+add_test(NAME window.keys_only
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keys_only_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zandrix-level>)
+set_tests_properties(window.keys_only PROPERTIES
+  RESOURCE_LOCK zandrix_dist SKIP_RETURN_CODE 77 TIMEOUT 180)
+# The same by a game controller alone.
+add_test(NAME window.pad_only
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keys_only_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:zandrix-level> pad)
+set_tests_properties(window.pad_only PROPERTIES
+  RESOURCE_LOCK zandrix_dist SKIP_RETURN_CODE 77 TIMEOUT 180)
+
+# Game controllers on a real window, attached by the test builds' hook.
+add_test(NAME window.game_controller
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/pad_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
+set_tests_properties(window.game_controller PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 # The sound of a short run through SDL's disk driver, and a driver that fails.
 add_test(NAME window.sound
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)

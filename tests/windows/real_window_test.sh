@@ -9,10 +9,17 @@
 #   - Esc leaves a Yes/No box open;
 #   - the launcher's dialog with its controls in place, and each of its
 #     buttons starting its collection's game in the collection's folder,
-#     showing what the Linux game shows on that collection's level 1.
-#   real_window_test.sh WINE_RUN WINDOW_PROBE ZIP LINUX_HEADLESS LINUX_LEVELS
+#     showing what the Linux game shows on that collection's level 1;
+#   - with every XInput library hidden the game starts and walks by keyboard;
+#   - F2 switches from assisted play (the default) to classic play, kept in
+#     %APPDATA%\Zandrix\display and honoured by the next start;
+#   - pads read through XInput (a stand-in library in the prefix's system
+#     folder): the d-pad walks, a pad pulled out lets go of its keys, the
+#     second pad then plays with its stick, Start opens the menu, Back shows
+#     the system's controls box and South closes it.
+#   real_window_test.sh WINE_RUN WINDOW_PROBE ZIP LINUX_HEADLESS LINUX_LEVELS LINUX_LEVEL_TOOL STAND_IN_XINPUT
 set -uo pipefail
-wine_run=$1 probe=$2 zip=$3 linux_headless=$4 linux_levels=$5
+wine_run=$1 probe=$2 zip=$3 linux_headless=$4 linux_levels=$5 level_tool=$6 stand_in_xinput=$7
 for tool in Xvfb xdotool xwininfo import compare wine; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/install-deps test)"
@@ -154,6 +161,151 @@ probe end "$title" || fail "the game could not be ended"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
+# --- No XInput ------------------------------------------------------------------
+# A system without any XInput library: the game starts and plays by keyboard.
+# The level: a floor, the player (the one blue thing on its row) at the left.
+{
+  echo "colour G 808080"
+  echo "colour B 0000FF"
+  for name in G B; do
+    echo "picture p$name"
+    for _ in $(seq 32); do printf "$name%.0s" $(seq 32); echo; done
+    echo "end"
+  done
+  echo "row pG 0 288 20"
+  echo "block pG 608 256 Exit"
+  echo "actor Player 64 256"
+  for anim in 0 1 2 3 4 5; do echo "  anim $anim pB"; done
+  echo "end"
+} >"$work/walk.zls"
+mkdir -p "$work/walk/levels"
+"$level_tool" build "$work/walk.zls" "$work/walk/levels/1.bin" >/dev/null || fail "the walking level did not compile"
+cp "$tree/lands/zandrix.exe" "$work/walk/"
+echo "ok: the game would play pads through $(probe xinput)"
+no_xinput="xinput1_4,xinput1_3,xinput9_1_0=d"
+found=$(WINEDLLOVERRIDES=$no_xinput probe xinput)
+[ "$found" = none ] || fail "with every XInput library hidden the game still finds $found"
+# The player's left edge; awk reads the whole row, so that convert is never
+# cut off under pipefail.
+player_x() {
+  import -window "$window" "$work/walk.png" 2>/dev/null &&
+    convert "$work/walk.png" -crop 640x1+0+270 +repage txt:- 2>/dev/null |
+    awk -F'[,:]' '/#0000FF/ && !found {print $1; found = 1}'
+}
+(cd "$work/walk" && WINEDLLOVERRIDES=$no_xinput exec "$wine_run" ./zandrix.exe >"$work/walk.log" 2>&1) &
+game_pid=$!
+window=$(wait_for_window "$title") || fail "without XInput the game showed no window"
+start=""
+for _ in $(seq 100); do
+  start=$(player_x)
+  [ -n "$start" ] && break
+  sleep 0.1
+done
+[ -n "$start" ] || fail "without XInput the play view shows no player"
+xdotool windowfocus --sync "$window" keydown Right
+walked=""
+for _ in $(seq 100); do
+  walked=$(player_x)
+  [ -n "$walked" ] && [ "$walked" -gt $((start + 40)) ] && break
+  sleep 0.1
+done
+xdotool windowfocus --sync "$window" keyup Right
+[ -n "$walked" ] && [ "$walked" -gt $((start + 40)) ] ||
+  fail "without XInput Right did not walk the player (from $start to ${walked:-nowhere})"
+echo "ok: with no XInput library the game starts and the player walks by keyboard ($start to $walked)"
+
+# --- Assisted and classic play ----------------------------------------------------
+appdata=$(WINEPREFIX=$ZANDRIX_WINEPREFIX WINEDEBUG=-all winepath -u "$("$wine_run" cmd /c 'echo %APPDATA%' | tr -d '\r')" 2>/dev/null)
+settings=$appdata/Zandrix/display
+# F2 says which play it switched to in a box; Enter closes it.
+switch_play() {  # the play F2 should switch to
+  local box
+  xdotool windowfocus --sync "$window" key F2
+  box=$(wait_for_window "Zandrix...") || fail "F2 showed no box"
+  probe texts "Zandrix..." >"$work/play.txt"
+  grep -qF "Static 65535 \"$1\n" "$work/play.txt" || fail "F2 should have said $1: $(cat "$work/play.txt")"
+  xdotool windowfocus --sync "$box" key Return
+  wait_until_gone "Zandrix\.\.\." || fail "Enter left the play box open"
+}
+switch_play "Classic play"
+grep -qx 'play=classic' "$settings" 2>/dev/null || fail "classic play is not kept in $settings: $(cat "$settings" 2>&1)"
+probe end "$title" || fail "the game without XInput could not be ended"
+wait "$game_pid" 2>/dev/null
+(cd "$work/walk" && exec "$wine_run" ./zandrix.exe >"$work/walk.log" 2>&1) &
+game_pid=$!
+window=$(wait_for_window "$title") || fail "the game did not start again"
+# Started in classic play, F2 switches to assisted play.
+switch_play "Assisted play"
+grep -qx 'play=assisted' "$settings" || fail "assisted play is not kept in $settings: $(cat "$settings")"
+echo "ok: F2 switches from assisted to classic play, kept in %APPDATA%\\Zandrix\\display and honoured by the next start"
+probe end "$title" || fail "the game could not be ended"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+
+# --- Pads through XInput -------------------------------------------------------------
+system32=$ZANDRIX_WINEPREFIX/drive_c/windows/system32
+[ -d "$system32" ] || fail "the prefix has no system folder at $system32"
+cp "$stand_in_xinput" "$system32/xinput1_4.dll" || fail "the stand-in XInput could not be put in place"
+pads=$work/pads.txt
+: >"$pads"
+export ZANDRIX_STAND_IN_PADS
+ZANDRIX_STAND_IN_PADS=$(WINEPREFIX=$ZANDRIX_WINEPREFIX WINEDEBUG=-all winepath -w "$pads" 2>/dev/null)
+pads_say() { printf '%s\n' "$@" >"$pads"; }  # one line per pad: SLOT BUTTONS X Y
+found=$(WINEDLLOVERRIDES=xinput1_4=n probe xinput)
+[ "$found" = xinput1_4.dll ] || fail "the stand-in XInput was not found ($found)"
+(cd "$work/walk" && WINEDLLOVERRIDES=xinput1_4=n exec "$wine_run" ./zandrix.exe >"$work/walk.log" 2>&1) &
+game_pid=$!
+window=$(wait_for_window "$title") || fail "with the stand-in XInput the game showed no window"
+xdotool windowfocus --sync "$window"
+wait_for_player() {  # the player's left edge beyond this
+  local x=""
+  for _ in $(seq 100); do
+    x=$(player_x)
+    [ -n "$x" ] && [ "$x" -gt "$1" ] && { echo "$x"; return 0; }
+    sleep 0.1
+  done
+  echo "${x:-nowhere}"
+  return 1
+}
+start=$(wait_for_player 0) || fail "with the stand-in XInput the play view shows no player"
+pads_say "0 0008 0 0"  # the first pad's d-pad Right
+walked=$(wait_for_player $((start + 40))) || fail "the d-pad's Right did not walk the player (at $walked)"
+pads_say "0 0008 0 0" "1 0000 0 0"  # a second pad plugged in waits
+sleep 2
+pads_say "1 0000 0 0"  # the first one pulled out while Right is held
+sleep 0.5
+stopped=$(player_x)
+sleep 0.7
+[ "$(player_x)" = "$stopped" ] || fail "the player walked on after the pad was pulled out ($stopped, then $(player_x))"
+pads_say "1 0000 32767 0"  # the second pad's stick, to the right
+walked=$(wait_for_player $((stopped + 30))) || fail "the second pad's stick did not walk the player (at $walked)"
+pads_say "1 0000 0 0"
+echo "ok: XInput pads: the d-pad walks, one pulled out lets go, the second one's stick walks on"
+pads_say "1 0010 0 0"  # Start
+sleep 0.3
+pads_say "1 0000 0 0"
+for _ in $(seq 50); do
+  [ "$(pixel_at "$window" 600 400)" = "srgb(0,130,107)" ] && break
+  sleep 0.1
+done
+[ "$(pixel_at "$window" 600 400)" = "srgb(0,130,107)" ] || fail "Start showed no menu"
+pads_say "1 0010 0 0"  # Start again: back to play
+sleep 0.3
+pads_say "1 0000 0 0"
+sleep 0.5
+pads_say "1 0020 0 0"  # Back: the controls
+sleep 0.3
+pads_say "1 0000 0 0"
+wait_for_window "Controls..." >/dev/null || fail "Back showed no box titled 'Controls...'"
+pads_say "1 1000 0 0"  # South in the system's box: its OK
+sleep 0.3
+pads_say "1 0000 0 0"
+wait_until_gone "Controls\.\.\." || fail "South left the system's box open"
+echo "ok: XInput pads: Start opens the menu, Back shows the controls box, South closes it"
+probe end "$title" || fail "the game with pads could not be ended"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+
 # --- The launcher ----------------------------------------------------------------
 # What the Linux game shows on each collection's level 1 a moment after start.
 for collection in lands sokoban supaplex; do
@@ -190,4 +342,30 @@ for entry in lands:1004 sokoban:1005 supaplex:1003; do
   probe end "$title" || fail "the $collection game could not be ended"
   wait_until_gone "Zandrix  \(press F1 for help\)" || fail "the $collection game did not end"
 done
+
+# The launcher by an XInput pad: the d-pad's Down moves to "Sokoban", South starts it.
+: >"$pads"
+(cd "$tree" && WINEDLLOVERRIDES=xinput1_4=n exec "$wine_run" ./start.exe >"$work/launcher.log" 2>&1) &
+launcher_pid=$!
+launcher=$(wait_for_window Zandrix) || fail "the launcher showed no window"
+xdotool windowfocus --sync "$launcher"
+pads_say "0 0000 0 0"  # plugged in: an empty slot is asked about once a second
+sleep 2
+pads_say "0 0002 0 0"  # Down
+sleep 0.3
+pads_say "0 0000 0 0"
+sleep 0.3
+pads_say "0 1000 0 0"  # South
+sleep 0.3
+pads_say "0 0000 0 0"
+game=$(wait_for_window "$title") || fail "the pad's Down and South started no game from the launcher"
+launcher_pid=""
+sleep 1
+import -window "$game" "$work/pad-sokoban.png"
+differing=$(compare -metric AE -fuzz 1% "$work/pad-sokoban.png" "$work/linux-sokoban/start.png" null: 2>&1)
+[ "${differing%%.*}" -lt 8000 ] 2>/dev/null ||
+  fail "the pad's choice in the launcher started other than Sokoban's level 1 ($differing pixels differ)"
+echo "ok: an XInput pad's Down and South in the launcher start Sokoban"
+probe end "$title" || fail "the Sokoban game could not be ended"
+rm -f "$system32/xinput1_4.dll"
 echo "PASS"

@@ -89,10 +89,18 @@ if(ZANDRIX_WITH_WIN32)
   zandrix_program(window-probe SOURCES ${windows_tests_dir}/window_probe.cpp
     LINKS zandrix_resources zandrix_launcher zandrix_platform_win32 zandrix_files user32)
 endif()
+if(ZANDRIX_WITH_WIN32)
+  # Pads of a test's own, in the place of the system's XInput library.
+  add_library(stand_in_xinput SHARED ${windows_tests_dir}/stand_in_xinput.cpp)
+  set_target_properties(stand_in_xinput PROPERTIES OUTPUT_NAME xinput1_4 PREFIX "")
+  target_link_options(stand_in_xinput PRIVATE -static -static-libgcc -static-libstdc++)
+  target_link_libraries(stand_in_xinput PRIVATE zandrix_warnings)
+endif()
 if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
   add_test(NAME windows.real_window
     COMMAND bash ${windows_tests_dir}/real_window_test.sh ${wine_run} $<TARGET_FILE:window-probe>
-      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels})
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels}
+      ${ZANDRIX_LINUX_BUILD}/tools/zandrix-level $<TARGET_FILE:stand_in_xinput>)
   set_tests_properties(windows.real_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
     RESOURCE_LOCK zandrix_wine_display)
 endif()

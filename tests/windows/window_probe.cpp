@@ -13,6 +13,8 @@
 //   window-probe end TITLE              ends the program owning the window
 //   window-probe frame TITLE            prints WIDTHxHEIGHT+LEFT+TOP of the whole
 //                                       window and whether it has a caption
+//   window-probe xinput                 prints the XInput library the game would
+//                                       load, or "none"
 //
 // A window is found by its exact title among the visible top-level windows.
 // Exit status 0 when done, 1 when a check fails, 2 when there is no window.
@@ -29,6 +31,7 @@
 #include "launcher/launcher.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/files/windows/wide.h"
+#include "platform/win32/xinput_pads.h"
 
 namespace {
 
@@ -271,8 +274,13 @@ int endProgram(HWND window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "xinput") == 0) {
+    const platform::win32::XInputPads pads;
+    std::printf("%s\n", pads.available() ? pads.library().c_str() : "none");
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: window-probe client|texts|dialog|units|click|end|frame TITLE [ARG]\n");
+    std::fprintf(stderr, "usage: window-probe client|texts|dialog|units|click|end|frame TITLE [ARG] | xinput\n");
     return 2;
   }
   const std::string command = argv[1];
