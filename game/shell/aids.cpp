@@ -39,16 +39,27 @@ bool walksByTheCell(const World& world) {
          playerActorIndex(world) >= 0;
 }
 
-// The cell boundary the walk ends on: the next one beyond `at`, or, when the
-// player has moved already, the nearest one not behind it.
-int32_t walkTarget(int32_t at, int32_t direction, bool moved) {
+// The player's body is narrower than its picture, so the cell it stands in
+// is the one holding the middle of its body on the arrow's axis.
+int32_t playerCell(const World& world, KeyEntry entry) {
+  const int i = playerActorIndex(world);
+  if (i < 0) return 0;
+  const Actor& player = world.actor(i);
+  const Animation& body = player.animations[0];
+  const int32_t middle = horizontal(entry) ? player.x + (body.left + body.right) / 2
+                                           : player.y + (body.top + body.bottom) / 2;
+  return cellFloor(middle);
+}
+
+// The cell boundary the walk ends on: that of the next cell beyond the
+// player's, or, when the player has moved already, the nearest one not
+// behind it.
+int32_t walkTarget(const World& world, KeyEntry entry, int32_t at, bool moved) {
+  const int32_t direction = directionOf(entry);
+  if (!moved) return playerCell(world, entry) + direction * CellSize;
   const int32_t floor = cellFloor(at);
-  if (direction < 0) {
-    if (moved) return floor;
-    return floor == at ? at - CellSize : floor;
-  }
-  if (moved && floor == at) return at;
-  return floor + CellSize;
+  if (direction < 0) return floor;
+  return floor == at ? at : floor + CellSize;
 }
 
 void stopWalk(PlayAids& aids, World& world) {
@@ -61,17 +72,28 @@ void stopWalk(PlayAids& aids, World& world) {
 bool startWalk(PlayAids& aids, World& world, KeyEntry entry) {
   if (!isArrow(entry) || !walksByTheCell(world)) return false;
   const int32_t at = playerAxis(world, entry);
-  const int32_t direction = directionOf(entry);
-  const int32_t target = walkTarget(at, direction, at != aids.pressedAt[slot(entry)]);
+  const int32_t target = walkTarget(world, entry, at, at != aids.pressedAt[slot(entry)]);
   if (target == at) return false;
   stopWalk(aids, world);
-  aids.walk = CellWalk{true, entry, target, at, world.started};
+  aids.walk = CellWalk{true, entry, target, at, false, world.started};
   aids.unread[slot(entry)] = false;
   aids.releaseWhenRead[slot(entry)] = false;
   return true;
 }
 
-// A player who arrived, or who stood still for the tick (blocked), ends it.
+// Where this tick's push left the crate on the walk's axis; false when the
+// tick pushed none.
+bool pushedCrateAt(const World& world, KeyEntry entry, int32_t& at) {
+  for (const Event& event : world.events) {
+    if (event.kind != EventKind::BlockPushed) continue;
+    at = horizontal(entry) ? event.x : event.y;
+    return true;
+  }
+  return false;
+}
+
+// A player who arrived, or who stood still for the tick (blocked), ends it;
+// a walk that pushes ends once its crate lies on a cell boundary.
 void walkOn(PlayAids& aids, World& world) {
   CellWalk& walk = aids.walk;
   if (!walk.active) return;
@@ -80,7 +102,12 @@ void walkOn(PlayAids& aids, World& world) {
     return;
   }
   const int32_t at = playerAxis(world, walk.entry);
-  const bool arrived = directionOf(walk.entry) < 0 ? at <= walk.target : at >= walk.target;
+  int32_t crate = 0;
+  const bool pushedNow = pushedCrateAt(world, walk.entry, crate);
+  if (pushedNow) walk.pushing = true;
+  const bool arrived = walk.pushing ? !pushedNow || crate == cellFloor(crate)
+                       : directionOf(walk.entry) < 0 ? at <= walk.target
+                                                    : at >= walk.target;
   if (arrived || at == walk.last) {
     stopWalk(aids, world);
     return;

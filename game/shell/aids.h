@@ -24,6 +24,10 @@ struct CellWalk {
   KeyEntry entry = keyLeft;
   int32_t target = 0;
   int32_t last = 0;
+  // Pushing a crate: the walk then ends when the crate, not the player,
+  // comes to a cell boundary, since the player's body is narrower than a cell
+  // and would leave the crate short of it.
+  bool pushing = false;
   // Begun in a level already under way: a load or restart since ends it.
   bool begunInPlay = false;
 };

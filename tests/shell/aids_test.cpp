@@ -171,6 +171,54 @@ TEST_F(AidsTest, InSokobanAPushMovesTheCrateOneWholeCell) {
   EXPECT_EQ(world.block(crate).y, Start);
 }
 
+// The shipped player's body is narrower than a cell (columns 9 to 22, rows 2
+// to 31 of its picture): walking up to a crate leaves a gap the push must not
+// leave the crate short by.
+TEST_F(AidsTest, WithANarrowBodyEveryPushMovesTheCrateOneWholeCell) {
+  const struct {
+    const char* name;
+    uint32_t key, back;
+    int dx, dy;
+  } cases[] = {
+      {"right", vk::Right, vk::Left, 1, 0},
+      {"left", vk::Left, vk::Right, -1, 0},
+      {"down", vk::Down, vk::Up, 0, 1},
+      {"up", vk::Up, vk::Down, 0, -1},
+  };
+  sokoban();
+  shell.aids.on = true;
+  for (Animation& animation : world.actor(player).animations) {
+    animation.left = 9;
+    animation.right = 22;
+    animation.top = 2;
+    animation.bottom = 31;
+  }
+  constexpr int Middle = 5 * CellSize;
+  const int crate = addBlock(0, 0, Pushable);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.actor(player).x = Middle;
+    world.actor(player).y = Middle;
+    world.block(crate).x = static_cast<int16_t>(Middle + c.dx * CellSize);
+    world.block(crate).y = static_cast<int16_t>(Middle + c.dy * CellSize);
+    for (int push = 1; push <= 3; ++push) {
+      tap(c.key);
+      timers(2 * CellSize);
+      EXPECT_EQ(world.block(crate).x, Middle + c.dx * (push + 1) * CellSize) << push;
+      EXPECT_EQ(world.block(crate).y, Middle + c.dy * (push + 1) * CellSize) << push;
+      EXPECT_FALSE(shell.aids.walk.active);
+    }
+    // Stepping back leaves the player on a cell boundary again, one cell
+    // behind the cell its body stood in.
+    tap(c.back);
+    timers(2 * CellSize);
+    EXPECT_EQ(x() % CellSize, 0);
+    EXPECT_EQ(y() % CellSize, 0);
+    EXPECT_EQ(x(), Middle + c.dx * 2 * CellSize);
+    EXPECT_EQ(y(), Middle + c.dy * 2 * CellSize);
+  }
+}
+
 TEST_F(AidsTest, InSokobanAWalkStopsAtAWall) {
   sokoban();
   shell.aids.on = true;
