@@ -19,6 +19,9 @@ add_custom_target(dist ALL
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
 add_dependencies(dist start zandrix levels)
+if(TARGET replays)
+  add_dependencies(dist replays)
+endif()
 
 # Desktop icons: the launcher's own drawing with transparent corners.
 set(zandrix_icon_sizes 16 32 48 64 128 256)

@@ -8,12 +8,25 @@
 namespace zandrix {
 
 void onTimer(Shell& shell) {
+  if (shell.playback) {
+    replayTimer(shell);
+    return;
+  }
   World& world = shell.world;
   if (world.paused || world.levelPassed) return;
   const AidsTick aidsTick = aidsBeforeTick(shell.aids, world);
   const uint32_t now = shell.layer.tickCount();
   if (aidsTick.ran) recordBeforeTick(shell.history, world, now);
+  const bool undoRecordBegins = aidsTick.ran && undoable(world) && shell.history.ticks.size() == 1;
+  // What the rules read, as the aids have left it: the replay of the attempt.
+  if (!world.tickBusy) recordTickStart(shell);
+  const ReplayTick input = replayTickOf(world, now);
+  const int32_t ticksBefore = world.tickCount;
   const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
+  if (world.tickCount != ticksBefore) {
+    if (undoRecordBegins && shell.recorder.current) shell.recorder.undoFrom = shell.recorder.current->ticks.size();
+    recordTick(shell, input);
+  }
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);

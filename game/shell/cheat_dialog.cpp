@@ -69,7 +69,11 @@ class CheatDialogProcedure : public platform::DialogProcedure {
  private:
   // Unchecking, and any click outside grid mode, leaves the board alone.
   void clearLevel(const platform::DialogHandle& dialog) {
-    if (world_.gridMode && dialog.isChecked(ClearLevelBox)) clearBoardToBorder(world_);
+    if (world_.gridMode && dialog.isChecked(ClearLevelBox)) {
+      clearBoardToBorder(world_);
+      // The board is no longer the level file's: no replay can start from it.
+      shell_.recorder.current.reset();
+    }
   }
 
   // A positive sub-level wins over the level field; outside grid mode or

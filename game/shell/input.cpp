@@ -84,6 +84,8 @@ void gameKeyDown(Shell& shell, uint32_t key) {
   pressKeyEntry(shell, key);
   if (key == platform::vk::F1) showControlsPaused(shell);
   if (key == platform::vk::F2) switchClassicPlay(shell);
+  if (key == platform::vk::F3) showMeHow(shell);
+  if (key == platform::vk::F5) keepReplay(shell);
   if (world.playerDead) deadKeyPress(shell);
 }
 
@@ -98,6 +100,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   if (!shell.world.started) return true;
   const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
   if (done) {
+    recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
   }
@@ -111,9 +114,13 @@ void gameKeyUp(Shell& shell, uint32_t key) {
 
 // The editor takes the click where the event has it; a position off the
 // client area is a large unsigned value, outside every area of the editor.
-void gameLeftButton(World& world, const platform::InputEvent& event) {
+void gameLeftButton(Shell& shell, const platform::InputEvent& event) {
+  World& world = shell.world;
   if (world.gridMode && world.editorTile >= 0) {
-    editorClick(world, static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y));
+    const auto x = static_cast<uint32_t>(event.x);
+    const auto y = static_cast<uint32_t>(event.y);
+    recordEditorClick(shell, x, y);
+    editorClick(world, x, y);
   }
 }
 
@@ -139,7 +146,7 @@ void gameInput(Shell& shell, const platform::InputEvent& event) {
       break;
     case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event.key); break;
     case platform::InputEvent::Kind::MouseDown:
-      if (!event.rightButton) gameLeftButton(shell.world, event);
+      if (!event.rightButton) gameLeftButton(shell, event);
       break;
     case platform::InputEvent::Kind::Character:
     case platform::InputEvent::Kind::MouseUp:

@@ -201,6 +201,8 @@ void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
   const bool back = (event.modifiers & platform::modifier::Shift) != 0;
   switch (event.key) {
     case platform::vk::F1: showControls(shell); break;
+    // The passed menu is where a winning attempt has just ended.
+    case platform::vk::F5: keepReplay(shell); break;
     case platform::vk::Up:
     case platform::vk::Left: moveMenuFocus(shell, -1); break;
     case platform::vk::Down:

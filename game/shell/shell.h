@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/shell/aids.h"
+#include "game/shell/replay.h"
 #include "game/shell/undo.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
@@ -26,6 +29,9 @@ struct Shell {
   platform::Platform& layer;
   PlayAids aids{};
   PushHistory history{};
+  ReplayRecorder recorder{};
+  // The replay playing in the window, if one is.
+  std::optional<ReplayPlayback> playback{};
   // The menu box the keys have highlighted, a MenuRow; NoMenuFocus until a
   // key moves over the boxes, so that a mouse player sees the plain menu.
   int menuFocus = NoMenuFocus;
@@ -38,6 +44,19 @@ World& theWorld();
 // Start-up, message loop and shut-down on the given layer; returns the exit
 // code. The single-instance rule is the caller's (the program entry).
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt);
+
+// How a run begins besides the layer: the seed, the collection folder's name
+// for the replays it records, and a replay to play first (its level checked).
+struct GameStart {
+  std::optional<uint32_t> seed;
+  std::string collection;
+  std::optional<Replay> replay;
+  std::string replayName;
+  // Given the shell once it is made, so that a program can read what it
+  // recorded after the run.
+  std::function<void(std::shared_ptr<Shell>)> shellMade;
+};
+int runGame(platform::Platform& layer, GameStart start);
 
 // The window procedure; true lets the layer go on with default processing.
 // Input messages are decoded here, once, into an InputEvent.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "game/levels/levels.h"
 #include "game/render/render.h"
@@ -53,11 +54,20 @@ World& theWorld() {
 }
 
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
+  GameStart start;
+  start.seed = seed;
+  return runGame(layer, std::move(start));
+}
+
+int runGame(platform::Platform& layer, GameStart start) {
+  const std::optional<uint32_t> seed = start.seed;
   // The procedure shares the shell: the layer may hold it beyond this call,
   // and the aids' record of the attempt is the same one the loop below sees.
   const auto shared = std::make_shared<Shell>(Shell{theWorld(), layer});
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
+  shell.recorder.collection = start.collection;
+  if (start.shellMade) start.shellMade(shared);
   auto procedure = [shared](const platform::Message& message) {
     return windowProcedure(*shared, message);
   };
@@ -75,8 +85,12 @@ int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
   layer.showMainWindow();
   startSound(layer);
   // A "Game over !" box from this first load is shown before the timer runs.
-  loadFirstLevel(shell);
-  showFirstScreen(shell);
+  if (start.replay) {
+    startReplay(shell, std::move(*start.replay), start.replayName, false);
+  } else {
+    loadFirstLevel(shell);
+    showFirstScreen(shell);
+  }
   layer.startTimer(TickPeriodMs);
   int code = layer.runMessageLoop();
   layer.stopTimer();

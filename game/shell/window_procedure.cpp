@@ -17,6 +17,14 @@ using platform::MessageType;
 // goes where every key goes (a key after death restarts the level, whichever
 // it is); a menu that opens or is clicked clicks.
 void onInput(Shell& shell, const InputEvent& event) {
+  // While a replay plays, the keys only watch it.
+  if (shell.playback) {
+    if (event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::KeyUp) {
+      if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
+      replayInput(shell, event.kind == InputEvent::Kind::KeyDown, event.key);
+    }
+    return;
+  }
   const bool menuBefore = shell.world.menuShown != 0;
   if (event.kind == InputEvent::Kind::KeyDown && event.key == platform::vk::Escape) {
     onEscape(shell);

@@ -202,6 +202,10 @@ void setFileOperationHook(FileOperationHook hook);
 
 bool fileExists(std::string_view path);
 
+// The path as the player finds it: a relative one joined to the working
+// folder, in this system's form; the path itself when the folder is unknown.
+std::string absolutePath(std::string_view path);
+
 // A write beyond the system's file-size limit then fails as a full disk does,
 // with a message, instead of ending the program; each program calls it first.
 void ignoreFileSizeLimitSignal();

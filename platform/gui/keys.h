@@ -25,6 +25,8 @@ constexpr uint32_t Subtract = 0x6D;   // the number pad's -
 constexpr uint32_t OemPlus = 0xBB;    // the main keyboard's = and +
 constexpr uint32_t OemMinus = 0xBD;   // the main keyboard's - and _
 constexpr uint32_t F2 = 0x71;
+constexpr uint32_t F3 = 0x72;
+constexpr uint32_t F5 = 0x74;
 // Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
 }  // namespace vk
 

@@ -194,6 +194,7 @@ uint32_t keyCode(std::string_view name) {
   static constexpr Named names[] = {
       {"Left", vk::Left},   {"Right", vk::Right}, {"Up", vk::Up},         {"Down", vk::Down},
       {"Space", vk::Space}, {"Enter", vk::Return}, {"Esc", vk::Escape},   {"F1", vk::F1},
+      {"F2", vk::F2},       {"F3", vk::F3},       {"F5", vk::F5},
       {"Tab", vk::Tab},     {"Backspace", vk::Back}, {"Delete", vk::Delete}, {"Home", vk::Home},
       {"End", vk::End},
   };

@@ -1,10 +1,12 @@
 // The game on the headless layer: no window, a virtual clock and input from
 // a script; the state and the picture are written at the end of the run.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ namespace {
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
     "                        [--screenshot FILE] [--events FILE] [--audio FILE] [--aids]\n"
+    "                        [--replay FILE] [--keep-replay FILE]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -47,6 +50,11 @@ constexpr const char* Usage =
     "                     period, the same bytes for the same run on every system\n"
     "  --aids             play with the play aids on (quick taps count, Sokoban by\n"
     "                     the cell); without it the run is classic play\n"
+    "  --replay FILE      play the replay FILE from its level's start (the level file\n"
+    "                     must be the one it was recorded on) and end with the box\n"
+    "                     that tells how it went; --ticks may let more periods pass\n"
+    "  --keep-replay FILE at the end, write the last attempt at a level (the one\n"
+    "                     under way, else the one before it) as a replay to FILE\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -67,13 +75,13 @@ constexpr const char* Usage =
     "  dialog cancel           close the open dialog with Esc\n"
     "  screenshot FILE         write the picture now, as PNG\n"
     "  state FILE              write the state now, as JSON\n"
-    "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, Tab, Backspace, Delete,\n"
-    "Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
+    "KEY is Left, Right, Up, Down, Space, Enter, Esc, F1, F2, F3, F5, Tab, Backspace,\n"
+    "Delete, Home, End, a letter or digit, or a virtual-key code 0xNN.\n"
     "Boxes and answers are reported on stdout.\n"
     "\n"
     "Exit status: 0 when the run has ended or the window was closed, 1 when a file\n"
-    "it was to write (state, screenshot, events, audio) could not be written, 2 for\n"
-    "a bad option, script or script line.\n";
+    "it was to write (state, screenshot, events, audio, replay) could not be written\n"
+    "or a replay cannot be played, 2 for a bad option, script or script line.\n";
 
 struct Options {
   std::optional<uint32_t> seed;
@@ -83,6 +91,8 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<std::string> events;
   std::optional<std::string> audio;
+  std::optional<std::string> replay;
+  std::optional<std::string> keepReplay;
   bool aids = false;
 };
 
@@ -101,7 +111,8 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
-         name == "--screenshot" || name == "--events" || name == "--audio";
+         name == "--screenshot" || name == "--events" || name == "--audio" || name == "--replay" ||
+         name == "--keep-replay";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -158,6 +169,10 @@ Options parseOptions(int argc, char** argv) {
       options.events = value;
     } else if (name == "--audio") {
       options.audio = value;
+    } else if (name == "--replay") {
+      options.replay = value;
+    } else if (name == "--keep-replay") {
+      options.keepReplay = value;
     } else {
       throw BadOption{"unknown option '" + std::string(name) + "'"};
     }
@@ -242,6 +257,31 @@ int reportScriptLine(const std::optional<std::string>& script, const std::except
   return status;
 }
 
+// The folder the game plays in is its collection's.
+std::string collectionName() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.filename().string();
+}
+
+// Reads the replay and checks its level: why it cannot be played, or nothing.
+std::optional<std::string> replayToPlay(const std::string& file, zandrix::GameStart& start) {
+  zandrix::Replay replay;
+  std::optional<std::string> why = zandrix::readReplayFile(file, replay);
+  if (!why) why = zandrix::checkReplayLevel(replay, file);
+  if (why) return why;
+  start.replay = std::move(replay);
+  start.replayName = file;
+  return std::nullopt;
+}
+
+// Replaced whole; a run that played no tick of any level has nothing to keep.
+bool keepLastReplay(const std::string& file, const zandrix::Shell* shell) {
+  const zandrix::Replay* replay = shell ? zandrix::replayToKeep(shell->recorder) : nullptr;
+  if (!replay) return false;
+  return platform::replaceWholeFile(file, zandrix::encodeReplay(*replay)) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +303,21 @@ int main(int argc, char** argv) {
     return reportScriptLine(options.script, error, zandrix::command_line::UsageError);
   }
 
+  zandrix::GameStart start;
+  start.seed = options.seed;
+  start.collection = collectionName();
+  if (options.replay) {
+    if (std::optional<std::string> why = replayToPlay(*options.replay, start)) {
+      std::cerr << "zandrix-headless: " << *why << '\n';
+      return OutputFailed;
+    }
+    // The period after the last tick ends the replay with its box.
+    const int64_t periods = static_cast<int64_t>(start.replay->ticks.size()) + 1;
+    options.ticks = std::max(options.ticks.value_or(0), periods);
+  }
+  std::shared_ptr<zandrix::Shell> shell;
+  start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
+
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = writeState;
   layer.assisted = options.aids;
@@ -278,7 +333,7 @@ int main(int argc, char** argv) {
   std::vector<int16_t> sound;
   if (options.audio) layer.soundRecording = &sound;
   try {
-    zandrix::runGame(layer, options.seed);
+    zandrix::runGame(layer, std::move(start));
   } catch (const platform::headless::RunEnded&) {
     // The input has run out: the run ends here, possibly with a box open.
   } catch (const platform::headless::OutputError& error) {
@@ -298,6 +353,10 @@ int main(int argc, char** argv) {
   }
   if (options.audio && !writeSound(*options.audio, sound)) {
     std::cerr << "zandrix-headless: cannot write the audio '" << *options.audio << "'\n";
+    status = OutputFailed;
+  }
+  if (options.keepReplay && !keepLastReplay(*options.keepReplay, shell.get())) {
+    std::cerr << "zandrix-headless: cannot write the replay '" << *options.keepReplay << "'\n";
     status = OutputFailed;
   }
   if (options.state && !writeState(*options.state)) {

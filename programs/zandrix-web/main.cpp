@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/levels/levels.h"
@@ -70,6 +72,25 @@ int confirmInTheBrowser() {
   return zandrix_web_store_slot(playing.c_str(), saveSlotNames().c_str()) != 0 ? 0 : platform::NotKeptError;
 }
 
+// A replay handed to the page, as "play.zrp" in the collection's folder,
+// plays first, as `zandrix --replay FILE` does, and only once; one that
+// cannot be played is told on the console, naming the file.
+void takeHandedReplay(zandrix::GameStart& start) {
+  constexpr const char* Handed = "play.zrp";
+  if (!platform::fileExists(Handed)) return;
+  zandrix::Replay replay;
+  std::optional<std::string> why = zandrix::readReplayFile(Handed, replay);
+  if (!why) why = zandrix::checkReplayLevel(replay, Handed);
+  std::remove(Handed);
+  if (why) {
+    // stdio, not iostream: the streams would weigh more than the game.
+    std::fprintf(stderr, "zandrix: %s\n", why->c_str());
+    return;
+  }
+  start.replay = std::move(replay);
+  start.replayName = Handed;
+}
+
 void play(platform::web::WebPlatform& layer, const std::string& collection) {
   if (::chdir(("/" + collection).c_str()) != 0) return;
   playing = collection;
@@ -77,7 +98,11 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
   zandrix_web_load_slot(collection.c_str(), saveSlotNames().c_str());
   platform::setCommitConfirmation(confirmInTheBrowser);
   zandrix_web_playing(collection.c_str());
-  zandrix::runGame(layer, pageSeed());
+  zandrix::GameStart start;
+  start.seed = pageSeed();
+  start.collection = collection;
+  takeHandedReplay(start);
+  zandrix::runGame(layer, std::move(start));
   platform::setCommitConfirmation(nullptr);
   zandrix_web_playing("");
   ::chdir("/");

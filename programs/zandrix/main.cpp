@@ -6,8 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
@@ -19,17 +22,20 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--mute] | --help | --version\n"
+    "usage: zandrix [--mute] [--replay FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
     "collection. Only one copy of the game runs at a time on a desktop.\n"
     "\n"
     "  --mute     play without sound (M in the game switches it back on)\n"
+    "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
+    "             Esc stops it); then the level is yours to play\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
     "In the game: F1 shows the controls, Esc opens the menu, M mutes and unmutes,\n"
-    "- and + set the volume in five steps.\n"
+    "- and + set the volume in five steps. F2 switches between assisted and classic\n"
+    "play, F3 shows how the level is won, F5 keeps the attempt as a replay.\n"
     "F11 or Alt+Enter switches between the window and full screen.\n"
     "\n"
     "Environment:\n"
@@ -56,16 +62,46 @@ void reportUnreadableLevelFolder() {
             << std::strerror(error) << '\n';
 }
 
+// The folder the game plays in is its collection's.
+std::string collectionName() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.filename().string();
+}
+
+// --mute and --replay FILE, at the front, are ours; they are taken off the
+// words, and the rest answers as for every program.
+struct Choices {
+  bool muted = false;
+  std::optional<std::string> replay;
+};
+
+Choices takeChoices(int& argc, char**& argv) {
+  Choices choices;
+  while (argc >= 2) {
+    const std::string_view word = argv[1];
+    int taken = 0;
+    if (word == "--mute") {
+      choices.muted = true;
+      taken = 1;
+    } else if (word == "--replay" && argc >= 3) {
+      choices.replay = argv[2];
+      taken = 2;
+    } else {
+      break;
+    }
+    argv[taken] = argv[0];
+    argv += taken;
+    argc -= taken;
+  }
+  return choices;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --mute, first of all, is ours; the rest answers as for every program.
-  const bool muted = argc >= 2 && std::string_view(argv[1]) == "--mute";
-  if (muted) {
-    argv[1] = argv[0];
-    ++argv;
-    --argc;
-  }
+  const Choices choices = takeChoices(argc, argv);
+  const bool muted = choices.muted;
   if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
     return *status;
   }
@@ -82,7 +118,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   reportUnreadableLevelFolder();
+  zandrix::GameStart start;
+  start.collection = collectionName();
+  if (choices.replay) {
+    zandrix::Replay replay;
+    std::optional<std::string> why = zandrix::readReplayFile(*choices.replay, replay);
+    if (!why) why = zandrix::checkReplayLevel(replay, *choices.replay);
+    if (why) {
+      std::cerr << "zandrix: " << *why << '\n';
+      return 1;
+    }
+    start.replay = std::move(replay);
+    start.replayName = *choices.replay;
+  }
   platform::sdl::SdlPlatform layer("zandrix", muted);
   if (!layer.hasDisplay()) return 1;
-  return zandrix::runGame(layer);
+  return zandrix::runGame(layer, std::move(start));
 }

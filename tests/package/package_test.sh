@@ -52,10 +52,13 @@ if grep -E '^I: .*(hardening-no-|binary-has-unneeded-section)' "$work/lintian.lo
 fi
 sed 's/^/lintian: /' "$work/lintian.log"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
-dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/games/zandrix-start$' ||
+# The listing is read whole first: grep -q ending early would break the pipe
+# under dpkg-deb, which pipefail then takes for a failure.
+dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents" || fail "dpkg-deb cannot list the package"
+grep -q '^\./usr/games/zandrix-start$' "$work/contents" ||
   fail "the package does not install /usr/games/zandrix-start"
-dpkg-deb -c "$deb" | awk '{print $6}' | grep -q '^\./usr/bin/' && fail "the package installs into /usr/bin"
-if dpkg-deb -c "$deb" | awk '{print $6}' | grep -qv '^\./usr/'; then
+grep -q '^\./usr/bin/' "$work/contents" && fail "the package installs into /usr/bin"
+if grep -qv '^\./usr/' "$work/contents"; then
   fail "the package installs outside /usr"
 fi
 

@@ -3,9 +3,10 @@
 // headless program's picture of the same state.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
@@ -580,4 +581,90 @@ test("the play view matches the headless program's picture of the same state", a
       await context.close();
     });
   }
+});
+
+// A replay handed to the page (the hook a dropped file would use: "play.zrp"
+// in the collection's folder) plays as in the window: an attempt kept by
+// zandrix-headless ends in the page on the headless program's state and
+// picture, its end box included.
+test('a replay handed to the page ends where zandrix-headless ends it', async () => {
+  const solution = fileURLToPath(new URL('../content/solutions/sokoban-1.txt', import.meta.url));
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-replay-'));
+  let kept;
+  let reference;
+  try {
+    // Played in one folder, replayed in another that, as the page, holds no saved game.
+    const played = path.join(folder, 'played');
+    const replayed = path.join(folder, 'replayed');
+    for (const where of [played, replayed]) {
+      cpSync(path.join(levelsFolder, 'sokoban'), path.join(where, 'levels'), { recursive: true });
+    }
+    execFileSync(headlessProgram, ['--seed', '3', '--script', solution, '--keep-replay',
+      path.join(replayed, 'kept.zrp')], { cwd: played });
+    execFileSync(headlessProgram, ['--replay', 'kept.zrp', '--state', 'state.json',
+      '--screenshot', 'picture.png'], { cwd: replayed });
+    kept = readFileSync(path.join(replayed, 'kept.zrp')).toString('base64');
+    reference = {
+      state: JSON.parse(readFileSync(path.join(replayed, 'state.json'), 'utf8')),
+      png: readFileSync(path.join(replayed, 'picture.png')).toString('base64'),
+    };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+  assert.equal(reference.state.levelPassed, 1);
+
+  const { page, errors, context } = await openPage('?clock=stepped&seed=5');
+  await page.evaluate((base64) => {
+    window.Module.FS.writeFile('/sokoban/play.zrp', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  }, kept);
+  await clickLauncherButton(page, 'sokoban');
+  await waitForState(page, (s) => s.goalMode === 1, 'the replay\'s level');
+  await page.evaluate((n) => window.zandrixTest.step(n), reference.state.tickCount + 10);
+  const state = await waitForState(page, (s) => s.levelPassed === 1 && s.paused === 1, 'the replay\'s end');
+  assert.deepEqual(state, reference.state);
+  const result = await comparePicture(page, reference.png);
+  assert.equal(result.differing, 0, `first differing pixel at ${result.first}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// And the other way round: an attempt played in the page and kept with F5
+// (into the page's own files) replays in zandrix-headless to the page's end.
+test('an attempt kept with F5 in the page replays in zandrix-headless to the same end', async () => {
+  const { page, errors, context } = await openPage('?clock=stepped&seed=3#sokoban');
+  await waitForState(page, (s) => s.goalMode === 1, 'the first Sokoban level');
+  await page.keyboard.down('ArrowRight');
+  await page.evaluate(() => window.zandrixTest.step(20));
+  await page.keyboard.down('ArrowUp');
+  await page.evaluate(() => window.zandrixTest.step(7));
+  await page.keyboard.up('ArrowUp');
+  await page.evaluate(() => window.zandrixTest.step(150));
+  await page.keyboard.up('ArrowRight');
+  const played = await waitForState(page, (s) => s.levelPassed === 1, 'the level passed');
+  await page.keyboard.press('F5');
+  const kept = await page.waitForFunction(() => {
+    try {
+      return btoa(String.fromCharCode(...window.Module.FS.readFile('/sokoban/replay-1-1.zrp')));
+    } catch (error) {
+      return null;
+    }
+  });
+  const bytes = Buffer.from(await kept.jsonValue(), 'base64');
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-replay-'));
+  try {
+    cpSync(path.join(levelsFolder, 'sokoban'), path.join(folder, 'levels'), { recursive: true });
+    writeFileSync(path.join(folder, 'kept.zrp'), bytes);
+    execFileSync(headlessProgram, ['--replay', 'kept.zrp', '--state', 'state.json'], { cwd: folder });
+    const replayed = JSON.parse(readFileSync(path.join(folder, 'state.json'), 'utf8'));
+    // The live attempt saved the passed level and opened the passed menu; the replay does neither.
+    for (const shell of ['menuShown', 'paused', 'saveSlotExists']) {
+      delete played[shell];
+      delete replayed[shell];
+    }
+    assert.deepEqual(replayed, played);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
 });

@@ -30,3 +30,10 @@ set_tests_properties(window.game_controller PROPERTIES SKIP_RETURN_CODE 77 TIMEO
 add_test(NAME window.sound
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sound_test.sh $<TARGET_FILE:zandrix> $<TARGET_FILE:zandrix-level>)
 set_tests_properties(window.sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# A replay recorded in the window with xdotool's keys plays to the same end in
+# zandrix-headless and in the window.
+add_test(NAME window.replay
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_test.sh $<TARGET_FILE:zandrix>
+    $<TARGET_FILE:zandrix-headless> ${PROJECT_BINARY_DIR}/levels/lands)
+set_tests_properties(window.replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)

@@ -54,6 +54,13 @@ class WindowsFiles : public ::testing::Test {
   fs::path previous_;
 };
 
+TEST_F(WindowsFiles, AbsolutePathsJoinTheWorkingFolderWithBackslashes) {
+  const std::string folder = fs::current_path().string();
+  EXPECT_EQ(platform::absolutePath("replay-1-1.zrp"), folder + "\\replay-1-1.zrp");
+  EXPECT_EQ(platform::absolutePath("levels\\1.zrp"), folder + "\\levels\\1.zrp");
+  EXPECT_EQ(platform::absolutePath("C:\\games\\x.zrp"), "C:\\games\\x.zrp");
+}
+
 TEST_F(WindowsFiles, ReplaceCreatesThenReplacesAndLeavesNoTemporaryFile) {
   write("levels\\999999.bin", "first");
   EXPECT_EQ(contentOf(folder_ / "levels" / "999999.bin"), "first");

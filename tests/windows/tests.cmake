@@ -69,9 +69,17 @@ if(ZANDRIX_LINUX_BUILD)
       ${linux_levels}/supaplex/1.bin)
   set_tests_properties(windows.slot_files PROPERTIES TIMEOUT 600)
 
-  # The level compiler gives the same bytes on both systems.
+  # Replays recorded on either system play alike on both (the shipped ones
+  # are made by the Linux build).
+  add_test(NAME windows.replays_same_as_linux
+    COMMAND bash ${windows_tests_dir}/replays_same_as_linux.sh ${wine_run} ${linux_headless}
+      $<TARGET_FILE:zandrix-headless> ${linux_levels} ${solutions})
+  set_tests_properties(windows.replays_same_as_linux PROPERTIES TIMEOUT 300)
+
+  # The level compiler gives the same bytes on both systems (the winning
+  # replays beside them are the Linux build's alone).
   add_test(NAME windows.level_files_same_as_linux
-    COMMAND diff -r ${PROJECT_BINARY_DIR}/levels ${linux_levels})
+    COMMAND diff -r --exclude=*.zrp ${PROJECT_BINARY_DIR}/levels ${linux_levels})
 else()
   message(STATUS "ZANDRIX_LINUX_BUILD not set: the Windows programs are not compared with the Linux ones")
 endif()

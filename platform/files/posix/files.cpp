@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -250,6 +251,17 @@ void ignoreFileSizeLimitSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 bool fileExists(std::string_view path) {
   struct stat info {};
   return ::stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string absolutePath(std::string_view path) {
+  std::string native = nativePath(path);
+  if (!native.empty() && native.front() == '/') return native;
+  char* folder = ::getcwd(nullptr, 0);
+  if (!folder) return native;
+  std::string whole = folder;
+  std::free(folder);
+  if (whole.empty() || whole.back() != '/') whole += '/';
+  return whole + native;
 }
 
 }  // namespace platform

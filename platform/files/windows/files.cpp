@@ -309,6 +309,17 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 bool fileExists(std::string_view path) { return kindThrough(nativePath(path)) == PathKind::Regular; }
 
+std::string absolutePath(std::string_view path) {
+  const std::wstring wide = windows::widen(nativePath(path));
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return nativePath(path);
+  std::wstring whole(size, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), size, whole.data(), nullptr);
+  if (written == 0 || written >= size) return nativePath(path);
+  whole.resize(written);
+  return windows::narrow(whole);
+}
+
 // Windows has no signal for a file grown too large: the write fails.
 void ignoreFileSizeLimitSignal() {}
 

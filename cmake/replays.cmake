@@ -1,0 +1,45 @@
+# The shipped winning replays that F3 shows: each level's solution script in
+# tests/content/solutions is played on the game's rules by zandrix-headless,
+# and the attempt its recorder kept is written beside the level, as
+# build/levels/<collection>/N.zrp for level N and N-R.zrp for record R
+# (from 1) of a grid pack. They are made again whenever the level, its
+# solution or the game changes, so that they stay true.
+set(zandrix_solutions ${PROJECT_SOURCE_DIR}/tests/content/solutions)
+set(zandrix_replay_outputs)
+
+function(zandrix_shipped_replay collection level record solution output)
+  set(level_file ${ZANDRIX_LEVELS_DIR}/${collection}/${level}.bin)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DHEADLESS=$<TARGET_FILE:zandrix-headless> -DLEVEL_FILE=${level_file}
+      -DLEVEL=${level} -DRECORD=${record} -DSOLUTION=${solution} -DOUTPUT=${output}
+      -DWORK=${PROJECT_BINARY_DIR}/replay-making/${collection}-${level}-${record}
+      -P ${PROJECT_SOURCE_DIR}/cmake/record-replay.cmake
+    DEPENDS zandrix-headless ${level_file} ${solution} ${PROJECT_SOURCE_DIR}/cmake/record-replay.cmake
+    COMMENT "Recording the winning replay of ${collection} ${level} ${record}"
+    VERBATIM)
+  set(zandrix_replay_outputs ${zandrix_replay_outputs} ${output} PARENT_SCOPE)
+endfunction()
+
+foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/${collection}/*.zls)
+  foreach(source IN LISTS sources)
+    get_filename_component(number ${source} NAME_WE)
+    set(solution ${zandrix_solutions}/${collection}-${number}.txt)
+    if(EXISTS ${solution})
+      zandrix_shipped_replay(${collection} ${number} 0 ${solution}
+        ${ZANDRIX_LEVELS_DIR}/${collection}/${number}.zrp)
+    endif()
+  endforeach()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/levels/${collection}/pack.zgs)
+    foreach(record RANGE 1 111)
+      set(solution ${zandrix_solutions}/${collection}-${record}.txt)
+      if(EXISTS ${solution})
+        zandrix_shipped_replay(${collection} 1 ${record} ${solution}
+          ${ZANDRIX_LEVELS_DIR}/${collection}/1-${record}.zrp)
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+add_custom_target(replays ALL DEPENDS ${zandrix_replay_outputs})
+add_dependencies(replays levels)
