@@ -60,7 +60,7 @@ std::optional<CarriedBomb> carriedBombOf(const World& world) {
   bomb.right = block.right;
   bomb.bottom = block.bottom;
   bomb.falling = block.falling;
-  if (const Sprite32* pixels = block.image.data()) bomb.pixels = *pixels;
+  if (const Sprite32* pixels = block.image.columns()) bomb.pixels = *pixels;
   return bomb;
 }
 
