@@ -9,50 +9,18 @@ set -uo pipefail
 game=$(realpath "${1:?usage: replay_test.sh zandrix zandrix-headless LEVELS}")
 headless=$(realpath "${2:?usage: replay_test.sh zandrix zandrix-headless LEVELS}")
 levels=$(realpath "${3:?usage: replay_test.sh zandrix zandrix-headless LEVELS}")
-for tool in Xvfb xdotool xwininfo import convert compare; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (scripts/install-deps)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zandrix-replay-window.XXXXXX")
-xvfb_pid=""
+. "$(dirname "$0")/../support/real_window.sh"
+need_tools Xvfb xdotool xwininfo import convert compare
 game_pid=""
+at_exit 'end_process $game_pid'
+# ZANDRIX_KEEP names a folder that receives the test's pictures.
+at_exit '[ -z "${ZANDRIX_KEEP:-}" ] || cp "$work"/*.png "$ZANDRIX_KEEP"/'
 stop_game() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  end_process $game_pid
   game_pid=""
 }
-cleanup() {
-  stop_game
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  if [ -n "${ZANDRIX_KEEP:-}" ]; then cp "$work"/*.png "$ZANDRIX_KEEP"/; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
 
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-# The number comes before the server takes clients: wait until it answers.
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_display
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ZANDRIX_SCALE=1
@@ -65,19 +33,12 @@ cd "$work/lands" || fail "no collection folder"
 start_game() {
   "$game" "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Zandrix  \(press F1 for help\)$' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no game window"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  window=$(wait_for_window 'Zandrix  (press F1 for help)' "$game_pid") || fail "no game window"
+  focus_window "$window"
   sleep 0.3
 }
 
-shot() { import -window "$window" "$1" 2>/dev/null; }
+shot() { screenshot "$1" "$window"; }
 # The pixels in which two pictures differ, within an area WxH+X+Y.
 differing() {
   convert "$1" -crop "$3" +repage "$work/a.png" && convert "$2" -crop "$3" +repage "$work/b.png" &&
@@ -107,8 +68,8 @@ shot "$work/window-kept.png" || fail "no picture of the window"
 stop_game
 
 "$headless" --replay "$kept" --state "$work/replayed.json" --screenshot "$work/headless-end.png" \
-  >"$work/headless.txt" 2>&1 || fail "zandrix-headless did not play $kept: $(cat "$work/headless.txt")"
-grep -q '^box "The replay has ended: ' "$work/headless.txt" || fail "no end box: $(cat "$work/headless.txt")"
+  >"$work/headless.log" 2>&1 || fail "zandrix-headless did not play $kept: $(cat "$work/headless.log")"
+grep -q '^box "The replay has ended: ' "$work/headless.log" || fail "no end box: $(cat "$work/headless.log")"
 ticks=$(sed -n 's/^  "tickCount": \([0-9]*\),$/\1/p' "$work/replayed.json")
 [ "${ticks:-0}" -gt 100 ] || fail "the replay ran only ${ticks:-0} ticks"
 # Above and below the boxes, the window at F5 and the replay's end show one picture.
