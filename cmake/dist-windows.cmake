@@ -23,6 +23,10 @@ add_custom_target(dist ALL
   COMMENT "Updating the distribution in ${ZANDRIX_DIST_DIR}"
   VERBATIM)
 add_dependencies(dist start zandrix levels)
+# The winning replays F3 shows lie beside the levels and travel with them.
+if(TARGET replays)
+  add_dependencies(dist replays)
+endif()
 
 set(zandrix_readme ${PROJECT_BINARY_DIR}/README.txt)
 configure_file(${PROJECT_SOURCE_DIR}/dist/windows/README.txt.in ${zandrix_readme} @ONLY)
@@ -44,6 +48,9 @@ add_custom_target(dist_zip ALL
   COMMENT "Packing ${zandrix_zip}"
   VERBATIM)
 add_dependencies(dist_zip start zandrix levels)
+if(TARGET replays)
+  add_dependencies(dist_zip replays)
+endif()
 
 # The installer, with Debian's nsis: the programs once, the levels, a Start
 # menu entry, an optional desktop shortcut and an uninstaller.
@@ -72,6 +79,9 @@ if(ZANDRIX_MAKENSIS)
     COMMENT "Making ${ZANDRIX_INSTALLER_FILE}"
     VERBATIM)
   add_dependencies(installer start zandrix levels windows_icon)
+  if(TARGET replays)
+    add_dependencies(installer replays)
+  endif()
 else()
   message(STATUS "makensis not found (Debian: nsis): no Windows installer")
 endif()

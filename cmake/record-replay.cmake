@@ -2,7 +2,9 @@
 # attempt as the level's winning replay; a script that does not win fails
 # the build, so that no replay ships that loses.
 #   HEADLESS LEVEL_FILE LEVEL RECORD (0: a native level, R: record R of a
-#   pack) SOLUTION OUTPUT WORK
+#   pack) SOLUTION OUTPUT WORK, and EMULATOR (its words parted by commas)
+#   when HEADLESS is a program of another system
+string(REPLACE "," ";" emulator "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/levels")
 get_filename_component(level_dir "${LEVEL_FILE}" DIRECTORY)
@@ -22,7 +24,7 @@ elseif(NOT LEVEL EQUAL 1)
 endif()
 file(READ "${SOLUTION}" solution)
 file(WRITE "${WORK}/script" "${prefix}${solution}")
-execute_process(COMMAND "${HEADLESS}" --seed 7 --script script --state state.json
+execute_process(COMMAND ${emulator} "${HEADLESS}" --seed 7 --script script --state state.json
     --keep-replay replay.zrp
   WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)

@@ -4,13 +4,22 @@
 # build/levels/<collection>/N.zrp for level N and N-R.zrp for record R
 # (from 1) of a grid pack. They are made again whenever the level, its
 # solution or the game changes, so that they stay true.
+#
+# A replay plays alike on every system, and so is recorded alike: a cross
+# build records its own with its own zandrix-headless, run by the build's
+# emulator (wine for Windows), and ships them without a native build beside it.
 set(zandrix_solutions ${PROJECT_SOURCE_DIR}/tests/content/solutions)
 set(zandrix_replay_outputs)
+set(zandrix_replay_emulator)
+if(CMAKE_CROSSCOMPILING)
+  string(REPLACE ";" "," zandrix_replay_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+endif()
 
 function(zandrix_shipped_replay collection level record solution output)
   set(level_file ${ZANDRIX_LEVELS_DIR}/${collection}/${level}.bin)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DHEADLESS=$<TARGET_FILE:zandrix-headless> -DLEVEL_FILE=${level_file}
+    COMMAND ${CMAKE_COMMAND} -DEMULATOR=${zandrix_replay_emulator}
+      -DHEADLESS=$<TARGET_FILE:zandrix-headless> -DLEVEL_FILE=${level_file}
       -DLEVEL=${level} -DRECORD=${record} -DSOLUTION=${solution} -DOUTPUT=${output}
       -DWORK=${PROJECT_BINARY_DIR}/replay-making/${collection}-${level}-${record}
       -P ${PROJECT_SOURCE_DIR}/cmake/record-replay.cmake

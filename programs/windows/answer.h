@@ -43,6 +43,16 @@ inline void showInBox(std::string_view program, const std::string& text, bool fa
               MB_OK | (failed ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
+// A reason the program cannot run, where the player will see it: on the
+// output or console it has, else in a box.
+inline void tellFailure(std::string_view program, const std::string& text) {
+  if (hasOutput() || attachParentConsole()) {
+    std::cerr << program << ": " << text << '\n';
+    return;
+  }
+  showInBox(program, text, true);
+}
+
 inline std::optional<int> answerWithoutArguments(int argc, char** argv, std::string_view program,
                                                  std::string_view usage) {
   if (argc < 2) return std::nullopt;

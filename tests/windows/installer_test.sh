@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer under wine, in a scratch prefix on a private X server:
-#   - a silent install (/S) puts the programs and levels into Program Files,
+#   - a silent install (/S) puts the programs, the levels and their winning
+#     replays into Program Files,
 #     a Start menu entry and a desktop shortcut for the launcher, and an entry
 #     in the system's list of programs;
 #   - the launcher started from the Start menu entry's target plays from the
@@ -32,7 +33,8 @@ at_exit 'end_process $launcher_pid'
 program_files=$(folder_of '%ProgramW6432%')
 installed="$program_files/Zandrix"
 for file in start.exe zandrix.exe README.txt LICENSE.txt uninstall.exe lands/levels/1.bin \
-            sokoban/levels/1.bin supaplex/levels/1.sup; do
+            sokoban/levels/1.bin supaplex/levels/1.sup lands/levels/1.zrp sokoban/levels/1.zrp \
+            supaplex/levels/1-1.zrp; do
   [ -f "$installed/$file" ] || fail "the install holds no $file in $installed"
 done
 [ -e "$installed/lands/zandrix.exe" ] && fail "the install holds a game program per collection"
@@ -57,6 +59,8 @@ player=$(folder_of '%LOCALAPPDATA%')/Zandrix
 for collection in lands sokoban supaplex; do
   [ -f "$player/$collection/zandrix.exe" ] || fail "no game program in the player's copy $player/$collection"
   [ -f "$player/$collection/levels/1.bin" ] || fail "no levels in the player's copy $player/$collection"
+  ls "$player/$collection/levels/"1*.zrp >/dev/null 2>&1 ||
+    fail "no winning replays in the player's copy $player/$collection"
 done
 window_probe click Zandrix 1004 || fail "the launcher has no Lands button"
 game=$(wait_for_window "$title") || fail "the Lands button started no game"

@@ -39,7 +39,7 @@ done
 for program in start.exe lands/zandrix.exe; do
   name=$(basename "$program" .exe)
   "$wine_run" "$tree/$program" --help 2>"$work/help.log" | tr -d '\r' >"$work/help.txt"
-  grep -q "^usage: $name \[--help | --version\]" "$work/help.txt" ||
+  grep -q "^usage: $name .*--help | --version" "$work/help.txt" ||
     fail "$program --help wrote: $(head -n 3 "$work/help.txt")"
   "$wine_run" "$tree/$program" --version 2>>"$work/help.log" | tr -d '\r' >"$work/version.txt"
   grep -q "^$name (Zandrix) " "$work/version.txt" || fail "$program --version wrote: $(cat "$work/version.txt")"

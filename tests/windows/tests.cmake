@@ -76,12 +76,21 @@ if(ZANDRIX_LINUX_BUILD)
       $<TARGET_FILE:zandrix-headless> ${linux_levels} ${solutions})
   set_tests_properties(windows.replays_same_as_linux PROPERTIES TIMEOUT 300)
 
-  # The level compiler gives the same bytes on both systems (the winning
-  # replays beside them are the Linux build's alone).
+  # The level compiler gives the same bytes on both systems, and the winning
+  # replays recorded beside them under wine are the Linux build's, byte for byte.
   add_test(NAME windows.level_files_same_as_linux
-    COMMAND diff -r --exclude=*.zrp ${PROJECT_BINARY_DIR}/levels ${linux_levels})
+    COMMAND diff -r ${PROJECT_BINARY_DIR}/levels ${linux_levels})
 else()
   message(STATUS "ZANDRIX_LINUX_BUILD not set: the Windows programs are not compared with the Linux ones")
+endif()
+
+# The winning replays F3 shows travel in the zip and win under wine.
+if(ZANDRIX_WITH_WIN32)
+  add_test(NAME windows.shipped_replays
+    COMMAND bash ${windows_tests_dir}/shipped_replays_test.sh ${wine_run}
+      $<TARGET_FILE:zandrix-headless> ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip
+      ${ZANDRIX_LEVELS_DIR})
+  set_tests_properties(windows.shipped_replays PROPERTIES TIMEOUT 300)
 endif()
 
 # The game and the launcher in real windows under wine, on a private X server.
@@ -102,6 +111,14 @@ if(ZANDRIX_WITH_WIN32 AND ZANDRIX_LINUX_BUILD)
       ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip ${linux_headless} ${linux_levels}
       ${ZANDRIX_LINUX_BUILD}/tools/zandrix-level $<TARGET_FILE:stand_in_xinput>)
   set_tests_properties(windows.real_window PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK zandrix_wine_display)
+endif()
+if(ZANDRIX_WITH_WIN32)
+  # zandrix.exe --replay and F3 in the real window, ending as zandrix-headless.exe does.
+  add_test(NAME windows.replay_window
+    COMMAND bash ${windows_tests_dir}/replay_window_test.sh ${wine_run} $<TARGET_FILE:window-probe>
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip $<TARGET_FILE:zandrix-headless>)
+  set_tests_properties(windows.replay_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
     RESOURCE_LOCK zandrix_wine_display)
 endif()
 if(ZANDRIX_WITH_WIN32)
