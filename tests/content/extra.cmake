@@ -30,6 +30,19 @@ foreach(collection lands sokoban)
   endforeach()
 endforeach()
 
+# With the play aids on, every Sokoban puzzle is solved by one tap of an arrow
+# per move of its solution: a tap walks one cell and a push moves its crate
+# one cell, wherever the narrow body of the player stands in its cell.
+file(GLOB sokoban_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/sokoban/*.zls)
+foreach(source IN LISTS sokoban_sources)
+  get_filename_component(number ${source} NAME_WE)
+  add_test(NAME content_taps_sokoban-${number}
+    COMMAND sh ${content_dir}/play_by_taps.sh $<TARGET_FILE:zandrix-headless>
+      ${content_levels}/sokoban/${number}.bin ${content_dir}/solutions/sokoban-${number}.txt)
+  set_tests_properties(content_taps_sokoban-${number} PROPERTIES
+    FIXTURES_REQUIRED content_files TIMEOUT 300)
+endforeach()
+
 # Every one of the pack's 111 records is played; one without its script fails.
 foreach(record RANGE 1 111)
   math(EXPR index "${record} - 1")
