@@ -246,6 +246,8 @@ int main() {
   // The page has no way to end the program: the choice comes back instead.
   for (;;) {
     if (collection.empty() && waitingReplay) collection = waitingReplay->collection;
+    // A file handed over as the game closed, or to the choice of collections.
+    if (collection.empty()) collection = collectionOfHandedReplay(layer);
     if (collection.empty()) collection = chooseCollection(layer);
     if (collection.empty()) collection = collectionOfHandedReplay(layer);
     if (!collection.empty()) play(layer, collection);
