@@ -132,6 +132,13 @@ class Platform {
   // no settings plays classic unless it says otherwise.
   virtual bool assistedPlay() { return false; }
   virtual void keepAssistedPlay(bool assisted) { static_cast<void>(assisted); }
+  // A file the game has just written for the player to keep (a replay): a
+  // layer whose files do not outlive it (the page's) offers it to be saved
+  // elsewhere, and is true when it did.
+  virtual bool offerDownload(std::string_view path) {
+    static_cast<void>(path);
+    return false;
+  }
 };
 
 }  // namespace platform

@@ -91,6 +91,34 @@ mergeInto(LibraryManager.library, {
 
   zandrix_web_stepped: function () { return Module.zandrixPage.stepped() ? 1 : 0; },
 
+  // The replay file the player handed the page: its bytes into the page's
+  // files at `path`, its name into the buffer (cut to fit).
+  zandrix_web_take_replay__deps: ['$FS'],
+  zandrix_web_take_replay: function (path, buffer, size) {
+    var handed = Module.zandrixPage.takeReplay();
+    if (!handed || size <= 0) return -1;
+    try {
+      FS.writeFile(UTF8ToString(path), handed.bytes);
+    } catch (error) {
+      console.warn('Zandrix: the replay ' + handed.name + ' could not be taken: ' + error);
+      return -1;
+    }
+    var name = handed.name.substring(0, size - 1);
+    stringToUTF8(name, buffer, size);
+    return lengthBytesUTF8(name);
+  },
+
+  zandrix_web_offer_download__deps: ['$FS'],
+  zandrix_web_offer_download: function (path, name) {
+    var bytes;
+    try {
+      bytes = FS.readFile(UTF8ToString(path));
+    } catch (error) {
+      return 0;
+    }
+    return Module.zandrixPage.offerDownload(UTF8ToString(name), bytes) ? 1 : 0;
+  },
+
   zandrix_web_sound: function (sampleRate) {
     Module.zandrixPage.sound(sampleRate, function (frames) {
       var at = _zandrix_web_mix(frames);

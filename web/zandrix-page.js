@@ -113,7 +113,7 @@
   }
 
   var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7,
-               LetGo: 8 };
+               LetGo: 8, Replay: 9 };
 
   function queue(kind, key, x, y, right, modifiers, repeat) {
     events.push([kind, key, x, y, right ? 1 : 0, modifiers | 0, repeat ? 1 : 0]);
@@ -375,6 +375,33 @@
       }
     },
     gamepads: readGamepads,
+    // The replay file handed last, until the program takes it.
+    takeReplay: function () {
+      var taken = handedReplay;
+      handedReplay = null;
+      if (taken) ++window.zandrixTest.replaysTaken;
+      return taken;
+    },
+    // The page's files are lost at a reload: a kept replay is also saved as
+    // the browser saves a download.
+    offerDownload: function (name, bytes) {
+      try {
+        var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        link.hidden = true;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function () { URL.revokeObjectURL(url); }, DownloadKeptMs);
+      } catch (error) {
+        console.warn('Zandrix: ' + name + ' could not be offered as a download: ' + error);
+        return false;
+      }
+      window.zandrixTest.downloads.push({ name: name, bytes: Array.from(bytes) });
+      return true;
+    },
     keepSound: function (volume, muted) {
       try {
         window.localStorage.setItem(SoundStoreKey, volume + ',' + (muted ? 1 : 0));
@@ -383,6 +410,54 @@
       }
     },
   };
+
+  // A replay file dropped on the page or chosen with "Play a replay...". The
+  // reader refuses a file beyond 16 MiB; only one byte more is read of one,
+  // so that a huge file costs the page nothing. Its name is told in the
+  // game's boxes, whose letters are ASCII.
+  var MaxReplayBytes = 16 * 1024 * 1024;
+  var DownloadKeptMs = 60000;
+  var handedReplay = null;
+
+  function shownName(name) {
+    var base = String(name || '').split(/[\\/]/).pop();
+    return base.replace(/[^\x20-\x7E]/g, '?').substring(0, 100);
+  }
+
+  function handReplay(file) {
+    if (!file) return;
+    file.slice(0, MaxReplayBytes + 1).arrayBuffer().then(function (buffer) {
+      handedReplay = { name: shownName(file.name), bytes: new Uint8Array(buffer) };
+      queue(Kind.Replay, 0, 0, 0, false);
+    }, function (error) {
+      console.warn('Zandrix: the replay ' + file.name + ' could not be read: ' + error);
+    });
+  }
+
+  function carriesFiles(event) {
+    var types = event.dataTransfer ? event.dataTransfer.types : null;
+    return !!types && Array.prototype.indexOf.call(types, 'Files') >= 0;
+  }
+
+  window.addEventListener('dragover', function (event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  window.addEventListener('drop', function (event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    var files = event.dataTransfer.files;
+    if (files && files.length > 0) handReplay(files[0]);
+    canvas.focus({ preventScroll: true });
+  });
+  var replayInput = document.getElementById('replay-file');
+  document.getElementById('replay').addEventListener('click', function () { replayInput.click(); });
+  replayInput.addEventListener('change', function () {
+    if (replayInput.files && replayInput.files.length > 0) handReplay(replayInput.files[0]);
+    replayInput.value = '';
+    canvas.focus({ preventScroll: true });
+  });
 
   function afterKept() {
     if (!page.keeping) return Promise.resolve();
@@ -601,6 +676,10 @@
       return navigator.serviceWorker.ready.then(function () { return caches.keys(); });
     },
     firstPicture: 0,
+    // The files offered as downloads: name and bytes; how many handed
+    // replay files the program took.
+    downloads: [],
+    replaysTaken: 0,
     // How many times the canvas was drawn.
     presented: 0,
     // Whether the page's sound runs and how many samples it has played; the

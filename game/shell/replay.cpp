@@ -202,11 +202,16 @@ std::string shippedReplayName(int32_t level, int32_t record) {
 }
 
 std::optional<std::string> readReplayFile(const std::string& path, Replay& replay) {
+  return readReplayFile(path, path, replay);
+}
+
+std::optional<std::string> readReplayFile(const std::string& path, const std::string& shownName,
+                                          Replay& replay) {
   std::string whyNot;
   const std::optional<std::string> bytes = platform::readWholeFile(path, MaxReplayBytes, whyNot);
-  if (!bytes) return "The replay " + path + " " + whyNot + ".";
+  if (!bytes) return "The replay " + shownName + " " + whyNot + ".";
   ReplayReading reading = decodeReplay(*bytes);
-  if (!reading.replay) return "The replay " + path + " " + reading.whyNot + ".";
+  if (!reading.replay) return "The replay " + shownName + " " + reading.whyNot + ".";
   replay = std::move(*reading.replay);
   return std::nullopt;
 }
@@ -333,7 +338,12 @@ void keepReplay(Shell& shell) {
     say(shell, "Could not keep the replay: " + platform::failureReason(error) + ".");
     return;
   }
-  say(shell, "The replay is kept in\n" + whereItIs(*name));
+  const std::string where = whereItIs(*name);
+  if (shell.layer.offerDownload(*name)) {
+    say(shell, "The replay is kept in\n" + where + "\nand offered as a download.");
+  } else {
+    say(shell, "The replay is kept in\n" + where);
+  }
 }
 
 void startReplay(Shell& shell, Replay replay, const std::string& name, bool showHow) {

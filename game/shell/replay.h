@@ -54,6 +54,10 @@ std::string levelFileName(int32_t level);
 
 // Reads a replay file: why it cannot be played, naming the file, or nothing.
 std::optional<std::string> readReplayFile(const std::string& path, Replay& replay);
+// The same for a file handed over under another name (a file dropped on the
+// page): the messages name it as the player knows it.
+std::optional<std::string> readReplayFile(const std::string& path, const std::string& shownName,
+                                          Replay& replay);
 // Whether the level file in this folder is the one the replay was recorded
 // on: why not, naming the file, or nothing.
 std::optional<std::string> checkReplayLevel(const Replay& replay, const std::string& path);

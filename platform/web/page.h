@@ -44,6 +44,12 @@ void zandrix_web_playing(const char* collection);
 double zandrix_web_seed();
 // 1 when the page asks for the stepped clock.
 int zandrix_web_stepped();
+// Takes the replay file the player last dropped on the page or chose with
+// its button: writes its bytes to `path` and its own name into buffer;
+// returns the name's length, -1 when no file waits.
+int zandrix_web_take_replay(const char* path, char* buffer, int size);
+// Offers the file at `path` as a download named `name`; 1 when it did.
+int zandrix_web_offer_download(const char* path, const char* name);
 }
 
 extern "C" {

@@ -97,21 +97,48 @@ void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
   // The stepped clock moves only when the page asks; until then the page is waited for.
   int wait = stepped_ ? -1 : timeoutMs;
   if (!stepped_ && padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+  handReplayOver(modal);
   zandrix_web_wait(wait);
   readPads(modal);
   const int width = modal ? modal->width : picture().width();
   const int height = modal ? modal->height : picture().height();
   while (!(modal && modal->view->finished())) {
     const PageEvent event = nextPageEvent();
-    if (event.kind == PageEvent::Kind::None) return;
+    if (event.kind == PageEvent::Kind::None) break;
     if (event.kind == PageEvent::Kind::Close) {
       handleClose(modal);
     } else if (event.kind == PageEvent::Kind::LetGo) {
       letGoOfThePad(modal);
+    } else if (event.kind == PageEvent::Kind::Replay) {
+      replayWaiting_ = true;
+      // The choice of collections (the one dialog of its own window here)
+      // gives way: the replay names the collection to open.
+      if (modal && modal->ownWindowDialog && !replayHanded) modal->ownWindowDialog->cancel();
     } else {
       handleInput(inputOf(event, width, height), modal);
     }
   }
+  handReplayOver(modal);
+}
+
+// A replay never starts under an open box: it waits until the box is answered.
+void WebPlatform::handReplayOver(const Modal* modal) {
+  if (!replayWaiting_ || modal || !replayHanded || !windowAttached()) return;
+  replayWaiting_ = false;
+  replayHanded();
+}
+
+bool WebPlatform::takeReplayMark() {
+  const bool waiting = replayWaiting_;
+  replayWaiting_ = false;
+  return waiting;
+}
+
+bool WebPlatform::offerDownload(std::string_view path) {
+  const std::string file(path);
+  const size_t separator = file.find_last_of("/\\");
+  const std::string name = separator == std::string::npos ? file : file.substr(separator + 1);
+  return zandrix_web_offer_download(file.c_str(), name.c_str()) != 0;
 }
 
 void WebPlatform::readPads(const Modal* modal) {

@@ -20,7 +20,9 @@ struct PageEvent {
   // Close: the page's way back to the collections, the main window's close box.
   // LetGo: the page lost the player's attention (another tab, another
   // window); the pad lets go of what it held, as the keyboard's keys do.
-  enum class Kind { None = 0, KeyDown, KeyUp, Character, MouseMove, MouseDown, MouseUp, Close, LetGo };
+  // Replay: the player handed the page a replay file (dropped or chosen).
+  enum class Kind { None = 0, KeyDown, KeyUp, Character, MouseMove, MouseDown, MouseUp, Close, LetGo,
+                    Replay };
   Kind kind = Kind::None;
   uint32_t key = 0;  // KeyDown, KeyUp: virtual-key code; Character: the ASCII code
   int x = 0;         // mouse events: picture coordinates
@@ -46,6 +48,12 @@ class WebPlatform : public ViewLoop {
   std::function<std::string()> stateReporter;
   // Runs after every round of messages; the program keeps its files there.
   std::function<void()> afterMessages;
+  // Takes a replay file the player handed the page, once no box or dialog
+  // is open over the game; until it is set (the choice of collections), the
+  // file waits, and the choice gives way to it.
+  std::function<void()> replayHanded;
+  // Whether a handed replay waits for the program, and taking the mark.
+  bool takeReplayMark();
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -58,6 +66,8 @@ class WebPlatform : public ViewLoop {
   // Assisted unless the player chose classic play in this browser.
   bool assistedPlay() override;
   void keepAssistedPlay(bool assisted) override;
+  // The page's files are gone at the next reload: a kept file is offered as a download.
+  bool offerDownload(std::string_view path) override;
 
  protected:
   uint64_t nowMs() const override;
@@ -80,12 +90,14 @@ class WebPlatform : public ViewLoop {
   void deliverPadKeys(const std::vector<InputEvent>& events, const Modal* modal);
   void deliverSteppedPeriods();
   void answerStateRequest();
+  void handReplayOver(const Modal* modal);
 
   bool stepped_;
   ShownPicture shown_;
   PolledPads pads_;
   // Whether the last reading found a pad: the loop then looks again each frame.
   bool padConnected_ = false;
+  bool replayWaiting_ = false;
   uint32_t steppedClock_ = SteppedFirstTickCount;
 };
 

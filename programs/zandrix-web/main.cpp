@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,7 +77,7 @@ int confirmInTheBrowser() {
 // A replay handed to the page, as "play.zrp" in the collection's folder,
 // plays first, as `zandrix --replay FILE` does, and only once; one that
 // cannot be played is told on the console, naming the file.
-void takeHandedReplay(zandrix::GameStart& start) {
+void takeHookedReplay(zandrix::GameStart& start) {
   constexpr const char* Handed = "play.zrp";
   if (!platform::fileExists(Handed)) return;
   zandrix::Replay replay;
@@ -91,6 +93,120 @@ void takeHandedReplay(zandrix::GameStart& start) {
   start.replayName = Handed;
 }
 
+// A replay file the player dropped on the page or chose with its button.
+struct HandedReplay {
+  zandrix::Replay replay;
+  std::string name;
+  // The collection whose level file it was recorded on.
+  std::string collection;
+};
+
+// Where the page puts the handed file's bytes, outside every collection's
+// folder, so that no kept replay is overwritten.
+constexpr const char* HandedPath = "/handed.zrp";
+
+// Whether the level file of that collection is the replay's.
+bool recordedIn(const zandrix::Replay& replay, const std::string& collection, const std::string& name) {
+  if (::chdir(("/" + collection).c_str()) != 0) return false;
+  return !zandrix::checkReplayLevel(replay, name);
+}
+
+// The collection whose level the replay was recorded on: the one open first,
+// then the one the replay names, then any other of ours, since the folder a
+// replay names is only where it was played (a copy of a collection may have
+// any name); the level file's checksum decides. Why not, when none has it.
+std::optional<std::string> findCollection(HandedReplay& handed) {
+  std::vector<std::string> order;
+  if (!playing.empty()) order.push_back(playing);
+  if (isCollection(handed.replay.collection)) order.push_back(handed.replay.collection);
+  for (std::string_view name : zandrix::Collections) order.emplace_back(name);
+  const std::string told = order.front();
+  std::optional<std::string> why;
+  for (const std::string& collection : order) {
+    if (recordedIn(handed.replay, collection, handed.name)) {
+      handed.collection = collection;
+      break;
+    }
+  }
+  if (handed.collection.empty() && ::chdir(("/" + told).c_str()) == 0) {
+    why = zandrix::checkReplayLevel(handed.replay, handed.name);
+    if (!why) why = "The replay " + handed.name + " cannot be played here.";
+  }
+  ::chdir(playing.empty() ? "/" : ("/" + playing).c_str());
+  return why;
+}
+
+// Takes the file the page holds: the replay, or why it cannot be played,
+// naming the file; nothing when no file waits.
+std::optional<HandedReplay> takeHandedReplay(std::optional<std::string>& why) {
+  char buffer[128] = {};
+  const int length = zandrix_web_take_replay(HandedPath, buffer, sizeof buffer);
+  if (length < 0) return std::nullopt;
+  HandedReplay handed;
+  handed.name.assign(buffer, static_cast<size_t>(std::min<int>(length, sizeof buffer - 1)));
+  if (handed.name.empty()) handed.name = "(no name)";
+  why = zandrix::readReplayFile(HandedPath, handed.name, handed.replay);
+  std::remove(HandedPath);
+  if (!why) why = findCollection(handed);
+  return handed;
+}
+
+// A handed replay for a collection that is not open waits here while that
+// collection opens.
+std::optional<HandedReplay> waitingReplay;
+
+void say(platform::Platform& layer, const std::string& text) {
+  layer.messageBox(text, "Replay...", platform::BoxButtons::Ok);
+}
+
+// A refused replay is told in a box, and on the console as the hooked one is.
+void refuse(platform::Platform& layer, const std::string& why) {
+  std::fprintf(stderr, "zandrix: %s\n", why.c_str());
+  say(layer, why);
+}
+
+// In the game: a replay of the open collection plays at once, as
+// `zandrix --replay FILE` plays it; one of another collection closes this
+// one, after a box that says so, and plays once that one is open.
+void playHandedReplay(platform::web::WebPlatform& layer, zandrix::Shell& shell) {
+  std::optional<std::string> why;
+  std::optional<HandedReplay> handed = takeHandedReplay(why);
+  if (!handed) return;
+  zandrix::World& world = shell.world;
+  const int pausedBefore = world.paused;
+  if (why) {
+    world.paused = 1;
+    refuse(layer, *why);
+    world.paused = pausedBefore;
+    return;
+  }
+  if (handed->collection == playing) {
+    zandrix::startReplay(shell, std::move(handed->replay), handed->name, false);
+    return;
+  }
+  world.paused = 1;
+  std::string shown = handed->collection;
+  shown[0] = static_cast<char>(shown[0] - 'a' + 'A');  // our collections' names are lower case
+  say(layer, "The replay " + handed->name + " was recorded in " + shown + ", which opens to play it.");
+  waitingReplay = std::move(handed);
+  layer.destroyMainWindow();
+}
+
+// At the choice of collections: the handed replay names the collection to open.
+std::string collectionOfHandedReplay(platform::web::WebPlatform& layer) {
+  if (!layer.takeReplayMark()) return {};
+  std::optional<std::string> why;
+  std::optional<HandedReplay> handed = takeHandedReplay(why);
+  if (!handed) return {};
+  if (why) {
+    refuse(layer, *why);
+    return {};
+  }
+  std::string collection = handed->collection;
+  waitingReplay = std::move(handed);
+  return collection;
+}
+
 void play(platform::web::WebPlatform& layer, const std::string& collection) {
   if (::chdir(("/" + collection).c_str()) != 0) return;
   playing = collection;
@@ -101,10 +217,23 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
   zandrix::GameStart start;
   start.seed = pageSeed();
   start.collection = collection;
-  takeHandedReplay(start);
+  if (waitingReplay && waitingReplay->collection == collection) {
+    start.replay = std::move(waitingReplay->replay);
+    start.replayName = waitingReplay->name;
+  } else {
+    takeHookedReplay(start);
+  }
+  waitingReplay.reset();
+  std::shared_ptr<zandrix::Shell> shell;
+  start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
+  layer.replayHanded = [&layer, &shell] {
+    if (shell) playHandedReplay(layer, *shell);
+  };
   zandrix::runGame(layer, std::move(start));
+  layer.replayHanded = nullptr;
   platform::setCommitConfirmation(nullptr);
   zandrix_web_playing("");
+  playing.clear();
   ::chdir("/");
 }
 
@@ -116,7 +245,11 @@ int main() {
   std::string collection = pageCollection();
   // The page has no way to end the program: the choice comes back instead.
   for (;;) {
+    if (collection.empty() && waitingReplay) collection = waitingReplay->collection;
+    // A file handed over as the game closed, or to the choice of collections.
+    if (collection.empty()) collection = collectionOfHandedReplay(layer);
     if (collection.empty()) collection = chooseCollection(layer);
+    if (collection.empty()) collection = collectionOfHandedReplay(layer);
     if (!collection.empty()) play(layer, collection);
     collection.clear();
   }

@@ -30,6 +30,23 @@ foreach(collection lands sokoban)
   endforeach()
 endforeach()
 
+# With the play aids on and the keyboard alone, every Sokoban puzzle is solved
+# by one tap of an arrow per move of its solution (a tap walks one cell and a
+# push moves its crate one cell, wherever the narrow body of the player stands
+# in its cell), and the whole collection is played from its first level to
+# its end, "Next Level..." chosen by Down and Enter each time.
+file(GLOB sokoban_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/sokoban/*.zls)
+set(sokoban_in_order)
+list(LENGTH sokoban_sources sokoban_count)
+foreach(number RANGE 1 ${sokoban_count})
+  list(APPEND sokoban_in_order ${content_levels}/sokoban/${number}.bin)
+endforeach()
+add_test(NAME content_sokoban_by_keys_alone
+  COMMAND sh ${content_dir}/play_by_taps.sh $<TARGET_FILE:zandrix-headless>
+    ${content_dir}/solutions ${sokoban_in_order})
+set_tests_properties(content_sokoban_by_keys_alone PROPERTIES
+  FIXTURES_REQUIRED content_files TIMEOUT 600)
+
 # Every one of the pack's 111 records is played; one without its script fails.
 foreach(record RANGE 1 111)
   math(EXPR index "${record} - 1")

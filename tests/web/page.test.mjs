@@ -3,7 +3,7 @@
 // headless program's picture of the same state.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -583,17 +583,14 @@ test("the play view matches the headless program's picture of the same state", a
   }
 });
 
-// A replay handed to the page (the hook a dropped file would use: "play.zrp"
-// in the collection's folder) plays as in the window: an attempt kept by
-// zandrix-headless ends in the page on the headless program's state and
-// picture, its end box included.
-test('a replay handed to the page ends where zandrix-headless ends it', async () => {
+// An attempt at Sokoban's first level kept by zandrix-headless, and where
+// zandrix-headless replays it to: its state and picture, its end box
+// included. Played in one folder, replayed in another that, as the page,
+// holds no saved game.
+function keptByHeadless() {
   const solution = fileURLToPath(new URL('../content/solutions/sokoban-1.txt', import.meta.url));
   const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-replay-'));
-  let kept;
-  let reference;
   try {
-    // Played in one folder, replayed in another that, as the page, holds no saved game.
     const played = path.join(folder, 'played');
     const replayed = path.join(folder, 'replayed');
     for (const where of [played, replayed]) {
@@ -603,35 +600,159 @@ test('a replay handed to the page ends where zandrix-headless ends it', async ()
       path.join(replayed, 'kept.zrp')], { cwd: played });
     execFileSync(headlessProgram, ['--replay', 'kept.zrp', '--state', 'state.json',
       '--screenshot', 'picture.png'], { cwd: replayed });
-    kept = readFileSync(path.join(replayed, 'kept.zrp')).toString('base64');
-    reference = {
+    return {
+      bytes: readFileSync(path.join(replayed, 'kept.zrp')),
       state: JSON.parse(readFileSync(path.join(replayed, 'state.json'), 'utf8')),
       png: readFileSync(path.join(replayed, 'picture.png')).toString('base64'),
     };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
-  assert.equal(reference.state.levelPassed, 1);
+}
 
-  const { page, errors, context } = await openPage('?clock=stepped&seed=5');
-  await page.evaluate((base64) => {
-    window.Module.FS.writeFile('/sokoban/play.zrp', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
-  }, kept);
-  await clickLauncherButton(page, 'sokoban');
-  await waitForState(page, (s) => s.goalMode === 1, 'the replay\'s level');
+let headlessReplay = null;
+const headlessKept = () => (headlessReplay ||= keptByHeadless());
+
+// Steps the replay to its end and holds the page to zandrix-headless's end.
+async function expectTheHeadlessEnd(page, reference) {
   await page.evaluate((n) => window.zandrixTest.step(n), reference.state.tickCount + 10);
   const state = await waitForState(page, (s) => s.levelPassed === 1 && s.paused === 1, 'the replay\'s end');
   assert.deepEqual(state, reference.state);
   const result = await comparePicture(page, reference.png);
   assert.equal(result.differing, 0, `first differing pixel at ${result.first}`);
+}
+
+// A file dropped on the page, as the browser hands one over.
+async function dropFile(page, name, bytes) {
+  await page.evaluate((fileName, base64) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], fileName));
+    for (const type of ['dragover', 'drop']) {
+      document.getElementById('screen').dispatchEvent(
+        new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, name, Buffer.from(bytes).toString('base64'));
+}
+
+// The page's console warnings, where the game tells a refused replay.
+function consoleWarnings(page) {
+  const warnings = [];
+  page.on('console', (message) => {
+    if (message.type() === 'warn' || message.type() === 'warning') warnings.push(message.text());
+  });
+  return warnings;
+}
+
+// A replay handed to the page as "play.zrp" in the collection's folder plays
+// as in the window.
+test('a replay handed to the page ends where zandrix-headless ends it', async () => {
+  const reference = headlessKept();
+  assert.equal(reference.state.levelPassed, 1);
+  const { page, errors, context } = await openPage('?clock=stepped&seed=5');
+  await page.evaluate((base64) => {
+    window.Module.FS.writeFile('/sokoban/play.zrp', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  }, reference.bytes.toString('base64'));
+  await clickLauncherButton(page, 'sokoban');
+  await waitForState(page, (s) => s.goalMode === 1, 'the replay\'s level');
+  await expectTheHeadlessEnd(page, reference);
   assert.deepEqual(errors, []);
   await context.close();
 });
 
+// Dropped while another collection plays, the replay says which collection
+// it was recorded in, that one opens, and the replay ends there as in
+// zandrix-headless; dropped on the choice of collections, its collection
+// opens at once.
+test('a replay dropped on the page opens its collection and ends where zandrix-headless ends it', async () => {
+  const reference = headlessKept();
+  for (const where of ['#lands', '']) {
+    const { page, errors, context } = await openPage(`?clock=stepped&seed=5${where}`);
+    if (where) await waitForState(page, (s) => s.blockCount > 0 && s.goalMode === 0, 'a level of Lands');
+    await dropFile(page, 'kept.zrp', reference.bytes);
+    if (where) {
+      await waitForState(page, (s) => s.paused === 1, 'the box naming the collection');
+      await page.keyboard.press('Enter');
+    }
+    await waitForState(page, (s) => s.goalMode === 1, 'the replay\'s level');
+    assert.equal(await page.title(), 'Zandrix: Sokoban');
+    await expectTheHeadlessEnd(page, reference);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+// Chosen with "Play a replay...": a garbled file, and one whose level is not
+// the page's, are refused with the game's message naming the file, and the
+// game goes on; a sound one plays.
+test('a replay chosen with the button plays, and a garbled or foreign one is refused by name', async () => {
+  const reference = headlessKept();
+  const garbled = Buffer.from(reference.bytes);
+  garbled[Math.floor(garbled.length / 2)] ^= 0x5A;
+  const foreign = Buffer.from(reference.bytes);
+  // The level checksum's first byte: the magic, the version, the collection
+  // ("played"), the level and the record come before it.
+  foreign[5 + 1 + 'played'.length + 1 + 1] ^= 0xFF;
+  // Sealed anew, so that only the level is wrong.
+  const body = foreign.subarray(0, foreign.length - 4);
+  let hash = 0x811C9DC5;
+  for (const byte of body) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+  foreign.writeUInt32LE(hash, foreign.length - 4);
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-replay-'));
+  try {
+    const files = { 'garbled.zrp': garbled, 'foreign.zrp': foreign, 'kept.zrp': reference.bytes };
+    for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, name), bytes);
+    const { page, errors, context } = await openPage('?clock=stepped&seed=5#sokoban');
+    const warnings = consoleWarnings(page);
+    await waitForState(page, (s) => s.goalMode === 1, 'the first Sokoban level');
+    const input = await page.$('#replay-file');
+    for (const [name, want] of [['garbled.zrp', /The replay garbled\.zrp .*checksum/],
+                                ['foreign.zrp', /The replay foreign\.zrp was recorded on another levels\\1\.bin/]]) {
+      const before = await stateOf(page);
+      await input.uploadFile(path.join(folder, name));
+      await waitForState(page, (s) => s.paused === 1, `the box refusing ${name}`);
+      assert.ok(warnings.some((text) => want.test(text)), `${name}: ${warnings.join(' | ')}`);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await waitForState(page, (s) => s.paused === 0, 'the game again'), before,
+        'the game goes on as it stood');
+    }
+    await input.uploadFile(path.join(folder, 'kept.zrp'));
+    await page.waitForFunction(() => window.zandrixTest.replaysTaken === 3);
+    await expectTheHeadlessEnd(page, reference);
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// F3 plays the level's shipped winning replay, from the pack of levels the
+// page unpacked, after a box that says so: it wins each collection's first level.
+test('F3 in the page wins the first level of each collection', async () => {
+  for (const collection of ['lands', 'sokoban', 'supaplex']) {
+    const { page, errors, context } = await openPage(`?clock=stepped&seed=5#${collection}`);
+    await waitForState(page, (s) => s.blockCount > 0 || s.gridMode === 1, `the first level of ${collection}`);
+    await page.keyboard.press('F3');
+    await waitForState(page, (s) => s.paused === 1, 'the box of "Show me how"');
+    await page.keyboard.press('Enter');
+    let state = await stateOf(page);
+    for (let round = 0; round < 100 && !(state.levelPassed === 1 && state.paused === 1); ++round) {
+      state = await page.evaluate(() => window.zandrixTest.step(500));
+    }
+    assert.equal(state.levelPassed, 1, `${collection}: the replay did not win the level`);
+    assert.equal(state.playerDead, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
 // And the other way round: an attempt played in the page and kept with F5
-// (into the page's own files) replays in zandrix-headless to the page's end.
-test('an attempt kept with F5 in the page replays in zandrix-headless to the same end', async () => {
+// is saved by the browser as a download, under the name the window gives it,
+// and replays in zandrix-headless to the page's end.
+test('an attempt kept with F5 in the page is downloaded and replays in zandrix-headless to the same end', async () => {
+  const downloads = mkdtempSync(path.join(os.tmpdir(), 'zandrix-downloads-'));
   const { page, errors, context } = await openPage('?clock=stepped&seed=3#sokoban');
+  const session = await page.target().createCDPSession();
+  await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await waitForState(page, (s) => s.goalMode === 1, 'the first Sokoban level');
   await page.keyboard.down('ArrowRight');
   await page.evaluate(() => window.zandrixTest.step(20));
@@ -642,14 +763,18 @@ test('an attempt kept with F5 in the page replays in zandrix-headless to the sam
   await page.keyboard.up('ArrowRight');
   const played = await waitForState(page, (s) => s.levelPassed === 1, 'the level passed');
   await page.keyboard.press('F5');
-  const kept = await page.waitForFunction(() => {
-    try {
-      return btoa(String.fromCharCode(...window.Module.FS.readFile('/sokoban/replay-1-1.zrp')));
-    } catch (error) {
-      return null;
-    }
-  });
-  const bytes = Buffer.from(await kept.jsonValue(), 'base64');
+  await page.waitForFunction(() => window.zandrixTest.downloads.length === 1);
+  const offered = await page.evaluate(() => window.zandrixTest.downloads[0]);
+  assert.equal(offered.name, 'replay-1-1.zrp');
+  const downloaded = path.join(downloads, 'replay-1-1.zrp');
+  for (let i = 0; i < 100 && !existsSync(downloaded); ++i) await pause(50);
+  let bytes;
+  try {
+    bytes = readFileSync(downloaded);
+  } finally {
+    rmSync(downloads, { recursive: true, force: true });
+  }
+  assert.deepEqual([...bytes], offered.bytes, 'the browser saved what the game kept');
   const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-replay-'));
   try {
     cpSync(path.join(levelsFolder, 'sokoban'), path.join(folder, 'levels'), { recursive: true });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/keys.h"
@@ -41,6 +42,8 @@ struct FakePage {
   int soundRate = 0;
   int keptSound = -1;
   int keptPlay = -1;
+  // The files offered as downloads: path and name.
+  std::vector<std::pair<std::string, std::string>> offered;
 };
 
 FakePage page;
@@ -82,6 +85,11 @@ int zandrix_web_sound_settings() { return page.keptSound; }
 void zandrix_web_keep_sound(int volume, int muted) { page.keptSound = volume * 2 + muted; }
 int zandrix_web_play_setting() { return page.keptPlay; }
 void zandrix_web_keep_play_setting(int assisted) { page.keptPlay = assisted; }
+int zandrix_web_take_replay(const char*, char*, int) { return -1; }
+int zandrix_web_offer_download(const char* path, const char* name) {
+  page.offered.emplace_back(path, name);
+  return 1;
+}
 void zandrix_web_gamepads(int32_t* fields, int slots) {
   for (int slot = 0; slot < slots; ++slot) {
     for (int i = 0; i < 4; ++i) {
@@ -95,7 +103,7 @@ namespace platform::web {
 namespace {
 
 constexpr int32_t KeyDown = 1, KeyUp = 2, Character = 3, MouseMove = 4, MouseDown = 5, MouseUp = 6,
-                  Close = 7, LetGo = 8;
+                  Close = 7, LetGo = 8, Replay = 9;
 
 struct Delivered {
   MessageType type;
@@ -385,6 +393,57 @@ TEST_F(WebPlatformTest, TheLaunchersDialogFillsTheCanvasAtItsOwnSize) {
     EXPECT_EQ(shown.width, probe.pixelWidth());
     EXPECT_EQ(shown.height, probe.pixelHeight());
   }
+}
+
+// A replay handed over while a box is open starts only once the box is
+// answered; one handed to the choice of collections ends the choice, and
+// waits for the program that opens the replay's collection.
+TEST_F(WebPlatformTest, AHandedReplayWaitsForTheBoxAndEndsTheChoiceOfCollections) {
+  WebPlatform layer(false);
+  open(layer);
+  int handed = 0;
+  bool inBox = false;
+  int handedInBox = 0;
+  layer.replayHanded = [&] {
+    ++handed;
+    if (inBox) ++handedInBox;
+    layer.postQuit(0);
+  };
+  page.onWait = [&](int) {
+    if (inBox && page.events.empty()) page.events = {{Replay, 0, 0, 0, 0}, {KeyDown, 0x0D, 0, 0, 0}};
+  };
+  inBox = true;
+  layer.messageBox("Replay...", "Zandrix", BoxButtons::Ok);
+  inBox = false;
+  EXPECT_EQ(handed, 0) << "nothing starts under the box";
+  layer.runMessageLoop();
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(handedInBox, 0);
+  EXPECT_FALSE(layer.takeReplayMark()) << "taken once";
+
+  WebPlatform chooser(false);
+  DialogTemplate dialog;
+  dialog.caption = "Zandrix";
+  dialog.width = 100;
+  dialog.height = 50;
+  struct Procedure : DialogProcedure {
+    void onInit(DialogHandle&) override {}
+    void onCommand(DialogHandle& handle, int id) override { handle.end(id); }
+  } procedure;
+  page.events = {{Replay, 0, 0, 0, 0}};
+  page.onWait = [&](int) {};
+  EXPECT_EQ(chooser.runDialogWindow(dialog, procedure, nullptr), IdCancel);
+  EXPECT_TRUE(chooser.takeReplayMark()) << "the replay waits for its collection";
+  EXPECT_FALSE(chooser.takeReplayMark());
+}
+
+TEST_F(WebPlatformTest, AKeptFileIsOfferedUnderItsOwnName) {
+  WebPlatform layer(false);
+  EXPECT_TRUE(layer.offerDownload("replay-3-1.zrp"));
+  EXPECT_TRUE(layer.offerDownload("/sokoban/replay-1-2.zrp"));
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"replay-3-1.zrp", "replay-3-1.zrp"}, {"/sokoban/replay-1-2.zrp", "replay-1-2.zrp"}};
+  EXPECT_EQ(page.offered, want);
 }
 
 TEST_F(WebPlatformTest, TheStateIsAnsweredWhenThePageAsks) {
