@@ -23,10 +23,7 @@ void onTimer(Shell& shell) {
   const ReplayTick input = replayTickOf(world, now);
   const int32_t ticksBefore = world.tickCount;
   const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
-  if (world.tickCount != ticksBefore) {
-    if (undoRecordBegins && shell.recorder.current) shell.recorder.undoFrom = shell.recorder.current->ticks.size();
-    recordTick(shell, input);
-  }
+  if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);

@@ -18,6 +18,17 @@ constexpr const char* ReplayCaption = "Replay...";
 constexpr size_t MaxLevelFileBytes = size_t{64} * 1024 * 1024;
 constexpr int MaxReplayFileNumber = 9999;
 
+// The six keys the rules read, one bit each, from the key table or the undo
+// record's copy of it.
+template <typename Keys>
+uint8_t keyBitsOf(const Keys& keys) {
+  uint8_t bits = 0;
+  for (size_t k = 0; k < static_cast<size_t>(AidedKeyCount); ++k) {
+    if (keys[k] != 0) bits = static_cast<uint8_t>(bits | (1u << k));
+  }
+  return bits;
+}
+
 uint16_t cheatBits(const Cheats& cheats) {
   uint16_t bits = 0;
   for (int c = 0; c < Cheats::Count; ++c) {
@@ -279,9 +290,7 @@ void recordTickStart(Shell& shell) {
 
 ReplayTick replayTickOf(const World& world, uint32_t now) {
   ReplayTick tick;
-  for (int k = 0; k < AidedKeyCount; ++k) {
-    if (world.keys[static_cast<size_t>(k)] != 0) tick.keys = static_cast<uint8_t>(tick.keys | (1u << k));
-  }
+  tick.keys = keyBitsOf(world.keys);
   tick.now = now;
   tick.cheats = cheatBits(world.cheats);
   tick.frameSkip = world.frameSkip;
@@ -289,9 +298,13 @@ ReplayTick replayTickOf(const World& world, uint32_t now) {
   return tick;
 }
 
-void recordTick(Shell& shell, const ReplayTick& tick) {
+void recordTick(Shell& shell, const ReplayTick& tick, bool undoRecordBegins) {
   std::optional<Replay>& current = shell.recorder.current;
-  if (!current || current->ticks.size() >= MaxReplayTicks) return;
+  if (!current) return;
+  // From here on the undo record holds the same ticks: an undo cuts the
+  // attempt back to this point and takes the record's ticks after it.
+  if (undoRecordBegins) shell.recorder.undoFrom = current->ticks.size();
+  if (current->ticks.size() >= MaxReplayTicks) return;
   current->ticks.push_back(tick);
 }
 
@@ -308,10 +321,7 @@ void recordUndone(Shell& shell) {
   current->ticks.resize(std::min(shell.recorder.undoFrom, current->ticks.size()));
   for (const TickInput& input : shell.history.ticks) {
     ReplayTick tick = replayTickOf(world, input.now);
-    tick.keys = 0;
-    for (size_t k = 0; k < input.keys.size(); ++k) {
-      if (input.keys[k] != 0) tick.keys = static_cast<uint8_t>(tick.keys | (1u << k));
-    }
+    tick.keys = keyBitsOf(input.keys);
     current->ticks.push_back(tick);
   }
 }

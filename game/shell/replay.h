@@ -69,7 +69,8 @@ void applyCarriedValues(World& world, const CarriedValues& carried);
 // The shell's side of the recorder, around each tick that runs.
 void recordTickStart(Shell& shell);
 ReplayTick replayTickOf(const World& world, uint32_t now);
-void recordTick(Shell& shell, const ReplayTick& tick);
+// `undoRecordBegins`: the undo record took this tick as its first.
+void recordTick(Shell& shell, const ReplayTick& tick, bool undoRecordBegins);
 void recordEditorClick(Shell& shell, uint32_t x, uint32_t y);
 // After an undo or a redo: the attempt is what the undo record holds.
 void recordUndone(Shell& shell);

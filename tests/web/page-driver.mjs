@@ -62,3 +62,20 @@ export async function hold(page, key, ms) {
 export function player(state) {
   return state.actors[0];
 }
+
+// The menu's "Cheat codes..." box, and in the cheat dialog over the menu the
+// "Level :" field and "Start...", in client coordinates.
+const ClickCheats = [400, 90];
+const LevelField = [461, 196];
+const StartButton = [457, 295];
+
+// The level through the cheat dialog, by the mouse and the keyboard.
+export async function startLevel(page, level) {
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
+  await clickPicture(page, ...ClickCheats);
+  await clickPicture(page, ...LevelField);
+  await page.keyboard.type(String(level));
+  await clickPicture(page, ...StartButton);
+  return waitForState(page, (s) => s.levelNumber === level && s.menuShown === 0, `level ${level}`);
+}

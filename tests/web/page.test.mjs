@@ -10,7 +10,8 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
-import { clickPicture, hold, openTab, pause, player, stateOf, waitForProgram, waitForState } from './page-driver.mjs';
+import { clickPicture, hold, openTab, pause, player, startLevel, stateOf, waitForProgram,
+  waitForState } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
@@ -25,10 +26,6 @@ const LauncherButtons = { lands: [95, 114], sokoban: [95, 131], supaplex: [95, 1
 // The menu's "Open" and "Save" boxes, in client coordinates.
 const ClickOpen = [400, 140];
 const ClickSave = [400, 165];
-const ClickCheats = [400, 90];
-// In the cheat dialog over the menu: the "Level :" field and "Start...".
-const LevelField = [461, 196];
-const StartButton = [457, 295];
 
 let chromium;
 let server;
@@ -414,13 +411,7 @@ test('a browser without a store plays without saves and says so', async (t) => {
 test('the cheat dialog drawn in the canvas takes clicks and typing and starts a level', async () => {
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (s) => s.actorCount > 0, 'a player');
-  await page.keyboard.press('Escape');
-  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
-  await clickPicture(page, ...ClickCheats);
-  await clickPicture(page, ...LevelField);
-  await page.keyboard.type('3');
-  await clickPicture(page, ...StartButton);
-  const started = await waitForState(page, (s) => s.levelNumber === 3, 'level 3');
+  const started = await startLevel(page, 3);
   assert.equal(started.menuShown, 0);
   assert.equal(started.paused, 0);
   assert.deepEqual(errors, []);

@@ -10,8 +10,8 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { startBrowser } from './browser.mjs';
-import { clickPicture, hold, openTab, pause, pictureToPage, player, stateOf, waitForProgram,
-  waitForState } from './page-driver.mjs';
+import { clickPicture, hold, openTab, pause, pictureToPage, player, startLevel, stateOf,
+  waitForProgram, waitForState } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
@@ -28,9 +28,6 @@ const Landscape = { width: 844, height: 390, isMobile: true, hasTouch: true, dev
 const ContinueGame = [480, 215];
 // The OK of the controls' box (F1).
 const ControlsOk = [320, 292];
-const ClickCheats = [400, 90];
-const LevelField = [461, 196];
-const StartButton = [457, 295];
 // Lands' level 11: walking right from the start, the player picks up
 // cartridges within twenty periods, and can shoot from then on.
 const ShootingLevel = 11;
@@ -53,17 +50,6 @@ const openPhone = (address, viewport = Portrait, prepare = null) =>
   openTab(chromium.browser, server.url + address, { viewport, prepare });
 
 const step = (page, periods) => page.evaluate((n) => window.zandrixTest.step(n), periods);
-
-// The level through the cheat dialog, by the mouse and the keyboard.
-async function startLevel(page, level) {
-  await page.keyboard.press('Escape');
-  await waitForState(page, (s) => s.menuShown === 1, 'the menu');
-  await clickPicture(page, ...ClickCheats);
-  await clickPicture(page, ...LevelField);
-  await page.keyboard.type(String(level));
-  await clickPicture(page, ...StartButton);
-  return waitForState(page, (s) => s.levelNumber === level && s.menuShown === 0, `level ${level}`);
-}
 
 // Periods one at a time until a tick fires a shot; the state then.
 async function stepUntilShot(page, periods) {
