@@ -10,8 +10,8 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { startBrowser } from './browser.mjs';
-import { clickPicture, hold, openTab, pause, pictureToPage, player, startLevel, stateOf,
-  waitForProgram, waitForState } from './page-driver.mjs';
+import { hold, openTab, pause, pictureToPage, player, startLevel, stateOf, waitForProgram,
+  waitForState } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
