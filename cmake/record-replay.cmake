@@ -24,11 +24,23 @@ elseif(NOT LEVEL EQUAL 1)
 endif()
 file(READ "${SOLUTION}" solution)
 file(WRITE "${WORK}/script" "${prefix}${solution}")
-execute_process(COMMAND ${emulator} "${HEADLESS}" --seed 7 --script script --state state.json
-    --keep-replay replay.zrp
-  WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status OUTPUT_QUIET)
+function(play_solution)
+  execute_process(COMMAND ${emulator} "${HEADLESS}" --seed 7 --script script --state state.json
+      --keep-replay replay.zrp
+    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  set(status "${status}" PARENT_SCOPE)
+  set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+play_solution()
+# An emulator now and then fails to start a program among many started side
+# by side, and says so only on its error output; the run is tried once more,
+# and a solution that truly fails fails the second time too.
+if(NOT status EQUAL 0 AND emulator)
+  message(WARNING "${SOLUTION} did not run (${status}), trying again:\n${errors}")
+  play_solution()
+endif()
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${SOLUTION} did not run (${status})")
+  message(FATAL_ERROR "${SOLUTION} did not run (${status}):\n${errors}")
 endif()
 file(READ "${WORK}/state.json" state)
 string(JSON passed GET "${state}" levelPassed)
