@@ -79,7 +79,7 @@ command=$(sed -n 's/^Exec=//p' "$desktop")
 [ "$command" = /usr/games/zandrix-start ] || fail "the desktop entry starts '$command'"
 
 # --- started from the desktop entry's command, inside the scratch root
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"

@@ -127,8 +127,11 @@ wait_for_exit() {
 }
 
 # The server picks a free display number and writes it to the descriptor given.
+# -noreset: by default the server resets when its last client leaves, and a
+# program connecting in that moment (the next launcher after the last one
+# ended) finds no display.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   ends_at_exit $!
   local xvfb=$! tries=100
