@@ -238,6 +238,12 @@ std::optional<std::string> checkReplayLevel(const Replay& replay, const std::str
   return std::nullopt;
 }
 
+std::optional<std::string> readReplayToPlay(const std::string& path, Replay& replay) {
+  std::optional<std::string> why = readReplayFile(path, replay);
+  if (!why) why = checkReplayLevel(replay, path);
+  return why;
+}
+
 CarriedValues carriedValuesOf(const World& world) {
   CarriedValues c;
   c.rng = world.rng.state;
@@ -381,9 +387,7 @@ void showMeHow(Shell& shell) {
     return;
   }
   Replay replay;
-  std::optional<std::string> why = readReplayFile(name, replay);
-  if (!why) why = checkReplayLevel(replay, name);
-  if (why) {
+  if (std::optional<std::string> why = readReplayToPlay(name, replay)) {
     say(shell, *why);
     return;
   }

@@ -61,6 +61,8 @@ std::optional<std::string> readReplayFile(const std::string& path, const std::st
 // Whether the level file in this folder is the one the replay was recorded
 // on: why not, naming the file, or nothing.
 std::optional<std::string> checkReplayLevel(const Replay& replay, const std::string& path);
+// Both: a replay file that can be played here, or why not.
+std::optional<std::string> readReplayToPlay(const std::string& path, Replay& replay);
 
 // The values of the world a replay starts from, and putting them back.
 CarriedValues carriedValuesOf(const World& world);

@@ -26,14 +26,19 @@ constexpr uint16_t CheatBits = (1u << Cheats::Count) - 1;
 constexpr uint32_t FirstStep = 30;
 constexpr size_t PixelCount = std::tuple_size_v<Sprite32>;
 
-uint32_t fnv32(std::string_view bytes) {
-  uint32_t hash = 2166136261u;
+// FNV-1a, in the width of its offset and prime: 32 bits seal the file, 64
+// name the level file a replay was made on.
+template <typename Hash, Hash Offset, Hash Prime>
+Hash fnv1a(std::string_view bytes) {
+  Hash hash = Offset;
   for (char c : bytes) {
     hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
+    hash *= Prime;
   }
   return hash;
 }
+
+uint32_t fnv32(std::string_view bytes) { return fnv1a<uint32_t, 2166136261u, 16777619u>(bytes); }
 
 uint32_t zigzag(int32_t value) {
   return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
@@ -386,12 +391,7 @@ ReplayReading decodeReplay(std::string_view bytes) {
 }
 
 uint64_t levelChecksumOf(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
+  return fnv1a<uint64_t, 14695981039346656037ull, 1099511628211ull>(bytes);
 }
 
 }  // namespace zandrix

@@ -79,9 +79,7 @@ int main(int argc, char** argv) {
   start.collection = collectionName();
   if (replayFile) {
     zandrix::Replay replay;
-    std::optional<std::string> why = zandrix::readReplayFile(*replayFile, replay);
-    if (!why) why = zandrix::checkReplayLevel(replay, *replayFile);
-    if (why) {
+    if (std::optional<std::string> why = zandrix::readReplayToPlay(*replayFile, replay)) {
       zandrix::windows_answer::tellFailure("zandrix", *why);
       return 1;
     }

@@ -267,9 +267,7 @@ std::string collectionName() {
 // Reads the replay and checks its level: why it cannot be played, or nothing.
 std::optional<std::string> replayToPlay(const std::string& file, zandrix::GameStart& start) {
   zandrix::Replay replay;
-  std::optional<std::string> why = zandrix::readReplayFile(file, replay);
-  if (!why) why = zandrix::checkReplayLevel(replay, file);
-  if (why) return why;
+  if (std::optional<std::string> why = zandrix::readReplayToPlay(file, replay)) return why;
   start.replay = std::move(replay);
   start.replayName = file;
   return std::nullopt;

@@ -81,8 +81,7 @@ void takeHookedReplay(zandrix::GameStart& start) {
   constexpr const char* Handed = "play.zrp";
   if (!platform::fileExists(Handed)) return;
   zandrix::Replay replay;
-  std::optional<std::string> why = zandrix::readReplayFile(Handed, replay);
-  if (!why) why = zandrix::checkReplayLevel(replay, Handed);
+  std::optional<std::string> why = zandrix::readReplayToPlay(Handed, replay);
   std::remove(Handed);
   if (why) {
     // stdio, not iostream: the streams would weigh more than the game.

@@ -122,9 +122,7 @@ int main(int argc, char** argv) {
   start.collection = collectionName();
   if (choices.replay) {
     zandrix::Replay replay;
-    std::optional<std::string> why = zandrix::readReplayFile(*choices.replay, replay);
-    if (!why) why = zandrix::checkReplayLevel(replay, *choices.replay);
-    if (why) {
+    if (std::optional<std::string> why = zandrix::readReplayToPlay(*choices.replay, replay)) {
       std::cerr << "zandrix: " << *why << '\n';
       return 1;
     }

@@ -244,6 +244,17 @@ for collection in lands sokoban supaplex; do
     fail "the Linux game did not start on $collection"
 done
 
+# The game window GAME shows what the Linux game shows on COLLECTION's level 1:
+# moving monsters and the clock's seed change a few places, another level nearly all.
+#   shows_level_one GAME COLLECTION PICTURE-NAME; prints how many pixels differ
+shows_level_one() {
+  local differing
+  screenshot "$work/$3.png" "$1"
+  differing=$(compare -metric AE -fuzz 1% "$work/$3.png" "$work/linux-$2/start.png" null: 2>&1)
+  echo "$differing"
+  [ "${differing%%.*}" -lt 8000 ] 2>/dev/null
+}
+
 checked_launcher=""
 for entry in lands:1004 sokoban:1005 supaplex:1003; do
   collection=${entry%%:*} button=${entry##*:}
@@ -261,10 +272,7 @@ for entry in lands:1004 sokoban:1005 supaplex:1003; do
   wait_for_exit "$launcher_pid" || fail "the launcher did not end after its button"
   launcher_pid=""
   sleep 1
-  screenshot "$work/$collection.png" "$game"
-  differing=$(compare -metric AE -fuzz 1% "$work/$collection.png" "$work/linux-$collection/start.png" null: 2>&1)
-  # Moving monsters and the clock's seed change a few places, another level nearly all.
-  [ "${differing%%.*}" -lt 8000 ] 2>/dev/null ||
+  differing=$(shows_level_one "$game" "$collection" "$collection") ||
     fail "the $collection button's game shows other than level 1 of $collection ($differing pixels differ)"
   echo "ok: the $collection button starts $collection level 1 ($differing pixels differ from Linux)"
   window_probe end "$title" || fail "the $collection game could not be ended"
@@ -289,9 +297,7 @@ pads_say "0 0000 0 0"
 game=$(wait_for_window "$title") || fail "the pad's Down and South started no game from the launcher"
 launcher_pid=""
 sleep 1
-screenshot "$work/pad-sokoban.png" "$game"
-differing=$(compare -metric AE -fuzz 1% "$work/pad-sokoban.png" "$work/linux-sokoban/start.png" null: 2>&1)
-[ "${differing%%.*}" -lt 8000 ] 2>/dev/null ||
+differing=$(shows_level_one "$game" sokoban pad-sokoban) ||
   fail "the pad's choice in the launcher started other than Sokoban's level 1 ($differing pixels differ)"
 echo "ok: an XInput pad's Down and South in the launcher start Sokoban"
 window_probe end "$title" || fail "the Sokoban game could not be ended"
