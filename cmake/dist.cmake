@@ -1,8 +1,10 @@
 # The playable distribution: build/dist holds `start` and the three collection
 # folders, each with its own copy of the game and its `levels`. The install
-# holds the programs once, under <prefix>/libexec/zandrix, and the levels
-# under <prefix>/share/zandrix; the starter script puts the tree together in
-# the player's data directory. Desktop entry, icons, AppStream metadata and
+# holds the game program once, in <prefix>/games beside the starter, the
+# launcher in <prefix>/libexec/zandrix and the levels under
+# <prefix>/share/games/zandrix, all read-only to the player; the starter runs
+# the launcher in the player's data directory, where each collection keeps
+# the player's own files. Desktop entry, icons, AppStream metadata and
 # manual pages go where the desktop looks for them, and `cpack -G DEB` makes
 # a Debian package of it all.
 include(GNUInstallDirs)
@@ -69,15 +71,16 @@ endif()
 # starter by its full path, so it needs no such folder on the PATH.
 set(ZANDRIX_INSTALL_GAMESDIR games CACHE STRING "Where the starter zandrix-start is installed")
 set(zandrix_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/zandrix)
-set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/zandrix)
-install(TARGETS start zandrix RUNTIME DESTINATION ${zandrix_program_dir})
+set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/games/zandrix)
+install(TARGETS start RUNTIME DESTINATION ${zandrix_program_dir})
+install(TARGETS zandrix RUNTIME DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
 # The level maker's tool belongs to the game: it goes with the starter, as
 # Debian keeps a games package's programs in /usr/games.
 install(TARGETS zandrix-level RUNTIME DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
 # Nothing in the installed programs that a player's system never reads: the
 # compiler's notes go, as Debian's own packaging tools strip them.
 if(ZANDRIX_STRIP_INSTALL AND CMAKE_STRIP)
-  foreach(installed ${zandrix_program_dir}/start ${zandrix_program_dir}/zandrix
+  foreach(installed ${zandrix_program_dir}/start ${ZANDRIX_INSTALL_GAMESDIR}/zandrix
                     ${ZANDRIX_INSTALL_GAMESDIR}/zandrix-level)
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed}\")")
@@ -95,8 +98,6 @@ foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
 endforeach()
 
 # The starter finds the tree relative to itself, so a moved prefix still works.
-string(REPLACE ";" " " ZANDRIX_COLLECTION_WORDS "${ZANDRIX_COLLECTIONS}")
-string(REPLACE ";" " | " ZANDRIX_SAVE_SLOT_PATTERN "${ZANDRIX_SAVE_SLOT_FILES}")
 file(RELATIVE_PATH ZANDRIX_TREE_FROM_BIN
   /prefix/${ZANDRIX_INSTALL_GAMESDIR} /prefix/${zandrix_install_tree})
 file(RELATIVE_PATH ZANDRIX_PROGRAMS_FROM_BIN

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: made by CPack from this build, accepted by lintian
 # without errors, installed into a scratch root by dpkg, started from the
-# installed desktop entry's command on a private X server, and removed again,
-# leaving the player's saves where they are.
+# installed desktop entry's command on a private X server (the launcher in the
+# player's folder, Lands played from the installed program and levels, a game
+# saved), also on a home folder that runs no program, and removed again,
+# leaving nothing of ours but the player's saved game.
 #   package_test.sh BINARY_DIR
 set -uo pipefail
 binary_dir=$(realpath "${1:?usage: package_test.sh BINARY_DIR}")
@@ -20,6 +22,7 @@ game_pid=""
 cleanup() {
   for pid in $game_pid $launcher_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
+  [ -z "${noexec:-}" ] || umount "$noexec" 2>/dev/null
   rm -rf -- "$work"
 }
 trap cleanup EXIT
@@ -90,34 +93,70 @@ export XDG_RUNTIME_DIR=$work/run
 export ZANDRIX_SCALE=1
 data=$XDG_DATA_HOME/zandrix
 
-"$root$command" >"$work/start.log" 2>&1 &
-launcher_pid=$!
-launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window: $(cat "$work/start.log")"
-[ "$(readlink "/proc/$launcher_pid/cwd")" = "$data" ] || fail "the launcher does not run in $data"
-for collection in lands sokoban supaplex; do
-  [ -x "$data/$collection/zandrix" ] || fail "no game program in $data/$collection"
-  [ -n "$(ls "$data/$collection/levels")" ] || fail "no levels in $data/$collection"
-done
-xdotool windowfocus "$launcher_window" 2>/dev/null
-xdotool key --window "$launcher_window" Escape
-wait "$launcher_pid" || fail "the launcher ended with $?"
-launcher_pid=""
+no_programs_in() {  # folder: nothing executable may lie there
+  local found
+  found=$(find "$1" -type f -perm /111 2>/dev/null | head -n 3)
+  [ -z "$found" ] || fail "programs in the player's folder: $found"
+}
+game_window_title='^Zandrix  \(press F1 for help\)$'
 
-# The player's copy of the game plays the installed levels.
-(cd "$data/lands" && exec ./zandrix) >"$work/game.log" 2>&1 &
-game_pid=$!
-wait_for window_named '^Zandrix  \(press F1 for help\)$' >/dev/null ||
-  fail "the installed game shows no window: $(cat "$work/game.log")"
-grep -q 'level folder' "$work/game.log" && fail "the game found no levels: $(cat "$work/game.log")"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
+# The launcher from the desktop entry's command; Enter on its first button
+# plays Lands; the game saves through its menu.
+play_and_save() {  # the player's data folder
+  local data=$1
+  "$root$command" >"$work/start.log" 2>&1 &
+  launcher_pid=$!
+  launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window: $(cat "$work/start.log")"
+  [ "$(readlink "/proc/$launcher_pid/cwd")" = "$data" ] || fail "the launcher does not run in $data"
+  no_programs_in "$data"
+  xdotool windowfocus "$launcher_window" 2>/dev/null
+  xdotool key --window "$launcher_window" Return 2>/dev/null
+  wait "$launcher_pid" || fail "the launcher ended with $?"
+  launcher_pid=""
+  game_window=$(wait_for window_named "$game_window_title") ||
+    fail "the installed game shows no window: $(cat "$work/start.log")"
+  game_pid=$(xdotool getwindowpid "$game_window")
+  [ "$(readlink "/proc/$game_pid/cwd")" = "$data/lands" ] || fail "the game does not play in $data/lands"
+  [ "$(readlink "/proc/$game_pid/exe")" = "$root/usr/games/zandrix" ] ||
+    fail "the game runs from $(readlink "/proc/$game_pid/exe")"
+  grep -q 'level folder' "$work/start.log" && fail "the game found no levels: $(cat "$work/start.log")"
+  # Esc opens the menu, "Save" asks, Enter says Yes and then OK to "Ok !".
+  xdotool windowfocus "$game_window" 2>/dev/null
+  xdotool key --window "$game_window" Escape
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$game_window")"
+  xdotool mousemove --window "$game_window" 400 165 click 1
+  sleep 0.3
+  xdotool key --window "$game_window" Return
+  sleep 0.3
+  xdotool key --window "$game_window" Return
+  wait_for test -s "$data/lands/levels/999999.bin" || fail "the game saved nothing in $data/lands/levels"
+  kill "$game_pid"
+  wait_for test ! -e "/proc/$game_pid" || fail "the game does not end"
+  game_pid=""
+  no_programs_in "$data"
+}
+play_and_save "$data"
 
-# --- removed: nothing of it stays in the root, the player's save stays
-printf 'my save' >"$data/lands/levels/999999.bin"
+# A home folder that runs no program plays as well.
+noexec=""
+if [ "$(id -u)" = 0 ] && mkdir "$work/noexec" && mount -t tmpfs -o noexec,size=16m tmpfs "$work/noexec" 2>/dev/null; then
+  noexec=$work/noexec
+  XDG_DATA_HOME=$noexec play_and_save "$noexec/zandrix"
+  echo "a noexec home plays"
+fi
+
+# --- removed: nothing of it stays in the root, the player's files stay and
+# they are all the player's: the saved game and its side files
+saved=$(cat "$data/lands/levels/999999.bin" | md5sum)
 dpkg_root -r zandrix >"$work/remove.log" 2>&1 || fail "dpkg cannot remove the package: $(cat "$work/remove.log")"
 left=$(find "$root/usr" -mindepth 1 ! -type d 2>/dev/null | head -n 5)
 [ -z "$left" ] || fail "files stay after the removal: $left"
 dpkg_root -s zandrix 2>/dev/null | grep -q 'Status: install ok installed' && fail "still listed as installed"
-[ "$(cat "$data/lands/levels/999999.bin")" = 'my save' ] || fail "the removal touched the player's save"
-echo "PASS: $(basename "$deb") passes lintian, installs, starts from its desktop entry and removes cleanly"
+[ "$(cat "$data/lands/levels/999999.bin" | md5sum)" = "$saved" ] || fail "the removal touched the player's save"
+no_programs_in "$data"
+others=$(cd "$data" && find . -type f | grep -vE '^\./lands/levels/(999999\.(bin|lock)|user\.bin)$' | head -n 5)
+[ -z "$others" ] || fail "files of ours stay in the player's folder: $others"
+echo "after the removal the player's folder holds: $(cd "$data" && find . -type f | sort | tr '\n' ' ')"
+[ -z "$noexec" ] || umount "$noexec"
+echo "PASS: $(basename "$deb") passes lintian, installs, plays and saves from its desktop entry and removes cleanly"
