@@ -81,6 +81,15 @@ void removeCopiedLevels(const fs::path& shipped, const fs::path& copied, const O
 
 }  // namespace
 
+bool isInstalledTree(const fs::path& launcherFolder) {
+  const fs::path program(GameProgramName);
+  std::error_code error;
+  return fs::is_regular_file(launcherFolder / program, error) &&
+         std::none_of(Collections.begin(), Collections.end(), [&](std::string_view collection) {
+           return fs::is_regular_file(launcherFolder / fs::path(collection) / program, error);
+         });
+}
+
 std::array<LaunchTarget, 3> installedLaunchTargets(const InstalledGame& game) {
   std::array<LaunchTarget, 3> targets = launchTargets();
   for (LaunchTarget& target : targets) {

@@ -22,6 +22,11 @@ struct InstalledGame {
   std::filesystem::path player;   // the folder of the player's collections
 };
 
+// True when the launcher's folder is an installed tree: the game program
+// beside it and none in the collections' folders (the portable tree has one
+// in each, and plays there).
+bool isInstalledTree(const std::filesystem::path& launcherFolder);
+
 // The game program's option that names the shipped collection it plays.
 constexpr std::string_view SharedCollectionOption = "--data";
 

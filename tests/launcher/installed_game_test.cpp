@@ -33,6 +33,22 @@ TEST(InstalledGame, EachButtonStartsTheOneProgramWithItsShippedCollectionInThePl
   EXPECT_EQ(targets[2].workingDirectory, "supaplex");
 }
 
+TEST(InstalledGame, OnlyAFolderWithTheProgramBesideTheLauncherIsAnInstalledTree) {
+  ScratchFolder root("installed-tree");
+  ASSERT_TRUE(root.made());
+  put(root / "installed/start.exe", "launcher");
+  put(root / "installed/zandrix.exe", "game");
+  put(root / "installed/lands/levels/1.bin", "one");
+  EXPECT_TRUE(isInstalledTree(root / "installed"));
+  // The portable tree: a game program in each collection's folder.
+  put(root / "portable/start.exe", "launcher");
+  put(root / "portable/lands/zandrix.exe", "game");
+  EXPECT_FALSE(isInstalledTree(root / "portable"));
+  put(root / "portable/zandrix.exe", "game");
+  EXPECT_FALSE(isInstalledTree(root / "portable"));
+  EXPECT_FALSE(isInstalledTree(root / "nowhere"));
+}
+
 // What an older launcher left: a copy of the game in two collections, of the
 // launcher beside them, and of the shipped levels beside the saved game.
 class OldCopyTest : public ::testing::Test {

@@ -40,6 +40,7 @@ wait_for() {
   done
 }
 window_named() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
+no_window_named() { ! window_named "$1" >/dev/null; }
 
 # --- the package
 cpack -G DEB -B "$work/package" --config "$binary_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
@@ -120,27 +121,44 @@ play_and_save() {  # the player's data folder
   [ "$(readlink "/proc/$game_pid/exe")" = "$root/usr/games/zandrix" ] ||
     fail "the game runs from $(readlink "/proc/$game_pid/exe")"
   grep -q 'level folder' "$work/start.log" && fail "the game found no levels: $(cat "$work/start.log")"
-  # Esc opens the menu, "Save" asks, Enter says Yes and then OK to "Ok !".
-  xdotool windowfocus "$game_window" 2>/dev/null
-  xdotool key --window "$game_window" Escape
-  sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$game_window")"
-  xdotool mousemove --window "$game_window" 400 165 click 1
-  sleep 0.3
-  xdotool key --window "$game_window" Return
-  sleep 0.3
-  xdotool key --window "$game_window" Return
-  wait_for test -s "$data/lands/levels/999999.bin" || fail "the game saved nothing in $data/lands/levels"
+  # Esc opens the menu, "Save" asks, Enter says Yes and then OK to "Ok !";
+  # a key sent before the window takes keys is lost, so the round is repeated
+  # until the save is there.
+  local round
+  for round in 1 2 3; do
+    sleep 0.5
+    xdotool windowfocus "$game_window" 2>/dev/null
+    xdotool key --window "$game_window" Escape
+    sleep 0.3
+    xdotool mousemove --window "$game_window" 400 165 click 1
+    sleep 0.3
+    xdotool key --window "$game_window" Return
+    sleep 0.3
+    xdotool key --window "$game_window" Return
+    wait_for test -s "$data/lands/levels/999999.bin" && break
+  done
+  [ -s "$data/lands/levels/999999.bin" ] ||
+    fail "the game saved nothing in $data/lands/levels: $(ls -A "$data/lands/levels")"
   kill "$game_pid"
-  wait_for test ! -e "/proc/$game_pid" || fail "the game does not end"
+  wait_for no_window_named "$game_window_title" || fail "the game does not end"
   game_pid=""
   no_programs_in "$data"
 }
 play_and_save "$data"
 
+# The game started outside any collection opens the launcher's choice.
+(cd "$HOME" && exec "$root/usr/games/zandrix") >"$work/outside.log" 2>&1
+launcher_window=$(wait_for window_named '^Zandrix$') ||
+  fail "the game started outside a collection opens no launcher: $(cat "$work/outside.log")"
+launcher_pid=$(xdotool getwindowpid "$launcher_window")
+xdotool windowfocus "$launcher_window" 2>/dev/null
+xdotool key --window "$launcher_window" Escape 2>/dev/null
+wait_for no_window_named '^Zandrix$' || fail "the launcher does not end on Esc"
+launcher_pid=""
+
 # A home folder that runs no program plays as well.
 noexec=""
-if [ "$(id -u)" = 0 ] && mkdir "$work/noexec" && mount -t tmpfs -o noexec,size=16m tmpfs "$work/noexec" 2>/dev/null; then
+if [ "$(id -u)" = 0 ] && mkdir "$work/noexec" && mount -t tmpfs -o noexec,size=256m tmpfs "$work/noexec" 2>/dev/null; then
   noexec=$work/noexec
   XDG_DATA_HOME=$noexec play_and_save "$noexec/zandrix"
   echo "a noexec home plays"
