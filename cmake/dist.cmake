@@ -112,14 +112,17 @@ install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${ZANDRIX_INSTA
 # the configured one.
 install(CODE "
   set(zandrix_start_command \"\${CMAKE_INSTALL_PREFIX}/${ZANDRIX_INSTALL_GAMESDIR}/zandrix-start\")
-  file(READ \"${PROJECT_SOURCE_DIR}/dist/zandrix.desktop.in\" zandrix_desktop)
+  file(READ \"${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.desktop.in\" zandrix_desktop)
   string(REPLACE \"@ZANDRIX_START_COMMAND@\" \"\${zandrix_start_command}\" zandrix_desktop \"\${zandrix_desktop}\")
-  file(WRITE \"${zandrix_docs}/install/zandrix.desktop\" \"\${zandrix_desktop}\")
+  file(WRITE \"${zandrix_docs}/install/org.zandrix.zandrix.desktop\" \"\${zandrix_desktop}\")
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
-    TYPE FILE FILES \"${zandrix_docs}/install/zandrix.desktop\")
+    TYPE FILE FILES \"${zandrix_docs}/install/org.zandrix.zandrix.desktop\")
 ")
 install(FILES ${zandrix_docs}/org.zandrix.zandrix.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Replays are a file type of their own, which the desktop entry opens.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME org.zandrix.zandrix.xml)
 foreach(size IN LISTS zandrix_icon_sizes)
   install(FILES ${PROJECT_BINARY_DIR}/icons/zandrix-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -100,6 +100,17 @@ std::array<LaunchTarget, 3> installedLaunchTargets(const InstalledGame& game) {
   return targets;
 }
 
+std::optional<LaunchTarget> installedReplayTarget(const InstalledGame& game, std::string_view collection,
+                                                  const fs::path& replay) {
+  for (const LaunchTarget& target : installedLaunchTargets(game)) {
+    if (target.workingDirectory != collection) continue;
+    LaunchTarget played = target;
+    played.commandLine += " --replay " + quoted(replay);
+    return played;
+  }
+  return std::nullopt;
+}
+
 bool makePlayerFolders(const InstalledGame& game, std::string& failure) {
   for (std::string_view collection : Collections) {
     const fs::path levels = game.player / collection / "levels";

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ constexpr std::string_view SharedCollectionOption = "--data";
 // collection, started in the player's folder of that collection (relative
 // to the player's folder, the launcher's working directory).
 std::array<LaunchTarget, 3> installedLaunchTargets(const InstalledGame& game);
+
+// A replay opened from the desktop: the installed program plays it in the
+// player's folder of the collection it was recorded in, given by name (the
+// file's own record of it). Nothing for a name that is no collection.
+std::optional<LaunchTarget> installedReplayTarget(const InstalledGame& game, std::string_view collection,
+                                                  const std::filesystem::path& replay);
 
 // The player's folder of every collection, with its levels folder, made
 // where missing; false, with the folder in `failure`, when one cannot be.

@@ -98,6 +98,11 @@ SdlPlatform::SdlPlatform(std::string_view programName, bool muted)
   // otherwise SDL would load a graphics stack to find out whether it is any
   // faster, and to draw through it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Both programs' windows carry the desktop entry's name as their class,
+  // so that the desktop shows them under the entry that started them; a
+  // class the player set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", DesktopWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", DesktopWindowClass, 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << program_ << ": no display can be used: " << SDL_GetError() << '\n';
     return;

@@ -28,6 +28,9 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace platform::sdl {
 
+// The class of every window of ours: the name of the installed desktop entry.
+constexpr const char* DesktopWindowClass = "org.zandrix.zandrix";
+
 class SdlPlatform : public ViewLoop {
  public:
   // The program's name opens its messages on stderr.

@@ -10,8 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/levels/levels.h"
+#include "game/shell/replay.h"
+#include "game/shell/replay_format.h"
+#include "platform/files/files.h"
 #include "launcher/installed_game.h"
 #include "launcher/launcher.h"
 #include "platform/files/process.h"
@@ -21,7 +25,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: start [--data FOLDER --game PROGRAM] | --help | --version\n"
+    "usage: start [--data FOLDER --game PROGRAM [--replay FILE]] | --help | --version\n"
     "The Zandrix launcher: a small window with three buttons, Lands, Sokoban and\n"
     "Supaplex. Each starts the game program of that collection, lands/zandrix,\n"
     "sokoban/zandrix or supaplex/zandrix below the working directory, in its\n"
@@ -31,6 +35,8 @@ constexpr const char* Usage =
     "             play the installed game: PROGRAM plays the collections shipped\n"
     "             in FOLDER, each in the working directory's folder of its name,\n"
     "             where the saved game and the player's own files stay\n"
+    "  --replay FILE  with them: play the replay FILE in the collection it was\n"
+    "             recorded in, without the launcher's window\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n";
 
@@ -64,8 +70,9 @@ bool startAndReport(std::string_view commandLine, std::string_view workingDirect
   return false;
 }
 
-// --data FOLDER --game PROGRAM, in either order, and nothing else.
-std::optional<zandrix::InstalledGame> takeInstalled(int& argc, char**& argv, bool& halfGiven) {
+// --data FOLDER --game PROGRAM [--replay FILE], in any order, and nothing else.
+std::optional<zandrix::InstalledGame> takeInstalled(int& argc, char**& argv, bool& halfGiven,
+                                                    std::optional<std::string>& replay) {
   std::optional<std::string> data, game;
   while (argc >= 3) {
     const std::string_view word = argv[1];
@@ -73,6 +80,8 @@ std::optional<zandrix::InstalledGame> takeInstalled(int& argc, char**& argv, boo
       data = argv[2];
     } else if (word == "--game") {
       game = argv[2];
+    } else if (word == "--replay") {
+      replay = argv[2];
     } else {
       break;
     }
@@ -80,7 +89,7 @@ std::optional<zandrix::InstalledGame> takeInstalled(int& argc, char**& argv, boo
     argv += 2;
     argc -= 2;
   }
-  halfGiven = data.has_value() != game.has_value();
+  halfGiven = data.has_value() != game.has_value() || (replay && !data);
   if (!data || !game) return std::nullopt;
   std::error_code error;
   zandrix::InstalledGame installed;
@@ -106,12 +115,61 @@ zandrix::OldCopy oldCopy() {
   return old;
 }
 
+// The collection whose level file the replay was recorded on: the one it
+// names first (its folder may have had another name, as the shipped
+// replays' had), then the others; the player's own level file counts
+// before the shipped one, as the game reads them.
+std::optional<std::string> collectionOf(const zandrix::InstalledGame& installed, const zandrix::Replay& replay) {
+  constexpr size_t MaxLevelFileBytes = size_t{64} * 1024 * 1024;
+  std::vector<std::string> order;
+  for (std::string_view collection : zandrix::Collections) {
+    if (collection == replay.collection) order.insert(order.begin(), std::string(collection));
+    else order.emplace_back(collection);
+  }
+  const std::string name = std::to_string(replay.level) + ".bin";
+  for (const std::string& collection : order) {
+    std::filesystem::path level = installed.player / collection / "levels" / name;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(level, error))) {
+      level = installed.shared / collection / "levels" / name;
+    }
+    std::string whyNot;
+    const std::optional<std::string> bytes = platform::readWholeFile(level.string(), MaxLevelFileBytes, whyNot);
+    if (bytes && zandrix::levelChecksumOf(*bytes) == replay.levelChecksum) return collection;
+  }
+  return std::nullopt;
+}
+
+int playReplay(const zandrix::InstalledGame& installed, const std::string& file) {
+  zandrix::Replay replay;
+  if (std::optional<std::string> why = zandrix::readReplayFile(file, replay)) {
+    std::cerr << "start: " << *why << '\n';
+    return 1;
+  }
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(file, error);
+  const std::optional<std::string> collection = collectionOf(installed, replay);
+  const std::optional<zandrix::LaunchTarget> target =
+      collection ? zandrix::installedReplayTarget(installed, *collection, path) : std::nullopt;
+  if (!target) {
+    std::cerr << "start: the replay " << file << " was recorded on level " << replay.level
+              << " of a level file that no collection of this game holds\n";
+    return 1;
+  }
+  return startAndReport(target->commandLine, target->workingDirectory) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool halfGiven = false;
-  const std::optional<zandrix::InstalledGame> installed = takeInstalled(argc, argv, halfGiven);
-  if (halfGiven) return zandrix::command_line::refuse("start", "--data", "goes with --game:");
+  std::optional<std::string> replay;
+  const std::optional<zandrix::InstalledGame> installed = takeInstalled(argc, argv, halfGiven, replay);
+  if (halfGiven) {
+    std::cerr << "start: --data, --game and --replay go with --data and --game\n"
+              << "Try 'start --help' for more information.\n";
+    return zandrix::command_line::UsageError;
+  }
   if (auto status = zandrix::command_line::answerWithoutArguments(argc, argv, "start", Usage)) {
     return *status;
   }
@@ -123,6 +181,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     zandrix::takeOverOldCopy(*installed, oldCopy());
+    if (replay) return playReplay(*installed, *replay);
     targets = zandrix::installedLaunchTargets(*installed);
   }
   platform::sdl::SdlPlatform layer("start");

@@ -66,16 +66,29 @@ for program in "$game" "$prefix/games/zandrix-level"; do
     file -b "$program" | grep -q 'not stripped' && fail "$program is not stripped"
   fi
 done
-desktop=$prefix/share/applications/zandrix.desktop
-grep -qx "Exec=$prefix/games/zandrix-start" "$desktop" ||
+desktop=$prefix/share/applications/org.zandrix.zandrix.desktop
+grep -qx "Exec=$prefix/games/zandrix-start %f" "$desktop" ||
   fail "the desktop entry does not start $prefix/games/zandrix-start: $(grep '^Exec' "$desktop")"
 grep -qx 'Icon=zandrix' "$desktop" || fail "the desktop entry names no icon"
+grep -qx 'MimeType=application/x-zandrix-replay;' "$desktop" || fail "the desktop entry opens no replays"
+grep -qx 'StartupWMClass=org.zandrix.zandrix' "$desktop" || fail "the desktop entry names no window class"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+fi
 # PNG colour type 6: RGBA, the icons have transparency.
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/zandrix.png
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
   [ "$(od -An -j25 -N1 -tu1 "$icon" | tr -d ' ')" = 6 ] || fail "$icon has no alpha channel"
 done
+mime=$prefix/share/mime/packages/org.zandrix.zandrix.xml
+grep -q '<mime-type type="application/x-zandrix-replay">' "$mime" || fail "no replay file type in $mime"
+grep -q '<glob pattern="\*.zrp"/>' "$mime" || fail "the replay file type names no *.zrp"
+if command -v update-mime-database >/dev/null; then
+  cp -r "$prefix/share/mime" "$work/mime"
+  update-mime-database "$work/mime" 2>"$work/mime.log" || fail "update-mime-database rejects $mime: $(cat "$work/mime.log")"
+  grep -q 'application/x-zandrix-replay' "$work/mime/globs2" || fail "the file type is not in the database"
+fi
 metainfo=$prefix/share/metainfo/org.zandrix.zandrix.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream metadata"
 if command -v appstreamcli >/dev/null; then

@@ -33,6 +33,20 @@ TEST(InstalledGame, EachButtonStartsTheOneProgramWithItsShippedCollectionInThePl
   EXPECT_EQ(targets[2].workingDirectory, "supaplex");
 }
 
+TEST(InstalledGame, AReplayPlaysInThePlayersFolderOfTheCollectionItNames) {
+  InstalledGame game;
+  game.program = "/usr/games/zandrix";
+  game.shared = "/usr/share/games/zandrix";
+  const std::optional<LaunchTarget> target = installedReplayTarget(game, "sokoban", "/home/me/my replay.zrp");
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->commandLine,
+            "\"/usr/games/zandrix\" --data \"/usr/share/games/zandrix/sokoban\" --replay \"/home/me/my replay.zrp\"");
+  EXPECT_EQ(target->workingDirectory, "sokoban");
+  for (const char* name : {"", "levels", "../lands", "Sokoban2"}) {
+    EXPECT_FALSE(installedReplayTarget(game, name, "/r.zrp")) << name;
+  }
+}
+
 TEST(InstalledGame, OnlyAFolderWithTheProgramBesideTheLauncherIsAnInstalledTree) {
   ScratchFolder root("installed-tree");
   ASSERT_TRUE(root.made());

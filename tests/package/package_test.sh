@@ -77,10 +77,11 @@ dpkg_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg cannot install the pack
 dpkg_root -s zandrix 2>/dev/null | grep -qx 'Status: install ok installed' ||
   fail "dpkg does not list the package as installed"
 
-desktop=$root/usr/share/applications/zandrix.desktop
+desktop=$root/usr/share/applications/org.zandrix.zandrix.desktop
 [ -f "$desktop" ] || fail "no desktop entry installed"
 command=$(sed -n 's/^Exec=//p' "$desktop")
-[ "$command" = /usr/games/zandrix-start ] || fail "the desktop entry starts '$command'"
+[ "$command" = "/usr/games/zandrix-start %f" ] || fail "the desktop entry starts '$command'"
+command=${command% %f}
 
 # --- started from the desktop entry's command, inside the scratch root
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
@@ -146,6 +147,18 @@ play_and_save() {  # the player's data folder
 }
 play_and_save "$data"
 
+# A replay opened from the desktop plays in the collection it was recorded in.
+"$root$command" "$root/usr/share/games/zandrix/sokoban/levels/1.zrp" >"$work/replay.log" 2>&1 ||
+  fail "the replay does not start: $(cat "$work/replay.log")"
+game_window=$(wait_for window_named "$game_window_title") ||
+  fail "the replay shows no window: $(cat "$work/replay.log")"
+game_pid=$(xdotool getwindowpid "$game_window")
+[ "$(readlink "/proc/$game_pid/cwd")" = "$data/sokoban" ] || fail "the replay does not play in $data/sokoban"
+tr '\0' ' ' <"/proc/$game_pid/cmdline" | grep -q -- '--replay ' || fail "the game was not given the replay"
+kill "$game_pid"
+wait_for no_window_named "$game_window_title" || fail "the game does not end"
+game_pid=""
+
 # The game started outside any collection opens the launcher's choice.
 (cd "$HOME" && exec "$root/usr/games/zandrix") >"$work/outside.log" 2>&1
 launcher_window=$(wait_for window_named '^Zandrix$') ||
@@ -173,7 +186,8 @@ left=$(find "$root/usr" -mindepth 1 ! -type d 2>/dev/null | head -n 5)
 dpkg_root -s zandrix 2>/dev/null | grep -q 'Status: install ok installed' && fail "still listed as installed"
 [ "$(cat "$data/lands/levels/999999.bin" | md5sum)" = "$saved" ] || fail "the removal touched the player's save"
 no_programs_in "$data"
-others=$(cd "$data" && find . -type f | grep -vE '^\./lands/levels/(999999\.(bin|lock)|user\.bin)$' | head -n 5)
+# Each game started takes the slot's lock, which is the player's as the slot is.
+others=$(cd "$data" && find . -type f | grep -vE '^\./(lands/levels/(999999\.bin|user\.bin)|[a-z]+/levels/999999\.lock)$' | head -n 5)
 [ -z "$others" ] || fail "files of ours stay in the player's folder: $others"
 echo "after the removal the player's folder holds: $(cd "$data" && find . -type f | sort | tr '\n' ' ')"
 [ -z "$noexec" ] || umount "$noexec"

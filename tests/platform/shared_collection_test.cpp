@@ -1,14 +1,13 @@
 // An installed collection: the player's folder in front of the shipped one.
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
 #include "platform/files/files.h"
-#include "tests/support/scratch_folder.h"
 
 namespace zandrix::testing {
 namespace {
@@ -27,10 +26,27 @@ std::string readThrough(const std::string& path) {
   return text ? *text : "-";
 }
 
+// A folder of the test's own, on every system the tests run on.
+class Scratch {
+ public:
+  Scratch() {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path_ = fs::temp_directory_path() / ("zandrix-shared-collection-" + std::to_string(stamp));
+    fs::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path operator/(const fs::path& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
 class SharedCollection : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch.made());
     put(scratch / "installed/levels/1.bin", "shipped 1");
     put(scratch / "installed/levels/2.bin", "shipped 2");
     put(scratch / "installed/levels/pictures/a.png", "picture");
@@ -45,7 +61,7 @@ class SharedCollection : public ::testing::Test {
     platform::setSharedCollectionFolder("");
     fs::current_path(here);
   }
-  ScratchFolder scratch{"shared-collection"};
+  Scratch scratch;
   fs::path here;
 };
 
@@ -86,7 +102,9 @@ TEST_F(SharedCollection, WritesStayInThePlayersFolderAndThenShadowTheShippedFile
 
 TEST_F(SharedCollection, AnythingInThePlayersFolderHidesTheShippedFile) {
   // A link that leads nowhere is the player's; it is not read past.
-  ASSERT_EQ(::symlink("nowhere", "levels/2.bin"), 0);
+  std::error_code error;
+  fs::create_symlink("nowhere", "levels/2.bin", error);
+  if (error) GTEST_SKIP() << "this system makes no links: " << error.message();
   EXPECT_EQ(readThrough("levels\\2.bin"), "-");
 }
 
