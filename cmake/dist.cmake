@@ -8,6 +8,9 @@
 # manual pages go where the desktop looks for them, and `cpack -G DEB` makes
 # a Debian package of it all.
 include(GNUInstallDirs)
+# Two packages: the programs (`game`, named zandrix) and the levels and
+# pictures they read, the same on every architecture (`data`, zandrix-data).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 set(zandrix_levels_source ${ZANDRIX_LEVELS_DIR})
@@ -93,6 +96,7 @@ endforeach()
 foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
   install(DIRECTORY ${zandrix_levels_source}/${collection}/
     DESTINATION ${zandrix_install_tree}/${collection}/levels
+    COMPONENT data
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
     ${zandrix_level_excludes})
 endforeach()
@@ -126,7 +130,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.mime.xml
 foreach(size IN LISTS zandrix_icon_sizes)
   install(FILES ${PROJECT_BINARY_DIR}/icons/zandrix-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-    RENAME zandrix.png)
+    RENAME zandrix.png COMPONENT data)
 endforeach()
 install(FILES ${zandrix_docs}/zandrix.6.gz ${zandrix_docs}/zandrix-start.6.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -134,6 +138,8 @@ install(FILES ${zandrix_docs}/zandrix-level.1.gz DESTINATION ${CMAKE_INSTALL_MAN
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
 install(FILES ${zandrix_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${zandrix_docs}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix-data COMPONENT data)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zandrix)
 
@@ -141,17 +147,37 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/lintian-overrides
 set(CPACK_PACKAGE_NAME zandrix)
 set(CPACK_PACKAGE_VENDOR "The Zandrix developers")
 set(CPACK_PACKAGE_CONTACT "${ZANDRIX_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "action and puzzle game with three collections of levels")
+# Each package's description begins with its own synopsis line; CPack adds
+# no summary of its own when none is set.
+set(zandrix_summary "action and puzzle game with three collections of levels")
 set(CPACK_PACKAGE_DESCRIPTION "Zandrix is a small single-player action and puzzle game.
 A launcher offers three collections of levels: Lands, a free world of
 climbing, pushing and fighting; Sokoban, crates to be pushed onto their goal
 squares; and Supaplex, boards to be eaten through while boulders fall. Each
 collection keeps its saved game in the player's own directory.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game data)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME zandrix)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME zandrix-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+# The programs read the levels of their own version; the libraries they
+# need are added to this by dpkg-shlibdeps.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "zandrix-data (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_GAME_DESCRIPTION "${zandrix_summary}
+${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_DATA_DESCRIPTION "levels and pictures of Zandrix
+The three collections of levels of Zandrix, a small single-player action and
+puzzle game, with their winning replays and the game's icons. The same on
+every architecture; the game itself is in the package zandrix.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZANDRIX_HOMEPAGE}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_GAME_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_DATA_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -46,25 +46,37 @@ no_window_named() { ! window_named "$1" >/dev/null; }
 cpack -G DEB -B "$work/package" --config "$binary_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
 deb=$(find "$work/package" -maxdepth 1 -name 'zandrix_*.deb' | head -n 1)
+data_deb=$(find "$work/package" -maxdepth 1 -name 'zandrix-data_*_all.deb' | head -n 1)
 [ -n "$deb" ] || fail "cpack made no zandrix package"
-# No error and no warning; of the notes, none on hardening or needless
-# sections in the programs.
-lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
-  fail "lintian rejects the package: $(cat "$work/lintian.log")"
+[ -n "$data_deb" ] || fail "cpack made no architecture-independent zandrix-data package"
+# No error and no warning, pedantic tags included; of the notes, none on
+# hardening or needless sections in the programs.
+lintian --fail-on error,warning,pedantic --pedantic --display-info --tag-display-limit 0 "$deb" "$data_deb" \
+  >"$work/lintian.log" 2>&1 || fail "lintian rejects the packages: $(cat "$work/lintian.log")"
 if grep -E '^I: .*(hardening-no-|binary-has-unneeded-section)' "$work/lintian.log"; then
   fail "lintian finds programs built without Debian's hardening or with needless sections"
 fi
 sed 's/^/lintian: /' "$work/lintian.log"
-dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
+for package in "$deb" "$data_deb"; do
+  dpkg-deb -f "$package" Section | grep -qx games || fail "$(basename "$package") is not in section games"
+  dpkg-deb -f "$package" Homepage | grep -q . || fail "$(basename "$package") names no Homepage"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'zandrix-data (= ' || fail "zandrix does not depend on zandrix-data"
 # The listing is read whole first: grep -q ending early would break the pipe
 # under dpkg-deb, which pipefail then takes for a failure.
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents" || fail "dpkg-deb cannot list the package"
+dpkg-deb -c "$data_deb" | awk '{print $6}' >"$work/data-contents" || fail "dpkg-deb cannot list zandrix-data"
 grep -q '^\./usr/games/zandrix-start$' "$work/contents" ||
   fail "the package does not install /usr/games/zandrix-start"
+grep -q '^\./usr/games/zandrix$' "$work/contents" || fail "the package does not install /usr/games/zandrix"
+grep -q '^\./usr/share/games/zandrix/' "$work/contents" && fail "the levels are in the architecture-dependent package"
+grep -q '^\./usr/share/games/zandrix/lands/levels/1\.bin$' "$work/data-contents" ||
+  fail "zandrix-data does not install the levels in /usr/share/games/zandrix"
 grep -q '^\./usr/bin/' "$work/contents" && fail "the package installs into /usr/bin"
-if grep -qv '^\./usr/' "$work/contents"; then
-  fail "the package installs outside /usr"
+if cat "$work/contents" "$work/data-contents" | grep -qv '^\./usr/'; then
+  fail "the packages install outside /usr"
 fi
+echo "installed sizes: $(dpkg-deb -f "$deb" Installed-Size) KiB zandrix, $(dpkg-deb -f "$data_deb" Installed-Size) KiB zandrix-data"
 
 # --- installed into a scratch root with a database of its own; the
 # libraries it depends on are the host's, not the scratch root's.
@@ -73,7 +85,7 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/d
 : >"$root/var/lib/dpkg/status"
 : >"$root/var/lib/dpkg/available"
 dpkg_root() { dpkg --root="$root" --force-depends --force-not-root --log=/dev/null "$@"; }
-dpkg_root -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg cannot install the package: $(cat "$work/dpkg.log")"
+dpkg_root -i "$data_deb" "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg cannot install the packages: $(cat "$work/dpkg.log")"
 dpkg_root -s zandrix 2>/dev/null | grep -qx 'Status: install ok installed' ||
   fail "dpkg does not list the package as installed"
 
@@ -180,7 +192,8 @@ fi
 # --- removed: nothing of it stays in the root, the player's files stay and
 # they are all the player's: the saved game and its side files
 saved=$(cat "$data/lands/levels/999999.bin" | md5sum)
-dpkg_root -r zandrix >"$work/remove.log" 2>&1 || fail "dpkg cannot remove the package: $(cat "$work/remove.log")"
+dpkg_root -P zandrix zandrix-data >"$work/remove.log" 2>&1 ||
+  fail "dpkg cannot remove the packages: $(cat "$work/remove.log")"
 left=$(find "$root/usr" -mindepth 1 ! -type d 2>/dev/null | head -n 5)
 [ -z "$left" ] || fail "files stay after the removal: $left"
 dpkg_root -s zandrix 2>/dev/null | grep -q 'Status: install ok installed' && fail "still listed as installed"
@@ -191,4 +204,4 @@ others=$(cd "$data" && find . -type f | grep -vE '^\./(lands/levels/(999999\.bin
 [ -z "$others" ] || fail "files of ours stay in the player's folder: $others"
 echo "after the removal the player's folder holds: $(cd "$data" && find . -type f | sort | tr '\n' ' ')"
 [ -z "$noexec" ] || umount "$noexec"
-echo "PASS: $(basename "$deb") passes lintian, installs, plays and saves from its desktop entry and removes cleanly"
+echo "PASS: $(basename "$deb") and $(basename "$data_deb") pass lintian, installs, plays and saves from its desktop entry and removes cleanly"
