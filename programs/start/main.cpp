@@ -13,14 +13,12 @@
 #include <vector>
 
 #include "game/levels/levels.h"
-#include "game/shell/replay.h"
-#include "game/shell/replay_format.h"
-#include "platform/files/files.h"
 #include "launcher/installed_game.h"
 #include "launcher/launcher.h"
 #include "platform/files/process.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/command_line.h"
+#include "programs/replay_collection.h"
 
 namespace {
 
@@ -115,48 +113,13 @@ zandrix::OldCopy oldCopy() {
   return old;
 }
 
-// The collection whose level file the replay was recorded on: the one it
-// names first (its folder may have had another name, as the shipped
-// replays' had), then the others; the player's own level file counts
-// before the shipped one, as the game reads them.
-std::optional<std::string> collectionOf(const zandrix::InstalledGame& installed, const zandrix::Replay& replay) {
-  constexpr size_t MaxLevelFileBytes = size_t{64} * 1024 * 1024;
-  std::vector<std::string> order;
-  for (std::string_view collection : zandrix::Collections) {
-    if (collection == replay.collection) order.insert(order.begin(), std::string(collection));
-    else order.emplace_back(collection);
-  }
-  const std::string name = std::to_string(replay.level) + ".bin";
-  for (const std::string& collection : order) {
-    std::filesystem::path level = installed.player / collection / "levels" / name;
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(level, error))) {
-      level = installed.shared / collection / "levels" / name;
-    }
-    std::string whyNot;
-    const std::optional<std::string> bytes = platform::readWholeFile(level.string(), MaxLevelFileBytes, whyNot);
-    if (bytes && zandrix::levelChecksumOf(*bytes) == replay.levelChecksum) return collection;
-  }
-  return std::nullopt;
-}
-
 int playReplay(const zandrix::InstalledGame& installed, const std::string& file) {
-  zandrix::Replay replay;
-  if (std::optional<std::string> why = zandrix::readReplayFile(file, replay)) {
-    std::cerr << "start: " << *why << '\n';
+  const zandrix::replay_collection::ReplayStart start = zandrix::replay_collection::replayStart(installed, file);
+  if (!start.target) {
+    std::cerr << "start: " << start.whyNot << '\n';
     return 1;
   }
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(file, error);
-  const std::optional<std::string> collection = collectionOf(installed, replay);
-  const std::optional<zandrix::LaunchTarget> target =
-      collection ? zandrix::installedReplayTarget(installed, *collection, path) : std::nullopt;
-  if (!target) {
-    std::cerr << "start: the replay " << file << " was recorded on level " << replay.level
-              << " of a level file that no collection of this game holds\n";
-    return 1;
-  }
-  return startAndReport(target->commandLine, target->workingDirectory) ? 0 : 1;
+  return startAndReport(start.target->commandLine, start.target->workingDirectory) ? 0 : 1;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // where the saved game and the player's files stay, with the installed
 // levels behind it. Nothing is copied there.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <filesystem>
 #include <optional>
@@ -17,12 +18,13 @@
 #include "launcher/launcher.h"
 #include "launcher/installed_game.h"
 #include "platform/win32/win32_platform.h"
+#include "programs/replay_collection.h"
 #include "programs/windows/answer.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: start [--help | --version]\n"
+    "usage: start [--replay FILE | --help | --version]\n"
     "The Zandrix launcher: a small window with three buttons, Lands, Sokoban and\n"
     "Supaplex. Each starts the game program of that collection, lands\\zandrix.exe,\n"
     "sokoban\\zandrix.exe or supaplex\\zandrix.exe, in its folder, and closes the\n"
@@ -31,7 +33,8 @@ constexpr const char* Usage =
     "From the portable folder the collections are those below the working\n"
     "directory. Installed, each collection keeps its saved game and the\n"
     "player's own files in %LOCALAPPDATA%\\Zandrix\\<collection>, and the\n"
-    "installed game plays there.\n"
+    "installed game plays there. A replay FILE (.zrp) plays in the collection it\n"
+    "was recorded in.\n"
     "\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n";
@@ -99,9 +102,43 @@ std::optional<zandrix::InstalledGame> enterPlayerFolder(const std::filesystem::p
   return game;
 }
 
+// The argument at INDEX in UTF-8: the narrow argv holds the system's code
+// page, which cannot name every file.
+std::string wideArgument(int index, const char* narrow) {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::string argument = narrow;
+  if (words != nullptr && index < count) argument = platform::windows::narrow(words[index]);
+  LocalFree(static_cast<HLOCAL>(words));
+  return argument;
+}
+
+// --replay FILE, at the front, is ours; it is taken off the words.
+std::optional<std::string> takeReplay(int& argc, char**& argv) {
+  if (argc < 3 || std::string_view(argv[1]) != "--replay") return std::nullopt;
+  std::string replay = wideArgument(2, argv[2]);
+  argv[2] = argv[0];
+  argv += 2;
+  argc -= 2;
+  return replay;
+}
+
+int playReplay(const zandrix::InstalledGame& game, const std::string& file) {
+  const zandrix::replay_collection::ReplayStart start = zandrix::replay_collection::replayStart(game, file);
+  if (!start.target) {
+    refuse(start.whyNot);
+    return 0;
+  }
+  if (!platform::startProcess(start.target->commandLine, start.target->workingDirectory)) {
+    refuse("Zandrix cannot start the game " + platform::windows::narrow(game.program.wstring()) + ".");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::optional<std::string> replay = takeReplay(argc, argv);
   if (auto status = zandrix::windows_answer::answerWithoutArguments(argc, argv, "start", Usage)) {
     return *status;
   }
@@ -110,7 +147,12 @@ int main(int argc, char** argv) {
   if (!folder.empty() && zandrix::isInstalledTree(folder)) {
     const std::optional<zandrix::InstalledGame> game = enterPlayerFolder(folder);
     if (!game) return 0;
+    if (replay) return playReplay(*game, *replay);
     targets = zandrix::installedLaunchTargets(*game);
+  } else if (replay) {
+    refuse("Zandrix plays a replay it is given only when installed: from this folder, start the game "
+           "and open the replay with 'zandrix --replay FILE' in its collection.");
+    return 0;
   }
   platform::win32::Win32Platform layer;
   return zandrix::runLauncher(layer, platform::startProcess, targets);
