@@ -78,7 +78,7 @@ wait "$launcher_pid" 2>/dev/null
 launcher_pid=""
 echo "ok: the launcher from the Start menu plays in $player, with nothing copied there"
 
-# --- a game saved from the menu lands in the player's copy
+# --- a game saved from the menu lands in the player's folder
 save=$player/lands/levels/999999.bin
 sleep 1
 send_keys "$game" Escape

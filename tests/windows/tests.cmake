@@ -130,7 +130,7 @@ if(ZANDRIX_WITH_WIN32)
     RESOURCE_LOCK zandrix_wine_display)
 endif()
 if(ZANDRIX_WITH_WIN32)
-  # The installer: a silent install, a save in the player's copy, a silent
+  # The installer: a silent install, a save in the player's folder, a silent
   # uninstall. Without makensis there is no installer, and the test says so.
   add_test(NAME windows.installer
     COMMAND bash ${windows_tests_dir}/installer_test.sh ${wine_run} $<TARGET_FILE:window-probe>
