@@ -14,6 +14,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/input.h"
 #include "platform/sdl/pad_script.h"
+#include "platform/sdl/window_icons.h"
 
 namespace platform::sdl {
 
@@ -370,6 +371,7 @@ bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int o
   if (width <= 0 || height <= 0) return false;
   std::string name(title);
   if (!openWindow(main_, name.c_str(), width, height, 0)) return false;
+  setIcons(main_.window, windowIcons_);
   openPicture(width, height);
   attachWindow(std::move(procedure));
   // The game reads keys, not typed text; text input is on only while a box

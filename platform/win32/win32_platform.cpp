@@ -434,7 +434,6 @@ bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int
     classRegistered_ = true;
   }
   attachWindow(std::move(procedure));
-  // The work area's corner, where the window of the classic size always was.
   const RECT work = monitorOf(nullptr).rcWork;
   HWND window = CreateWindowExW(0, className.c_str(), windows::widen(title).c_str(), WindowStyle,
                                 work.left, work.top, outerWidth, outerHeight, nullptr, nullptr,
@@ -457,6 +456,11 @@ bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int
                               frame.right - frame.left, frame.bottom - frame.top, pictureWidth_,
                               pictureHeight_, asked ? asked : settings.scale)
                .scale;
+  // Centred on its monitor's work area, where Windows programs open; a
+  // window larger than the work area keeps to its top-left corner.
+  const RECT outer = outerRectFor(scale_ * pictureWidth_, scale_ * pictureHeight_, WindowStyle, dpiOf(window));
+  windowLeft_ = work.left + std::max<LONG>(0, ((work.right - work.left) - (outer.right - outer.left)) / 2);
+  windowTop_ = work.top + std::max<LONG>(0, ((work.bottom - work.top) - (outer.bottom - outer.top)) / 2);
   fitWindowToScale();
   return true;
 }

@@ -19,6 +19,7 @@
 #include "platform/sdl/raise_running.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/collection_folder.h"
+#include "tools/write-icon-png/desktop_icon.h"
 #include "programs/command_line.h"
 
 namespace {
@@ -71,6 +72,16 @@ std::vector<zandrix::collection_folder::Launcher> launchers() {
   if (error) return {};
   const std::filesystem::path here = self.parent_path();
   return {{here / "zandrix-start", here}, {here.parent_path() / "start", here.parent_path()}};
+}
+
+// The desktop's icon, drawn at each size the desktop shows.
+std::vector<platform::sdl::WindowIcon> windowIcons() {
+  std::vector<platform::sdl::WindowIcon> icons;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    platform::png::RgbaImage image = zandrix::drawDesktopIcon(size);
+    icons.push_back({size, std::move(image.pixels)});
+  }
+  return icons;
 }
 
 // --data FOLDER, --mute and --replay FILE, at the front, are ours; they are
@@ -148,5 +159,6 @@ int main(int argc, char** argv) {
   }
   platform::sdl::SdlPlatform layer("zandrix", muted);
   if (!layer.hasDisplay()) return 1;
+  layer.setWindowIcons(windowIcons());
   return zandrix::runGame(layer, std::move(start));
 }

@@ -8,7 +8,7 @@
 #   package_test.sh BINARY_DIR
 set -uo pipefail
 binary_dir=$(realpath "${1:?usage: package_test.sh BINARY_DIR}")
-for tool in cpack dpkg dpkg-deb lintian Xvfb xdotool; do
+for tool in cpack dpkg dpkg-deb lintian Xvfb xdotool xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/install-deps)"
     exit 77
@@ -113,6 +113,13 @@ no_programs_in() {  # folder: nothing executable may lie there
   [ -z "$found" ] || fail "programs in the player's folder: $found"
 }
 game_window_title='^Zandrix  \(press F1 for help\)$'
+# Both windows carry the class the desktop entry names, and the game its icon
+# in every size the desktop draws.
+desktop_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$desktop_class" ] || fail "the desktop entry names no StartupWMClass"
+window_class() { xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p'; }
+game_icons=""
+for size in 16 24 32 48 64 128 256; do game_icons="${game_icons}Icon ($size x $size) "; done
 
 # The launcher from the desktop entry's command; Enter on its first button
 # plays Lands; the game saves through its menu.
@@ -122,6 +129,8 @@ play_and_save() {  # the player's data folder
   launcher_pid=$!
   launcher_window=$(wait_for window_named '^Zandrix$') || fail "no launcher window: $(cat "$work/start.log")"
   [ "$(readlink "/proc/$launcher_pid/cwd")" = "$data" ] || fail "the launcher does not run in $data"
+  window_class "$launcher_window" | grep -qx "$desktop_class" ||
+    fail "the launcher's window class $(window_class "$launcher_window") is not the desktop entry's"
   no_programs_in "$data"
   xdotool windowfocus "$launcher_window" 2>/dev/null
   xdotool key --window "$launcher_window" Return 2>/dev/null
@@ -134,6 +143,10 @@ play_and_save() {  # the player's data folder
   [ "$(readlink "/proc/$game_pid/exe")" = "$root/usr/games/zandrix" ] ||
     fail "the game runs from $(readlink "/proc/$game_pid/exe")"
   grep -q 'level folder' "$work/start.log" && fail "the game found no levels: $(cat "$work/start.log")"
+  window_class "$game_window" | grep -qx "$desktop_class" ||
+    fail "the game's window class $(window_class "$game_window") is not the desktop entry's"
+  icons=$(xprop -len 1000000 -id "$game_window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ "$icons" = "$game_icons" ] || fail "the game window's icons are '$icons'"
   # Esc opens the menu, "Save" asks, Enter says Yes and then OK to "Ok !";
   # a key sent before the window takes keys is lost, so the round is repeated
   # until the save is there.
