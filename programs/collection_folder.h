@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/levels/levels.h"
 #include "platform/files/files.h"
 #include "platform/files/process.h"
 
@@ -45,7 +46,10 @@ inline std::optional<std::string> enterShared(const std::string& folder) {
   } else if (own.type() != fs::file_type::directory) {
     return "the level folder " + platform::absolutePath(LevelFolder) + " is not a folder";
   }
-  platform::setSharedCollectionFolder(utf8(shared));
+  std::vector<std::string> playersOwn(SaveSlotFiles.begin(), SaveSlotFiles.end());
+  playersOwn.emplace_back(SaveSlotJournalPath);
+  playersOwn.emplace_back(SaveSlotLockPath);
+  platform::setSharedCollectionFolder(utf8(shared), std::move(playersOwn));
   return std::nullopt;
 }
 

@@ -206,8 +206,9 @@ void setFileOperationHook(FileOperationHook hook);
 // "levels" that the working folder does not hold is read from the same path
 // below the shared folder; writes and every other path stay in the working
 // folder. An empty folder (the default) reads the working folder alone, as
-// the portable tree plays.
-void setSharedCollectionFolder(std::string folder);
+// the portable tree plays. The player's own files (the save slot's) are
+// named in playersOwn and never read from the shared folder, whatever it holds.
+void setSharedCollectionFolder(std::string folder, std::vector<std::string> playersOwn = {});
 // Where a read of path looks: the path in this system's form, or the shared
 // folder's file in its place.
 std::string readablePath(std::string_view path);

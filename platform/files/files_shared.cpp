@@ -177,6 +177,7 @@ std::optional<std::string> readWholeFile(std::string_view path, size_t limit, st
 namespace {
 
 std::string sharedCollection;
+std::vector<std::string> playersOwnFiles;
 
 // Only "levels" and what lies below it, and never a step up out of it: a
 // shared read must stay inside the installed collection.
@@ -197,11 +198,16 @@ bool isBelowLevelFolder(std::string_view path) {
 
 }  // namespace
 
-void setSharedCollectionFolder(std::string folder) { sharedCollection = std::move(folder); }
+void setSharedCollectionFolder(std::string folder, std::vector<std::string> playersOwn) {
+  sharedCollection = std::move(folder);
+  playersOwnFiles.clear();
+  for (const std::string& path : playersOwn) playersOwnFiles.push_back(nativePath(path));
+}
 
 std::string readablePath(std::string_view path) {
   std::string native = nativePath(path);
   if (sharedCollection.empty() || !isBelowLevelFolder(path)) return native;
+  if (std::find(playersOwnFiles.begin(), playersOwnFiles.end(), native) != playersOwnFiles.end()) return native;
   if (detail::kindOf(native) != detail::PathKind::Missing) return native;
   return detail::joinPath(nativePath(sharedCollection), native);
 }

@@ -232,11 +232,19 @@ void SystemDialog::drawPicture(const DRAWITEMSTRUCT& item) const {
       picture->pixels.size() < static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height)) {
     return;
   }
-  // The picture at its own size in the control's corner, as a bitmap static shows it.
+  // The picture in the control's corner, as a bitmap static shows it: at its
+  // own size at 96 dpi; at a higher dpi, where the dialog's units grow, by
+  // the whole factor of the dpi over 96, each of its pixels a square.
   const BITMAPINFO info = bitmapInfoFor(picture->width, picture->height);
-  SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(picture->width),
-                    static_cast<DWORD>(picture->height), 0, 0, 0, static_cast<UINT>(picture->height),
-                    picture->pixels.data(), &info, DIB_RGB_COLORS);
+  const int scale = std::max(1, static_cast<int>(dpiOf(item.hwndItem)) / DefaultDpi);
+  if (scale == 1) {
+    SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(picture->width),
+                      static_cast<DWORD>(picture->height), 0, 0, 0, static_cast<UINT>(picture->height),
+                      picture->pixels.data(), &info, DIB_RGB_COLORS);
+    return;
+  }
+  StretchDIBits(item.hDC, item.rcItem.left, item.rcItem.top, picture->width * scale, picture->height * scale, 0,
+                0, picture->width, picture->height, picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 INT_PTR SystemDialog::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -52,10 +52,11 @@ class SharedCollection : public ::testing::Test {
     put(scratch / "installed/levels/pictures/a.png", "picture");
     put(scratch / "installed/replay-1-1.zrp", "shipped replay");
     put(scratch / "installed/secret", "outside levels");
+    put(scratch / "installed/levels/999999.bin", "shipped by mistake");
     put(scratch / "player/levels/1.bin", "mine");
     here = fs::current_path();
     fs::current_path(scratch / "player");
-    platform::setSharedCollectionFolder((scratch / "installed").string());
+    platform::setSharedCollectionFolder((scratch / "installed").string(), {"levels\\999999.bin"});
   }
   void TearDown() override {
     platform::setSharedCollectionFolder("");
@@ -75,7 +76,8 @@ TEST_F(SharedCollection, ReadsThePlayersFileFirstThenTheShippedOneBelowLevelsOnl
       {"levels\\2.bin", "shipped 2"},
       {"levels/2.bin", "shipped 2"},
       {"levels\\pictures\\a.png", "picture"},
-      {"levels\\999999.bin", "-"},
+      {"levels\\999999.bin", "-"},  // the player's own, never the shipped folder's
+      {"levels/999999.bin", "-"},
       {"replay-1-1.zrp", "-"},
       {"levels\\..\\secret", "-"},
       {"levels\\.\\2.bin", "-"},
