@@ -82,10 +82,13 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(content_lands_walls_differ PROPERTIES FIXTURES_REQUIRED content_files)
   # No two records of the Supaplex pack are near-copies: the mean share of
   # equal cells (wall, soil, port, other) between two records stays at most a
-  # half, and no pair shares 85 % of its cells.
+  # half, no pair shares 85 % of its cells, and no more than two of the drawn
+  # records look alike at a glance (tools/grid-forge/likeness.py).
   add_test(NAME content_supaplex_likeness
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/grid-forge/likeness.py
       ${PROJECT_SOURCE_DIR}/levels/supaplex/pack.zgs)
+  add_test(NAME content_supaplex_forge
+    COMMAND ${Python3_EXECUTABLE} ${content_dir}/supaplex_forge_test.py)
 else()
   message(STATUS "python3 not found: the walls of the lands and the Supaplex records are not compared")
 endif()
