@@ -2,7 +2,7 @@
 """How much the records of a grid pack source look alike.
 
     likeness.py [PACK.zgs] [--limit SHARE] [--mean-limit SHARE] [--top N]
-                [--first K] [--look-limit L] [--groups]
+                [--first K] [--look-limit L] [--groups] [--nearest]
 
 Every cell inside the border is read as one of four kinds: wall (Wall,
 SolidWall, BorderWall), soil (Soil, StripedSoil), port (every port and
@@ -23,7 +23,9 @@ occurs: level runs, upright runs, slants, corners, solid and open). Two
 records look alike when both their pictures and their grains are close; the
 likeness of their looks runs from 0 to 1. Records from --first on that look
 alike (at --look-limit or more) are joined into groups, and the tool fails
-when a group holds more than two records.
+when a group holds more than two records. --nearest prints, for every record
+from --first on, the record (from --first on) whose look is nearest to its
+own and their likeness, for the contact sheet's captions.
 """
 import argparse
 import collections
@@ -145,8 +147,16 @@ def main():
     parser.add_argument("--first", type=int, default=41)
     parser.add_argument("--look-limit", type=float, default=LOOK_LIMIT)
     parser.add_argument("--groups", action="store_true", help="print every group of two or more")
+    parser.add_argument("--nearest", action="store_true", help="print each record's nearest look")
     args = parser.parse_args()
     records = read_records(args.source)
+    if args.nearest:
+        looks = [look(rows) for _, rows in records]
+        for k in range(args.first, len(records) + 1):
+            value, nearest = max((look_likeness(looks[k - 1], looks[j - 1]), j)
+                                 for j in range(args.first, len(records) + 1) if j != k)
+            print("%d %d %.2f" % (k, nearest, value))
+        return 0
     pairs = shares(records)
     mean = sum(s for _, _, s in pairs) / len(pairs)
     pairs.sort(key=lambda p: -p[2])

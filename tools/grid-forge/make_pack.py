@@ -9,10 +9,12 @@ one played by grid-bot in the program itself (prove.py). A candidate is
 kept when it is won with at least MIN_PRESSES key presses, when its look
 (likeness.py) stays below PICK_LOOK against every record kept before it and
 the finale, when no record shares MOST_ALIKE of its cells and when the
-pack's mean share of equal cells stays at most MEAN_ALIKE. Candidates with
-enemies close to the winning way are taken first, until ENEMY_SHARE of the
-records have them. The kept records then stand in the order of their
-difficulty (prove.difficulty), and record 111, "The Last Circuit", is the
+pack's mean share of equal cells stays at most MEAN_ALIKE, and while its
+largest room's texture is the largest of fewer than MOST_OF_A_KIND records.
+Candidates with enemies close to the winning way are taken first, until
+ENEMY_SHARE of the records have them. The kept records then stand in the
+order of their difficulty (prove.figures), no two of one texture in a row,
+and record 111, "The Last Circuit", is the
 hardest of the finale's candidates that the bot wins; records harder than
 it are left in the pool. The replays go to
 tests/content/solutions/supaplex-K.txt. A hand-made record that is not won
@@ -51,7 +53,7 @@ PICK_LOOK = 0.64
 ENEMY_SHARE = 0.4
 # No texture is the largest room of more records than this, so that none of
 # them is seen again and again.
-MOST_OF_A_KIND = 9
+MOST_OF_A_KIND = 8
 FINALES = 12
 
 
@@ -148,6 +150,21 @@ def largest_room(board):
     return max(board.rooms)[1]
 
 
+def apart_from_neighbours(kept):
+    """The records in order, but when a record's largest room is of the same
+    texture as the one before it, the next record of another texture comes
+    forward, so that the player never meets one texture twice in a row."""
+    order = list(kept)
+    for i in range(1, len(order)):
+        if largest_room(order[i][0]) != largest_room(order[i - 1][0]):
+            continue
+        later = next((j for j in range(i + 1, len(order))
+                      if largest_room(order[j][0]) != largest_room(order[i - 1][0])), None)
+        if later is not None:
+            order.insert(i, order.pop(later))
+    return order
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -189,7 +206,7 @@ def main():
     if len(kept) < wanted:
         print("only %d of %d records differ enough: draw more candidates" % (len(kept), wanted))
         return 1
-    kept.sort(key=lambda entry: entry[2]["difficulty"])
+    kept = apart_from_neighbours(sorted(kept, key=lambda entry: entry[2]["difficulty"]))
 
     rng = random.Random(args.seed)
     taken = [board.title for board in boards] + [finale[0].title]
