@@ -27,7 +27,7 @@ void onTimer(Shell& shell) {
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);
-  soundAfterTick(world);
+  soundAfterTick(world, shell.aids.on);
 }
 
 void showPlayFrame(Shell& shell) {

@@ -100,6 +100,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   if (!shell.world.started) return true;
   const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
   if (done) {
+    soundForUndo(redo);
     recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
@@ -166,6 +167,7 @@ bool confirmExit(Shell& shell) {
 }
 
 void showControls(Shell& shell) {
+  if (shell.aids.on) soundForHelp();
   shell.layer.messageBox(
       "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
       "Controls...", platform::BoxButtons::Ok);
