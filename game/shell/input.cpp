@@ -87,6 +87,7 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
   if (key == platform::vk::F3) showMeHow(shell);
   if (key == platform::vk::F5) keepReplay(shell);
   if (key == 'H') showHint(shell);
+  speedKey(shell, key);
   if (world.playerDead) deadKeyPress(shell);
 }
 
@@ -181,6 +182,8 @@ void switchClassicPlay(Shell& shell) {
   // What ran without the aids was not recorded: undo starts again from here.
   shell.history = PushHistory{};
   shell.layer.keepAssistedPlay(assisted);
+  applyPlayChoices(shell);
+  restartTimerAtSpeed(shell);
   shell.world.paused = 1;
   shell.layer.messageBox(assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
                          platform::BoxButtons::Ok);

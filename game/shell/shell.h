@@ -47,6 +47,9 @@ struct Shell {
   int menuFocus = NoMenuFocus;
   static constexpr int NoMenuFocus = -1;
   HintMark hint{};
+  // A choice just changed (the speed), shown over the play view for a while.
+  std::string notice{};
+  int noticeTicks = 0;
 };
 
 // The one World of the program.
@@ -144,6 +147,19 @@ void showPlayFrame(Shell& shell);
 void showHint(Shell& shell);
 void hintAfterTick(Shell& shell);
 void drawHint(platform::Surface& surface, const Shell& shell);
+
+// The quality and speed of assisted play (game/shell/play_choices.cpp):
+// applied at the start and when assisted play is switched on or off, [ and ]
+// step the speed, the menu's quality box raises the quality by a click and
+// lowers it by a right click; each kept by the layer.
+uint32_t tickPeriodMs(Shell& shell);
+void applyPlayChoices(Shell& shell);
+void restartTimerAtSpeed(Shell& shell);
+bool speedKey(Shell& shell, uint32_t key);
+void raiseQuality(Shell& shell);
+void lowerQuality(Shell& shell);
+void noticeAfterTick(Shell& shell);
+void drawNotice(platform::Surface& surface, const Shell& shell);
 
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(Shell& shell);
