@@ -421,6 +421,37 @@ TEST_F(AidsTest, HMarksTheNextPushOfAWinOrSaysThatNoneIsLeft) {
   EXPECT_EQ(boxTexts()[0], "no solution from here, undo");
 }
 
+// A click on a free cell walks the player there round a crate in the way; a
+// click on a crate beside the player pushes it one cell; classic play walks
+// nowhere by the mouse.
+TEST_F(AidsTest, AClickWalksThePlayerToTheCellOrPushesTheCrateBesideIt) {
+  world.topDownMode = 0;
+  world.goalMode = 1;
+  world.started = 1;
+  addBlock(Start + 8 * CellSize, Start + 6 * CellSize, ActorPass | BlockPass);  // a goal out of the way
+  const int crate = addBlock(Start + 2 * CellSize, Start, Pushable);
+  const auto clickCell = [this](int column, int row) { click(column * CellSize + 5, row * CellSize + 5); };
+  constexpr int Column = Start / CellSize, Row = Start / CellSize;
+
+  clickCell(Column + 4, Row);
+  timers(4 * CellSize);
+  EXPECT_EQ(x(), Start) << "classic play";
+
+  shell.aids.on = true;
+  clickCell(Column + 4, Row);  // beyond the crate: round it, not through it
+  timers(12 * CellSize);
+  EXPECT_EQ(x(), Start + 4 * CellSize);
+  EXPECT_EQ(y(), Start);
+  EXPECT_EQ(world.block(crate).x, Start + 2 * CellSize);
+
+  clickCell(Column + 3, Row);  // the crate's left neighbour: a walk of one cell
+  timers(2 * CellSize);
+  EXPECT_EQ(x(), Start + 3 * CellSize);
+  clickCell(Column + 2, Row);  // the crate beside the player: pushed one cell left
+  timers(3 * CellSize);
+  EXPECT_EQ(world.block(crate).x, Start + CellSize);
+}
+
 }  // namespace
 }  // namespace zandrix::testing
 
