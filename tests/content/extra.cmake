@@ -80,6 +80,11 @@ if(Python3_Interpreter_FOUND)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-overlap/overlap.py
       ${PROJECT_BINARY_DIR})
   set_tests_properties(content_lands_walls_differ PROPERTIES FIXTURES_REQUIRED content_files)
+  # Every scenery picture of a side-view land stands on the ground, a ledge
+  # or a wall it hangs on, or is a cloud in the sky (tools/lands-scenery).
+  add_test(NAME content_lands_scenery_stands
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-scenery/scenery.py
+      ${PROJECT_SOURCE_DIR}/levels/lands)
   # No two records of the Supaplex pack are near-copies: the mean share of
   # equal cells (wall, soil, port, other) between two records stays at most a
   # half, and no pair shares 85 % of its cells.
@@ -87,5 +92,5 @@ if(Python3_Interpreter_FOUND)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/grid-forge/likeness.py
       ${PROJECT_SOURCE_DIR}/levels/supaplex/pack.zgs)
 else()
-  message(STATUS "python3 not found: the walls of the lands and the Supaplex records are not compared")
+  message(STATUS "python3 not found: the walls and scenery of the levels and the Supaplex records are not checked")
 endif()
