@@ -85,6 +85,13 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME content_lands_scenery_stands
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-scenery/scenery.py
       ${PROJECT_SOURCE_DIR}/levels/lands)
+  # At least half the lands put danger on the way of their winning replays
+  # (the hero hurt, an enemy destroyed or shooting), and a replay longer than
+  # a minute has something to do all the way (tools/lands-danger).
+  add_test(NAME content_lands_danger
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-danger/danger.py
+      ${PROJECT_BINARY_DIR})
+  set_tests_properties(content_lands_danger PROPERTIES FIXTURES_REQUIRED content_files)
   # No two records of the Supaplex pack are near-copies: the mean share of
   # equal cells (wall, soil, port, other) between two records stays at most a
   # half, and no pair shares 85 % of its cells.
