@@ -46,6 +46,11 @@ add_test(NAME content_sokoban_by_keys_alone
     ${content_dir}/solutions ${sokoban_in_order})
 set_tests_properties(content_sokoban_by_keys_alone PROPERTIES
   FIXTURES_REQUIRED content_files TIMEOUT 600)
+add_test(NAME content_sokoban_planning
+  COMMAND sh ${content_dir}/check_sokoban_planning.sh $<TARGET_FILE:zandrix-solve>
+    ${content_dir}/solutions ${sokoban_in_order})
+set_tests_properties(content_sokoban_planning PROPERTIES
+  FIXTURES_REQUIRED content_files TIMEOUT 600)
 
 # Every one of the pack's 111 records is played; one without its script fails.
 foreach(record RANGE 1 111)
@@ -85,6 +90,11 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME content_lands_scenery_stands
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-scenery/scenery.py
       ${PROJECT_SOURCE_DIR}/levels/lands)
+  # No two Sokoban puzzles share four fifths of their walls on the screen
+  # (tools/sokoban-walls).
+  add_test(NAME content_sokoban_walls_differ
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/sokoban-walls/walls.py
+      ${PROJECT_SOURCE_DIR}/levels/sokoban/puzzles)
   # At least half the lands put danger on the way of their winning replays
   # (the hero hurt, an enemy destroyed or shooting), and a replay longer than
   # a minute has something to do all the way (tools/lands-danger).
