@@ -3,30 +3,22 @@
 
     scenery.py [LANDS_DIR]
 
-Every level source N.zls of the folder (levels/lands unless given) is read
-as the game builds it: its map, its `block`, `row` and `column` lines and the
-legends of the sources it includes, giving the pictures that stand in each
+Every level source N.zls of the folder (levels/lands unless given) is read as
+the game builds it (its map, its `block`, `row` and `column` lines and the
+legends of the sources it includes), giving the pictures that stand in each
 32-pixel cell at the start. A cell holds up what stands over it when one of
 its pictures is a wall (a block that stops the hero) or the face of ground,
-brick, stone, hedge, cave rock or planks, even one the hero passes through,
-such as the meadow over a mine. Then, in the lands seen from the side:
-
-- trunks, bushes, flowers, mushrooms, flags, switch plates and paths stand:
-  the cell below holds them up (a trunk may stand on a trunk);
-- a crown sits on a trunk, in the cell below it;
-- a vine or a stalactite hangs: the cell above holds it up (a vine may hang
-  from a vine);
-- windows and torches are set in a wall's face: a cell to their left or
-  right holds them up (one standing on a ledge or under it still shows in
-  open sky);
-- crystals grow on rock: a cell beside, above or below them holds them up;
-- clouds are meant to hang in the sky, and the backdrops of hills and caves
-  (earth, gloom) stand behind the rest.
-
-Lands seen from above lie on their floor, so nothing of theirs can float; the
-tool names them and checks nothing there. It prints every picture that
-stands on nothing, one line each, then a line per level; it exits with
-status 1 when a picture stands on nothing.
+brick, stone, hedge, cave rock, planks or crumbling brick, even one the hero
+passes through, such as the meadow over a mine. In the lands seen from the
+side, trunks, bushes, flowers, mushrooms, flags, switch plates and paths stand
+on the cell below (a trunk may stand on a trunk); a crown sits on a trunk; a
+vine or a stalactite hangs from the cell above (a vine from a vine); windows
+and torches are set in a wall's face, a cell to their left or right (one on a
+ledge or under it still shows in open sky); crystals grow on rock on any side;
+clouds hang in the sky and the backdrops of hills and caves stand behind the
+rest. Lands seen from above lie on their floor and are only named. The tool
+prints every picture that stands on nothing, then a line per level, and exits
+with status 1 when one does.
 """
 import argparse
 import collections
