@@ -22,6 +22,16 @@ constexpr const char* WindowTitle = "Zandrix  (press F1 for help)";
 constexpr int WindowOuterWidth = 650;
 constexpr int WindowOuterHeight = 530;
 
+// The next push H has marked in a goal-mode level: the crate's cell and the
+// way it goes (0 left, 1 right, 2 up, 3 down), and how long the search took.
+struct HintMark {
+  bool shown = false;
+  int32_t level = 0;
+  int cell = 0;
+  int direction = 0;
+  int searchMs = 0;
+};
+
 // What every handler of the shell works on: the one World and the layer the
 // program runs on, handed down from runGame, and the play aids in force.
 struct Shell {
@@ -36,6 +46,7 @@ struct Shell {
   // key moves over the boxes, so that a mouse player sees the plain menu.
   int menuFocus = NoMenuFocus;
   static constexpr int NoMenuFocus = -1;
+  HintMark hint{};
 };
 
 // The one World of the program.
@@ -127,18 +138,28 @@ void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);
 
+// H in assisted play (game/shell/hint.cpp): the next push of a win from the
+// position as it stands, marked on its crate over the play view until a
+// crate moves, or a box when the position can no longer be won.
+void showHint(Shell& shell);
+void hintAfterTick(Shell& shell);
+void drawHint(platform::Surface& surface, const Shell& shell);
+
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(Shell& shell);
 
 // The game's sound (game/shell/sound.cpp). startSound asks the layer for
 // the kept settings and its device; soundAfterTick plays what the tick's
-// events sound like; soundKey answers M (mute) and - and + (volume), keeps
-// the choice with the layer and is true for them.
+// events sound like (in assisted play also the steps, a push's scrape once a
+// cell and each collection's own tune); soundKey answers M (mute) and - and
+// + (volume), keeps the choice with the layer and is true for them.
 void startSound(platform::Platform& layer);
-void soundAfterTick(const World& world);
+void soundAfterTick(const World& world, bool assisted);
 bool soundKey(Shell& shell, uint32_t key);
 void soundForMenuClick();
 void soundForMenuShown();
+void soundForUndo(bool redo);
+void soundForHelp();
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values
