@@ -46,11 +46,21 @@ add_test(NAME content_sokoban_by_keys_alone
     ${content_dir}/solutions ${sokoban_in_order})
 set_tests_properties(content_sokoban_by_keys_alone PROPERTIES
   FIXTURES_REQUIRED content_files TIMEOUT 600)
-add_test(NAME content_sokoban_planning
-  COMMAND sh ${content_dir}/check_sokoban_planning.sh $<TARGET_FILE:zandrix-solve>
-    ${content_dir}/solutions ${sokoban_in_order})
-set_tests_properties(content_sokoban_planning PROPERTIES
-  FIXTURES_REQUIRED content_files TIMEOUT 600)
+# The push search proves every puzzle again, each in a test of its own (the
+# largest take minutes under the sanitizers): the fewest pushes of its replay
+# and, after the first five, the planning it asks for; the curve of fewest
+# pushes never falls.
+foreach(number RANGE 1 ${sokoban_count})
+  add_test(NAME content_sokoban_planning-${number}
+    COMMAND sh ${content_dir}/check_sokoban_planning.sh $<TARGET_FILE:zandrix-solve>
+      ${content_dir}/solutions ${number} ${sokoban_count} ${content_levels}/sokoban/${number}.bin)
+  set_tests_properties(content_sokoban_planning-${number} PROPERTIES
+    FIXTURES_REQUIRED content_files TIMEOUT 600)
+endforeach()
+add_test(NAME content_sokoban_planning_curve
+  COMMAND sh ${content_dir}/check_sokoban_planning.sh --curve ${content_dir}/solutions
+    ${sokoban_in_order})
+set_tests_properties(content_sokoban_planning_curve PROPERTIES FIXTURES_REQUIRED content_files)
 
 # Taps at a player's pace, quicker than a walk: each waits its turn behind the
 # walk under way, so that every pace from 0.2 s to 1.35 s between taps solves
