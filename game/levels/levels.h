@@ -35,6 +35,9 @@ RulesReport loadLevel(World& world, int32_t n);
 
 // The opaque bounds of every block and of every actor's animations.
 void computeOpaqueBounds(World& world);
+// Those of one picture: left, top, right, bottom; 32, 32, 0, 0 when nothing
+// in it is opaque.
+std::array<uint8_t, 4> opaqueBoundsOfPicture(const Picture& picture);
 
 // Makes every picture of the world's records that has the same pixels as
 // another read from one store; the records themselves stay as they are.
