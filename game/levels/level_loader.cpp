@@ -221,7 +221,9 @@ RulesReport loadLevel(World& world, int32_t n) {
   world.releaseRecords();
   resetForLoad(world);
   RulesReport report;
-  if (n >= 1 && readLevelFile(world, levelPath(n, "bin"))) {
+  // A slot between the renames of a save mixes two saves: it does not load.
+  const bool halfASlot = n == SaveSlotLevel && saveSlotIsHalfCommitted();
+  if (n >= 1 && !halfASlot && readLevelFile(world, levelPath(n, "bin"))) {
     if (n == SaveSlotLevel) readSaveSlotSideFiles(world);
   } else {
     failLoad(world);

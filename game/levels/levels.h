@@ -60,8 +60,14 @@ SaveReport saveSlot(World& world, std::string_view path);
 int saveLevel(World& world, std::string_view path);
 
 // At start-up, before the slot is probed: finishes or forgets a save that was
-// stopped part-way and removes the temporary files it left.
-void recoverSaveSlot();
+// stopped part-way and removes the temporary files it left. False when a
+// save stopped part-way could not be rolled back (the folder cannot be
+// written, or another copy holds the lock): the slot is then half of one
+// save and half of another, and is not opened.
+bool recoverSaveSlot();
+// Whether the slot stands between the renames of a save: its journal is
+// there. Such a slot is neither the old save nor the new one.
+bool saveSlotIsHalfCommitted();
 
 // Writes the world alone to path, in the format loadLevel reads: a version 2
 // native file in sprite mode, the whole pack in grid mode (with the board

@@ -175,12 +175,16 @@ int saveLevel(World& world, std::string_view path) {
 
 // Another copy saving now rolls back its own failures; its temporaries are
 // left to it.
-void recoverSaveSlot() {
+bool recoverSaveSlot() {
   const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
-  if (!lock.held()) return;
-  platform::recoverReplacements(SaveSlotJournalPath,
-                                {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
+  if (lock.held()) {
+    platform::recoverReplacements(SaveSlotJournalPath,
+                                  {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
+  }
+  return !saveSlotIsHalfCommitted();
 }
+
+bool saveSlotIsHalfCommitted() { return platform::fileExists(SaveSlotJournalPath); }
 
 namespace {
 
