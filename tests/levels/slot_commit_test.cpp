@@ -315,6 +315,26 @@ TEST_F(SlotCommit, ALockFileThatCannotBeWrittenStillLetsTheSaveThrough) {
   EXPECT_TRUE(recoverSaveSlot());
 }
 
+// A file far larger than any slot (sparse, so it costs nothing to make) in
+// the slot's place is no saved game: the save is refused at once instead of
+// copying it whole, and the file is left as it was.
+TEST_F(SlotCommit, ASlotFileLargerThanAnySlotIsRefusedWithoutACopy) {
+  const Folder before = slotOf(spriteWorld, 2);
+  restoreFolder(before);
+  const std::string slot = platform::nativePath(SaveSlotPath);
+  constexpr uintmax_t Huge = uintmax_t{3} << 30;
+  fs::resize_file(slot, Huge);
+  hookState = {};
+  platform::setFileOperationHook(recordAndStop);
+  auto next = spriteWorld(3);
+  const SaveReport report = saveSlot(*next, SaveSlotPath);
+  platform::setFileOperationHook(nullptr);
+  EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+  EXPECT_EQ(report.reason, "the file in its place is larger than any saved game can be");
+  EXPECT_TRUE(hookState.seen.empty()) << "the save began to write";
+  EXPECT_EQ(fs::file_size(slot), Huge);
+}
+
 // A file of another kind where one of the slot's files belongs fails the
 // save before anything is replaced.
 TEST_F(SlotCommit, AFolderOrPipeInPlaceOfAnySlotFileFailsTheWholeSave) {
