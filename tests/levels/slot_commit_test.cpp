@@ -560,6 +560,26 @@ TEST_F(SlotCommit, ACopyThatHoldsTheLockIsWaitedFor) {
   }
 }
 
+// A copy that opens the slot while another saves it waits for the save, so
+// that it reads the files of one save, never the new level file beside the
+// old side files.
+TEST_F(SlotCommit, OpeningTheSlotWaitsForACopyThatHoldsTheLock) {
+  restoreFolder(slotOf(spriteWorld, 2));
+  std::optional<platform::FolderLock> held = platform::FolderLock::take(SaveSlotLockPath);
+  ASSERT_TRUE(held->held());
+  auto reader = std::make_unique<World>();
+  std::atomic<bool> done = false;
+  std::thread other([&] {
+    loadLevel(*reader, SaveSlotLevel);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done) << "the slot was read while another copy held its lock";
+  held.reset();
+  other.join();
+  EXPECT_EQ(reader->levelNumber, 2);
+}
+
 // Sets or clears the immutable flag, which lets nobody replace the file;
 // false where the file system or the user cannot.
 bool setImmutable(const std::string& path, bool on) {
