@@ -76,9 +76,10 @@ using Key = std::vector<uint16_t>;
 
 struct KeyHash {
   size_t operator()(const Key& key) const {
-    size_t h = 1469598103934665603ull;
+    // FNV-1a over 64 bits on every system, folded to the size_t of this one.
+    uint64_t h = 1469598103934665603ull;
     for (uint16_t v : key) h = (h ^ v) * 1099511628211ull;
-    return h;
+    return static_cast<size_t>(h ^ (h >> 32));
   }
 };
 
@@ -457,6 +458,14 @@ Extracted extract(const World& world, bool playerByBody) {
 }  // namespace
 
 Extracted extractPuzzle(const World& world) { return extract(world, false); }
+
+std::optional<std::string> walkTo(const Puzzle& puzzle, int to) {
+  if (to < 0 || to >= Cells || puzzle.wall[to]) return std::nullopt;
+  const std::vector<uint8_t> occupied = occupiedBy(puzzle.crates);
+  if (occupied[to]) return std::nullopt;
+  if (reachable(puzzle, occupied, puzzle.player)[to] == -2) return std::nullopt;
+  return walk(puzzle, puzzle.crates, puzzle.player, to);
+}
 
 Extracted puzzleInPlay(const World& world) { return extract(world, true); }
 
