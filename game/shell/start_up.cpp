@@ -25,6 +25,15 @@ void probeSaveSlot(World& world) {
   if (slot.isOpen()) world.saveSlotExists = 1;
 }
 
+// A save cut short between its renames that this start could not roll back:
+// the old slot is still there to be put back, once the folder can be written.
+void sayHalfCommittedSlot(Shell& shell) {
+  shell.layer.messageBox(
+      "The saved game cannot be opened until the levels folder can be written: a save there "
+      "was cut short.",
+      "Zandrix...", platform::BoxButtons::Ok);
+}
+
 // A saved game is resumed paused in the menu; otherwise level 1 plays at once.
 void loadFirstLevel(Shell& shell) {
   World& world = shell.world;
@@ -80,10 +89,11 @@ int runGame(platform::Platform& layer, GameStart start) {
   seedRandom(shell, seed);
   applyPlayChoices(shell);
   loadIconBitmaps();
-  recoverSaveSlot();
-  probeSaveSlot(world);
+  const bool slotWhole = recoverSaveSlot();
+  if (slotWhole) probeSaveSlot(world);
   layer.showMainWindow();
   startSound(layer);
+  if (!slotWhole) sayHalfCommittedSlot(shell);
   // A "Game over !" box from this first load is shown before the timer runs.
   if (start.replay) {
     startReplay(shell, std::move(*start.replay), start.replayName, false);
