@@ -47,6 +47,10 @@ constexpr int Slots = PlayWidth / Brick;
 constexpr int FloorLayers = 3;
 int floorTop(int k) { return 32 + 80 * k; }
 
+// The top row of the stress world's corridor floor.
+constexpr int CorridorFloor = 40;
+constexpr int StressShotRoom = 16;
+
 bool ladderSlot(int s) { return s % 10 == 5; }
 bool crateSlot(int s) { return s % 10 == 8; }
 bool pileSlot(int s) { return s % 10 < 5; }
@@ -183,9 +187,13 @@ std::unique_ptr<World> stressWorld() {
   const Picture ladder = patch(4, 27, 0, 31, 0xFF30A0A0u);
   const Picture crate = patch(2, 29, 2, 29, 0xFF2070D0u);
   const Picture mesh = patch(0, 31, 12, 19, 0xFF909090u);
-  for (int i = 0; i < MaxBlocks; ++i) {
+  // A floor along the top that the player walks to and fro on, firing into
+  // the monsters that come up, above the jumble of the rest.
+  for (int x = 0; x + 32 <= PlayWidth; x += 32) addBlock(*world, x, CorridorFloor, 0, brick);
+  while (world->blockCount < MaxBlocks) {
+    const int i = world->blockCount;
     const int x = rng.draw() % (PlayWidth - 32);
-    const int y = 40 + rng.draw() % (PlayHeight - 72);
+    const int y = CorridorFloor + 32 + rng.draw() % (PlayHeight - CorridorFloor - 64);
     const int kind = i % 12;
     if (kind < 4) {
       addBlock(*world, x, y, Loose, loose);
@@ -200,9 +208,10 @@ std::unique_ptr<World> stressWorld() {
     }
   }
   const Picture look = patch(8, 23, 0, 31, 0xFF3030C0u);
-  Actor& player = addActor(*world, Player, 300, 0, patch(8, 23, 0, 31, 0xFF20C020u));
+  Actor& player = addActor(*world, Player, 300, CorridorFloor - 32, patch(8, 23, 0, 31, 0xFF20C020u));
   player.patrons = 200;
-  for (int j = 1; world->actorCount < MaxActors; ++j) {
+  // Sixteen records stay free for the shots: in a full table nobody can fire.
+  for (int j = 1; world->actorCount < MaxActors - StressShotRoom; ++j) {
     Actor& monster = addActor(*world, Monster, rng.draw() % (PlayWidth - 32), rng.draw() % (PlayHeight - 32), look);
     monster.anim = static_cast<uint8_t>(j % 2 == 0 ? 1 : 2);
     monster.patrons = 5;

@@ -25,8 +25,10 @@ std::unique_ptr<World> liveWorld(int blocks = MaxBlocks, int actors = MaxActors)
 // smoke between soil and walls.
 std::unique_ptr<World> busyGridWorld();
 
-// 1024 blocks at random pixel positions (a third of them Loose, some Ladder,
-// Pushable and ActorPass), 127 monsters carrying patrons and a player.
+// A floor of bricks along the top with the player on it, under it 1004
+// blocks at random pixel positions (a third of them Loose, some Ladder,
+// Pushable and ActorPass), and 111 monsters carrying patrons, which leaves
+// the actor table room for their shots.
 std::unique_ptr<World> stressWorld();
 
 // `blocks` blocks of one brick and the player alone: at random pixel
