@@ -31,6 +31,11 @@ std::unique_ptr<World> busyGridWorld();
 // the actor table room for their shots.
 std::unique_ptr<World> stressWorld();
 
+// `blocks` blocks of the stress world's kinds at random pixel positions, the
+// player walking along a floor above them and 31 monsters: the same world
+// growing denser block by block, to see how the rules' cost grows.
+std::unique_ptr<World> growthWorld(int blocks);
+
 // `blocks` blocks of one brick and the player alone: at random pixel
 // positions, overlapping, or each in a cell of its own.
 std::unique_ptr<World> scatteredWorld(int blocks, bool overlapping);

@@ -15,7 +15,12 @@
 
 namespace zandrix {
 
-constexpr int MaxBlocks = 1024;
+// The block table holds as many blocks as the level format allows; only a
+// benchmark build raises it, to measure how the rules grow with the blocks.
+#ifndef ZANDRIX_MAX_BLOCKS
+#define ZANDRIX_MAX_BLOCKS 1024
+#endif
+constexpr int MaxBlocks = ZANDRIX_MAX_BLOCKS;
 constexpr int MaxActors = 128;
 constexpr int FramesPerAnimation = 64;
 constexpr int LastFrameIndex = FramesPerAnimation - 1;
