@@ -58,14 +58,6 @@ bool ViewLoop::takePicture() {
   return changed;
 }
 
-void ViewLoop::copyPicture() {
-  if (backBuffer_.width() == picture_.width() && backBuffer_.height() == picture_.height()) {
-    picture_.pixels() = backBuffer_.pixels();
-    return;
-  }
-  takePicture();
-}
-
 // The game composes a frame every few ticks whether or not anything moved; a
 // frame like the one shown is not shown again.
 void ViewLoop::paint() {

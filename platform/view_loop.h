@@ -113,9 +113,6 @@ class ViewLoop : public LoopBackend {
   void pictureLost() { pictureLost_ = true; }
   // Copies the back buffer's rows that differ into the picture; true when any did.
   bool takePicture();
-  // Copies the back buffer into the picture, for a layer that never asks
-  // whether it changed.
-  void copyPicture();
 
   // One input: to the open view, or as a message to the window procedure.
   // Keys without a code of ours, and for a view anything but printable

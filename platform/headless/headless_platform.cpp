@@ -103,7 +103,7 @@ BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view c
 void HeadlessPlatform::catchUpPicture() {
   if (!pictureDue_ || ended_) return;
   pictureDue_ = false;
-  copyPicture();
+  takePicture();
 }
 
 Surface HeadlessPlatform::windowPicture() {
