@@ -54,7 +54,7 @@ class SdlPlatform : public ViewLoop {
  protected:
   uint64_t nowMs() const override;
   void takeInput(int timeoutMs, const Modal* modal) override;
-  void showMain(const Surface& picture) override { show(main_, picture); }
+  void showMain(const Surface& picture) override;
   void showDialogWindow(const Surface& picture) override;
   bool openDialogWindow(std::string_view caption, int width, int height,
                         const Bitmap* icon) override;
@@ -115,8 +115,14 @@ class SdlPlatform : public ViewLoop {
   bool frameFitted_ = false;
   Window main_;
   bool mutedForRun_ = false;
+  bool openSoundDevice();
+
   SoundSource sound_;
+  int soundRate_ = 0;
   uint32_t soundDevice_ = 0;  // 0: none open
+  // Sound asked for before the first frame is shown opens after it.
+  bool soundWaiting_ = false;
+  bool frameShown_ = false;
   // The dialogs' own windows, innermost last.
   std::vector<std::unique_ptr<Window>> dialogWindows_;
   // The game controllers plugged in, by instance; the first that sends
