@@ -171,16 +171,6 @@ bool SdlPlatform::startSound(int sampleRate, SoundSource source) {
   return openSoundDevice();
 }
 
-void SdlPlatform::showMain(const Surface& picture) {
-  show(main_, picture);
-  if (!main_.texture) return;
-  frameShown_ = true;
-  if (soundWaiting_) {
-    soundWaiting_ = false;
-    openSoundDevice();
-  }
-}
-
 bool SdlPlatform::openSoundDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << program_ << ": no sound: " << SDL_GetError() << '\n';
@@ -296,6 +286,11 @@ void SdlPlatform::show(Window& window, const Surface& picture) {
   SDL_RenderClear(window.renderer);
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+  frameShown_ = true;
+  if (soundWaiting_) {
+    soundWaiting_ = false;
+    openSoundDevice();
+  }
 }
 
 // The mouse arrives in the window's coordinates; the picture lies in it as

@@ -54,7 +54,7 @@ class SdlPlatform : public ViewLoop {
  protected:
   uint64_t nowMs() const override;
   void takeInput(int timeoutMs, const Modal* modal) override;
-  void showMain(const Surface& picture) override;
+  void showMain(const Surface& picture) override { show(main_, picture); }
   void showDialogWindow(const Surface& picture) override;
   bool openDialogWindow(std::string_view caption, int width, int height,
                         const Bitmap* icon) override;
@@ -120,7 +120,7 @@ class SdlPlatform : public ViewLoop {
   SoundSource sound_;
   int soundRate_ = 0;
   uint32_t soundDevice_ = 0;  // 0: none open
-  // Sound asked for before the first frame is shown opens after it.
+  // Sound asked for before the first frame of any window opens after it.
   bool soundWaiting_ = false;
   bool frameShown_ = false;
   // The dialogs' own windows, innermost last.
