@@ -14,7 +14,6 @@ namespace zandrix {
 
 namespace {
 
-constexpr uint32_t TickPeriodMs = 30;
 
 void seedRandom(Shell& shell, std::optional<uint32_t> seed) {
   shell.world.rng.seed(seed ? *seed : static_cast<uint32_t>(shell.layer.secondsNow()));
@@ -79,6 +78,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   // this process, so that every run starts alike.
   world.resetForStart();
   seedRandom(shell, seed);
+  applyPlayChoices(shell);
   loadIconBitmaps();
   recoverSaveSlot();
   probeSaveSlot(world);
@@ -91,7 +91,7 @@ int runGame(platform::Platform& layer, GameStart start) {
     loadFirstLevel(shell);
     showFirstScreen(shell);
   }
-  layer.startTimer(TickPeriodMs);
+  layer.startTimer(tickPeriodMs(shell));
   int code = layer.runMessageLoop();
   layer.stopTimer();
   return code;
