@@ -17,7 +17,7 @@ namespace {
 // (three times the pushes made), which answers the largest shipped puzzles in
 // a moment, and gives up after this many positions.
 constexpr int HintWeight = 3;
-constexpr long HintStateLimit = 600000;
+constexpr long HintStateLimit = 150000;
 
 constexpr platform::Colour MarkColour = platform::rgb(255, 214, 0);
 constexpr platform::Colour MarkEdge = platform::rgb(40, 30, 0);
