@@ -25,6 +25,7 @@ void onTimer(Shell& shell) {
   const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
+  if (report.rules.levelPassed) keepProgressOfPassedLevel(shell);
   aidsAfterTick(shell.aids, world, aidsTick);
   if (report.frameDue) showPlayFrame(shell);
   soundAfterTick(world);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/levels/levels.h"
+#include "game/progress/progress.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
@@ -81,6 +82,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   seedRandom(shell, seed);
   loadIconBitmaps();
   recoverSaveSlot();
+  recoverProgress();
   probeSaveSlot(world);
   layer.showMainWindow();
   startSound(layer);

@@ -7,11 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/progress/catalogue.h"
+#include "game/progress/progress.h"
 #include "game/world/world.h"
 
 namespace zandrix {
 
 nlohmann::json stateJson(const World& world);
+
+// The collection's progress as the state writes it: every level of the
+// catalogue and every level the progress holds, in the order of their keys,
+// each {"level", "record", "solved", "bestTicks", "bestMoves", "bestPushes",
+// "bestPresses"}; bestTicks is 0 and the others null where no best is kept,
+// and a figure the level is not measured by is null.
+nlohmann::json progressJson(const Progress& progress, const Catalogue& catalogue);
 
 // The events of a tick as the state writes them: objects of kind, x and y.
 nlohmann::json eventsJson(const std::vector<Event>& events);
