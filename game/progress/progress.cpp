@@ -345,8 +345,10 @@ ProgressSave keepPassedLevel(LevelKey key, const std::optional<AttemptResult>& a
   const std::string before = platform::fileExists(ProgressPath)
                                  ? readFileOrEmpty(ProgressPath, MaxProgressBytes, readable)
                                  : std::string();
+  // A file that cannot be read at all (too large, unreadable) is left alone:
+  // nothing of it could be kept.
+  if (platform::fileExists(ProgressPath) && !readable) return failedSave(EIO);
   ProgressReading reading = parseProgress(before);
-  if (platform::fileExists(ProgressPath) && !readable) reading.damaged = true;
   LevelProgress& level = reading.progress.entry(key);
   ProgressSave save;
   const bool firstSolve = !level.solved;
@@ -359,7 +361,7 @@ ProgressSave keepPassedLevel(LevelKey key, const std::optional<AttemptResult>& a
   NewFiles files;
   files.text = progressText(reading.progress);
   if (save.newBest) files.replays.emplace_back(bestReplayName(key), std::string(replayBytes));
-  if (reading.damaged && readable) files.damaged = before;
+  if (reading.damaged) files.damaged = before;
   if (const int error = commitFiles(files)) return failedSave(error);
   save.outcome = ProgressSave::Outcome::Kept;
   return save;
@@ -471,6 +473,10 @@ ProgressTransfer importProgress(std::string_view path, std::string_view collecti
   bool readable = false;
   const std::string before =
       platform::fileExists(ProgressPath) ? readFileOrEmpty(ProgressPath, MaxProgressBytes, readable) : std::string();
+  if (platform::fileExists(ProgressPath) && !readable) {
+    transfer.whyNot = "cannot be taken in: the progress here cannot be read";
+    return transfer;
+  }
   ProgressReading reading = parseProgress(before);
   NewFiles files;
   for (const ExportedLevel& level : exported.levels) {
@@ -485,7 +491,7 @@ ProgressTransfer importProgress(std::string_view path, std::string_view collecti
   std::erase_if(reading.progress.levels, [](const LevelProgress& level) { return !level.solved && !level.best; });
   if (transfer.levelsTaken > 0) {
     files.text = progressText(reading.progress);
-    if (reading.damaged && readable) files.damaged = before;
+    if (reading.damaged) files.damaged = before;
     if (const int error = commitFiles(files)) {
       transfer.whyNot = "cannot be taken in: " + platform::failureReason(error);
       transfer.levelsTaken = 0;

@@ -100,11 +100,6 @@ BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view c
   return answer;
 }
 
-std::string HeadlessPlatform::openViewKind() const {
-  if (views().empty()) return {};
-  return dynamic_cast<const DialogView*>(views().back()) ? "dialog" : "box";
-}
-
 Surface HeadlessPlatform::windowPicture() const {
   if (endPicture_) return *endPicture_;
   return pictureWithViews();

@@ -70,8 +70,6 @@ class HeadlessPlatform : public ViewLoop {
 
   int64_t periodsPassed() const { return periods_; }
   bool boxOpen() const { return !views().empty(); }
-  // What the innermost open view is: "box" or "dialog"; empty when none is.
-  std::string openViewKind() const;
 
  protected:
   uint64_t nowMs() const override { return clock_; }

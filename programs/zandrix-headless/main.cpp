@@ -230,27 +230,12 @@ bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
   return platform::replaceWholeFile(file, zandrix::audio::wavBytes(samples, zandrix::audio::gameSampleRate)) == 0;
 }
 
-// The open view as a player would name it: a box or the dialog over the
-// window, the menu, a replay playing, or play.
-std::string viewName(const platform::headless::HeadlessPlatform& layer, const zandrix::Shell* shell) {
-  const std::string open = layer.openViewKind();
-  if (!open.empty()) return open;
-  if (zandrix::theWorld().menuShown) return "menu";
-  if (shell && shell->playback) return "replay";
-  return "play";
-}
-
 // Replaced whole: a state that cannot be written leaves the file as it was.
-// Beside the world: the open view, the level's title and the collection's
-// progress, as this folder holds them.
-bool writeState(const std::string& file, const std::string& view) {
+bool writeState(const std::string& file, const platform::headless::HeadlessPlatform& layer,
+                const zandrix::Shell* shell) {
   const zandrix::World& world = zandrix::theWorld();
-  nlohmann::json state = zandrix::stateJson(world);
-  const zandrix::Catalogue catalogue = zandrix::readCatalogue();
-  state["view"] = view;
-  state["levelTitle"] = zandrix::levelTitleOf(world, catalogue);
-  state["progress"] = zandrix::progressJson(zandrix::readProgress().progress, catalogue);
-  return platform::replaceWholeFile(file, state.dump(2) + "\n") == 0;
+  const std::string view = zandrix::viewName(world, layer.openViewKind(), shell && shell->playback);
+  return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
 }
 
 // Writes the events of every tick that ran, once, as the tick ends. A tick
@@ -355,9 +340,7 @@ int main(int argc, char** argv) {
   start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
-  layer.stateWriter = [&layer, &shell](const std::string& file) {
-    return writeState(file, viewName(layer, shell.get()));
-  };
+  layer.stateWriter = [&layer, &shell](const std::string& file) { return writeState(file, layer, shell.get()); };
   layer.assisted = options.aids;
   std::optional<EventLog> events;
   if (options.events) {
@@ -404,7 +387,7 @@ int main(int argc, char** argv) {
       status = OutputFailed;
     }
   }
-  if (options.state && !writeState(*options.state, viewName(layer, shell.get()))) {
+  if (options.state && !writeState(*options.state, layer, shell.get())) {
     std::cerr << "zandrix-headless: cannot write the state '" << *options.state << "'\n";
     status = OutputFailed;
   }

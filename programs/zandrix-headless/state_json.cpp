@@ -116,6 +116,22 @@ nlohmann::json progressJson(const Progress& progress, const Catalogue& catalogue
   return levels;
 }
 
+std::string viewName(const World& world, const std::string& openView, bool replayPlaying) {
+  if (!openView.empty()) return openView;
+  if (world.menuShown) return "menu";
+  if (replayPlaying) return "replay";
+  return "play";
+}
+
+nlohmann::json playerStateJson(const World& world, const std::string& view) {
+  json state = stateJson(world);
+  const Catalogue catalogue = readCatalogue();
+  state["view"] = view;
+  state["levelTitle"] = levelTitleOf(world, catalogue);
+  state["progress"] = progressJson(readProgress().progress, catalogue);
+  return state;
+}
+
 nlohmann::json stateJson(const World& world) {
   json state = {
       {"levelNumber", world.levelNumber},

@@ -15,6 +15,15 @@ namespace zandrix {
 
 nlohmann::json stateJson(const World& world);
 
+// The open view as a player would name it: a box or the dialog over the
+// window (openView "box" or "dialog"), the menu, a replay playing, or play.
+std::string viewName(const World& world, const std::string& openView, bool replayPlaying);
+
+// The state with what a player's screens stand on beside the world: the open
+// view (`view`), the level's title (`levelTitle`) and the collection's
+// progress (`progress`), as the folder the program plays in holds them.
+nlohmann::json playerStateJson(const World& world, const std::string& view);
+
 // The collection's progress as the state writes it: every level of the
 // catalogue and every level the progress holds, in the order of their keys,
 // each {"level", "record", "solved", "bestTicks", "bestMoves", "bestPushes",

@@ -153,6 +153,13 @@ TEST_F(InFolder, ADamagedFileIsKeptBeforeItsReadablePartIsWritten) {
   EXPECT_TRUE(now.find({1, 0}) && now.find({3, 0}));
 }
 
+TEST_F(InFolder, AProgressThatCannotBeReadIsLeftAlone) {
+  fs::create_directory("levels/progress.txt");  // in the way, and no file to read
+  EXPECT_EQ(keepPassedLevel({1, 0}, sprite(10), "r").outcome, ProgressSave::Outcome::Failed);
+  EXPECT_TRUE(fs::is_directory("levels/progress.txt"));
+  EXPECT_FALSE(fs::exists("levels/best-1.zrp"));
+}
+
 TEST_F(InFolder, ExportAndImportCarryTheSolvedLevelsAndBetterBests) {
   keepPassedLevel({1, 0}, goal(100, 10, 3), "one");
   keepPassedLevel({2, 0}, goal(100, 10, 3), "two-there");

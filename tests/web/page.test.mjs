@@ -228,6 +228,32 @@ test('"Save", a reload and "Open" restore the level from the browser', async () 
   await context.close();
 });
 
+test('a level passed in assisted play stays solved in the browser, beside the save', async () => {
+  const { page, errors, context } = await openPage('?clock=stepped&seed=5#sokoban');
+  await waitForState(page, (s) => s.blockCount > 0, 'the first level');
+  const solvedOne = (s) => s.progress.some((level) => level.level === 1 && level.solved);
+  assert.ok(!solvedOne(await stateOf(page)), 'level 1 is solved before it is played');
+  // The first puzzle's one push line: Right held to the end.
+  await page.keyboard.down('ArrowRight');
+  let state = await stateOf(page);
+  for (let round = 0; round < 40 && state.levelPassed !== 1; ++round) {
+    state = await page.evaluate(() => window.zandrixTest.step(10));
+  }
+  await page.keyboard.up('ArrowRight');
+  assert.equal(state.levelPassed, 1, 'the level is passed');
+  await page.evaluate(() => window.zandrixTest.kept());
+  const level = state.progress.find((entry) => entry.level === 1);
+  assert.equal(level.solved, true);
+  assert.equal(level.bestPushes, 3);
+
+  await page.reload();
+  await waitForProgram(page);
+  const reopened = await waitForState(page, (s) => s.menuShown === 1, 'the menu of the saved game');
+  assert.deepEqual(reopened.progress.find((entry) => entry.level === 1), level);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a save outlives the browser: closed, started again on the same profile, "Open" finds it', async () => {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'zandrix-profile-'));
   try {
@@ -772,8 +798,9 @@ test('an attempt kept with F5 in the page is downloaded and replays in zandrix-h
     writeFileSync(path.join(folder, 'kept.zrp'), bytes);
     execFileSync(headlessProgram, ['--replay', 'kept.zrp', '--state', 'state.json'], { cwd: folder });
     const replayed = JSON.parse(readFileSync(path.join(folder, 'state.json'), 'utf8'));
-    // The live attempt saved the passed level and opened the passed menu; the replay does neither.
-    for (const shell of ['menuShown', 'paused', 'saveSlotExists']) {
+    // The live attempt saved the passed level, kept it in the progress and
+    // opened the passed menu; the replay does none of it and ends in its box.
+    for (const shell of ['menuShown', 'paused', 'saveSlotExists', 'view', 'progress']) {
       delete played[shell];
       delete replayed[shell];
     }
