@@ -70,6 +70,9 @@ class HeadlessPlatform : public ViewLoop {
 
   int64_t periodsPassed() const { return periods_; }
   bool boxOpen() const { return !views().empty(); }
+  // The open view, and once the run has ended the one open as it ended
+  // (the boxes go as the end unwinds them, but the run ended with it open).
+  std::string openViewKind() const;
 
  protected:
   uint64_t nowMs() const override { return clock_; }
@@ -106,6 +109,7 @@ class HeadlessPlatform : public ViewLoop {
   uint32_t clock_ = FirstTickCount;
   int64_t periods_ = 0;
   std::optional<Surface> endPicture_;
+  std::optional<std::string> endView_;
 };
 
 }  // namespace platform::headless

@@ -209,3 +209,24 @@ TEST_F(Program, ASecondRunSeesWhatTheFirstSolved) {
   EXPECT_TRUE(fs::exists(folder_ / "levels" / "best-1.zrp"));
   EXPECT_EQ(run("", "--import-progress no-such-file.txt").status, 1);
 }
+
+// The state names the view a player would see, also when the run ends with
+// a box or the dialog still open.
+TEST_F(Program, TheStateNamesTheOpenView) {
+  const struct {
+    const char* script;
+    const char* view;
+  } cases[] = {
+      {"", "box"},  // "Game over !": the folder has no level
+      {"answer OK\n", "play"},
+      {"answer OK\npress Esc\n", "menu"},
+      {"answer OK\npress Esc\nclick 400 90\n", "dialog"},
+      {"answer OK\npress Esc\nclick 400 90\nstate during.json\ndialog cancel\npress Esc\n", "play"},
+  };
+  for (const auto& c : cases) {
+    const Result result = run(c.script, "--state end.json");
+    ASSERT_EQ(result.status, 0) << c.script << result.err;
+    EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "end.json"))["view"], c.view) << c.script;
+  }
+  EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "during.json"))["view"], "dialog");
+}
