@@ -61,8 +61,8 @@ std::optional<CatalogueEntry> entryOf(std::string_view line) {
       !parOf(fields[4], entry.parPushes)) {
     return std::nullopt;
   }
-  entry.title = std::string(fields[5]);
-  entry.idea = std::string(fields[6]);
+  entry.title = plain(fields[5]);
+  entry.idea = plain(fields[6]);
   return entry;
 }
 
