@@ -151,7 +151,7 @@ std::optional<LevelProgress> levelOfWords(const std::vector<std::string_view>& w
   return progress;
 }
 
-// A key beyond the collection's levels is no key of ours.
+// A level the text names twice is taken once, the first time.
 bool placed(Progress& progress, const LevelProgress& level) {
   if (progress.find(level.key)) return false;
   progress.entry(level.key) = level;
@@ -487,7 +487,7 @@ ProgressTransfer importProgress(std::string_view path, std::string_view collecti
     }
     if (bestTaken) files.replays.emplace_back(bestReplayName(level.progress.key), level.replay);
   }
-  // Entries the import did not touch stay as they were, unsolved ones too.
+  // The entries made for levels the import brought nothing new for go again.
   std::erase_if(reading.progress.levels, [](const LevelProgress& level) { return !level.solved && !level.best; });
   if (transfer.levelsTaken > 0) {
     files.text = progressText(reading.progress);
