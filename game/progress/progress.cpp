@@ -367,7 +367,11 @@ ProgressSave keepPassedLevel(LevelKey key, const std::optional<AttemptResult>& a
   return save;
 }
 
+// A folder that never kept a progress is left as it is, without a lock file;
+// the temporaries of a first write stopped before its journal are cleared by
+// the next write.
 void recoverProgress() {
+  if (!platform::fileExists(ProgressJournalPath) && !platform::fileExists(ProgressPath)) return;
   const platform::FolderLock lock = platform::FolderLock::take(ProgressLockPath);
   if (!lock.held()) return;
   recoverUnderLock(std::nullopt);
