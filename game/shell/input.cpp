@@ -33,10 +33,10 @@ std::optional<KeyEntry> keyEntryFor(uint32_t key) {
   }
 }
 
-void pressKeyEntry(Shell& shell, uint32_t key) {
+void pressKeyEntry(Shell& shell, uint32_t key, bool repeat) {
   const std::optional<KeyEntry> entry = keyEntryFor(key);
   if (!entry) return;
-  aidKeyDown(shell.aids, shell.world, *entry);
+  if (aidKeyDown(shell.aids, shell.world, *entry, repeat)) return;
   shell.world.keys[static_cast<size_t>(*entry)] = 1;
 }
 
@@ -77,11 +77,11 @@ void deadKeyPress(Shell& shell) {
   restartLevel(shell);
 }
 
-void gameKeyDown(Shell& shell, uint32_t key) {
+void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
   World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
-  pressKeyEntry(shell, key);
+  pressKeyEntry(shell, key, repeat);
   if (key == platform::vk::F1) showControlsPaused(shell);
   if (key == platform::vk::F2) switchClassicPlay(shell);
   if (key == platform::vk::F3) showMeHow(shell);
@@ -100,6 +100,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   if (!shell.world.started) return true;
   const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
   if (done) {
+    soundForUndo(redo);
     recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
@@ -142,7 +143,7 @@ void onEscape(Shell& shell) {
 void gameInput(Shell& shell, const platform::InputEvent& event) {
   switch (event.kind) {
     case platform::InputEvent::Kind::KeyDown:
-      if (!undoKey(shell, event)) gameKeyDown(shell, event.key);
+      if (!undoKey(shell, event)) gameKeyDown(shell, event.key, event.repeat);
       break;
     case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event.key); break;
     case platform::InputEvent::Kind::MouseDown:
@@ -166,6 +167,7 @@ bool confirmExit(Shell& shell) {
 }
 
 void showControls(Shell& shell) {
+  if (shell.aids.on) soundForHelp();
   shell.layer.messageBox(
       "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
       "Controls...", platform::BoxButtons::Ok);

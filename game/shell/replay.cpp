@@ -170,7 +170,7 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
   const TickReport report = tick(world, input.now, [&shell](World&) { showMenu(shell); });
   ++playback.next;
   if (report.frameDue) showPlayFrame(shell);
-  soundAfterTick(world);
+  soundAfterTick(world, shell.aids.on);
 }
 
 std::string outcomeOf(const World& world) {
