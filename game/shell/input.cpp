@@ -86,6 +86,7 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
   if (key == platform::vk::F2) switchClassicPlay(shell);
   if (key == platform::vk::F3) showMeHow(shell);
   if (key == platform::vk::F5) keepReplay(shell);
+  if (key == 'H') showHint(shell);
   if (world.playerDead) deadKeyPress(shell);
 }
 
@@ -100,6 +101,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   if (!shell.world.started) return true;
   const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
   if (done) {
+    shell.hint = HintMark{};
     soundForUndo(redo);
     recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);
