@@ -76,9 +76,11 @@ using Key = std::vector<uint16_t>;
 
 struct KeyHash {
   size_t operator()(const Key& key) const {
-    size_t h = 1469598103934665603ull;
+    // FNV-1a in 64 bits on every system, folded into a 32-bit size_t where
+    // that is the size (the page).
+    uint64_t h = 1469598103934665603ull;
     for (uint16_t v : key) h = (h ^ v) * 1099511628211ull;
-    return h;
+    return static_cast<size_t>(h);
   }
 };
 
