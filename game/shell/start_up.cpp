@@ -15,7 +15,6 @@ namespace zandrix {
 
 namespace {
 
-constexpr uint32_t TickPeriodMs = 30;
 
 void seedRandom(Shell& shell, std::optional<uint32_t> seed) {
   shell.world.rng.seed(seed ? *seed : static_cast<uint32_t>(shell.layer.secondsNow()));
@@ -80,6 +79,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   // this process, so that every run starts alike.
   world.resetForStart();
   seedRandom(shell, seed);
+  applyPlayChoices(shell);
   loadIconBitmaps();
   recoverSaveSlot();
   recoverProgress();
@@ -93,7 +93,7 @@ int runGame(platform::Platform& layer, GameStart start) {
     loadFirstLevel(shell);
     showFirstScreen(shell);
   }
-  layer.startTimer(TickPeriodMs);
+  layer.startTimer(tickPeriodMs(shell));
   int code = layer.runMessageLoop();
   layer.stopTimer();
   return code;
