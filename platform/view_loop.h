@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gui/modal.h"
@@ -27,6 +28,8 @@ class ViewLoop : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  // What the innermost open view is: "box" or "dialog"; empty when none is.
+  std::string openViewKind() const;
 
  protected:
   // A view that takes the input: over the main window, or in a window of its

@@ -29,6 +29,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
+  if (report.rules.levelPassed) keepProgressOfPassedLevel(shell);
   aidsAfterTick(shell.aids, world, aidsTick);
   hintAfterTick(shell);
   noticeAfterTick(shell);

@@ -136,6 +136,13 @@ void loadLevelOrSayGameOver(Shell& shell, int32_t n);
 // slot, and the passed menu is shown.
 void answerLevelPassed(Shell& shell);
 
+// In assisted play, after the tick that passed a level: the level is solved
+// in the collection's progress, and the attempt is its best when it is the
+// better one (played again from the level's start to be measured and to
+// prove it a winning replay). A progress that cannot be written is said in
+// a box.
+void keepProgressOfPassedLevel(Shell& shell);
+
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(Shell& shell);
 
