@@ -3,8 +3,6 @@
 // on the crate (a win, not always the shortest), a frame around it and an arrowhead on the side it goes; a
 // position that cannot be won any more says so. The mark stays until a crate
 // moves or the level changes. Nothing of it reaches the rules.
-#include <chrono>
-
 #include "game/solve/sokoban.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
@@ -72,10 +70,7 @@ void showHint(Shell& shell) {
   // A crate between two cells: the walk under way ends first.
   if (!position.puzzle) return;
   bool complete = false;
-  const auto began = std::chrono::steady_clock::now();
   const std::optional<solve::Solution> win = solve::solve(*position.puzzle, HintStateLimit, &complete, HintWeight);
-  shell.hint.searchMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
   if (!win) {
     sayHint(shell, complete ? "no solution from here, undo" : "No hint could be found from here.");
     return;

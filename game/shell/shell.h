@@ -23,13 +23,12 @@ constexpr int WindowOuterWidth = 650;
 constexpr int WindowOuterHeight = 530;
 
 // The next push H has marked in a goal-mode level: the crate's cell and the
-// way it goes (0 left, 1 right, 2 up, 3 down), and how long the search took.
+// way it goes (0 left, 1 right, 2 up, 3 down).
 struct HintMark {
   bool shown = false;
   int32_t level = 0;
   int cell = 0;
   int direction = 0;
-  int searchMs = 0;
 };
 
 // The attempt R threw away, for undo to bring back: the world as it stood,
