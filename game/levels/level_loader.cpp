@@ -201,9 +201,9 @@ bool readLevelFile(World& world, std::string_view path) {
   if (!file.isOpen()) return false;
   if (isGridPack(file, path)) {
     loadGridPack(world, file);
-    return true;
+    return file.error() == 0;
   }
-  return loadNativeLevel(world, file);
+  return loadNativeLevel(world, file) && file.error() == 0;
 }
 
 namespace {

@@ -68,6 +68,11 @@ bool recoverSaveSlot();
 // Whether the slot stands between the renames of a save: its journal is
 // there. Such a slot is neither the old save nor the new one.
 bool saveSlotIsHalfCommitted();
+// Whether the slot's files that stand can be read to their ends: 0, or the
+// errno of the first that cannot be opened or read (a failing disk, a file
+// the player may not read). A missing file, or a folder or a special file in
+// a file's place, is no saved game and no failure.
+int saveSlotReadFailure();
 
 // Writes the world alone to path, in the format loadLevel reads: a version 2
 // native file in sprite mode, the whole pack in grid mode (with the board
@@ -78,8 +83,9 @@ int writeLevelFile(World& world, std::string_view path);
 
 // Reads the level file at path into the world's tables: a grid pack when it
 // is exactly a pack long and the same name ending in ".sup" can be opened,
-// else a native file. False when it is no level; the caller then sets up the
-// empty world. Opaque bounds are not computed.
+// else a native file. False when it is no level, or when a read of it failed
+// (a world read from a failing disk is not the level); the caller then sets
+// up the empty world. Opaque bounds are not computed.
 bool readLevelFile(World& world, std::string_view path);
 
 // The marker that makes a pack of the level file at path: the same name with

@@ -5,7 +5,10 @@
 #include "game/levels/save_slot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "game/levels/grid_pack.h"
 #include "game/levels/level_format.h"
@@ -143,6 +146,12 @@ void addUserSubLevelFile(platform::ReplacingGroup& slot, const World& world) {
 // the slot without it.
 void addSaveSlotMarker(platform::ReplacingGroup& slot) { addSideFile(slot, SaveSlotMarkerPath, nullptr, 0); }
 
+// Only while the lock is held.
+void recoverSlotFiles() {
+  platform::recoverReplacements(SaveSlotJournalPath,
+                                {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
+}
+
 SaveReport failedSave(int error) {
   return {SaveReport::Outcome::Failed, platform::failureReason(error)};
 }
@@ -170,6 +179,14 @@ SaveReport saveSlot(World& world, std::string_view path) {
   if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return {};
   const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
   if (!lock.held()) return failedSave(lock.error());
+  // A save cut short that no start could roll back (the lock was held, the
+  // folder could not be written) is rolled back first: a save over it would
+  // put its journal in place of the one that names the old slot, and a
+  // failure of its own would then bring back the mixed slot as if it were whole.
+  if (saveSlotIsHalfCommitted()) recoverSlotFiles();
+  if (saveSlotIsHalfCommitted()) {
+    return {SaveReport::Outcome::Failed, "a save there that was cut short cannot be undone yet"};
+  }
   if (oldSlotIsTooLarge(path)) {
     return {SaveReport::Outcome::Failed, "the file in its place is larger than any saved game can be"};
   }
@@ -195,14 +212,48 @@ int saveLevel(World& world, std::string_view path) {
 // left to it.
 bool recoverSaveSlot() {
   const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
-  if (lock.held()) {
-    platform::recoverReplacements(SaveSlotJournalPath,
-                                  {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
-  }
+  if (lock.held()) recoverSlotFiles();
   return !saveSlotIsHalfCommitted();
 }
 
 bool saveSlotIsHalfCommitted() { return platform::fileExists(SaveSlotJournalPath); }
+
+namespace {
+
+// 0 when the file is missing or no regular file, else when it opens and reads
+// through to its end or to limit bytes; or the errno of the failure.
+int readFailureOf(const char* path, uint64_t limit) {
+  errno = 0;
+  platform::File file = platform::File::open(path, platform::File::Mode::Read);
+  if (!file.isOpen()) {
+    const int error = errno;
+    const bool noFile = error == 0 || error == ENOENT || error == ENOTDIR || error == EISDIR ||
+                        error == EEXIST || error == ELOOP;
+    return noFile ? 0 : error;
+  }
+  std::vector<char> buffer(65536);
+  uint64_t total = 0;
+  while (total < limit) {
+    const size_t got = file.read(buffer.data(), buffer.size());
+    if (got == 0) break;
+    total += got;
+  }
+  return file.error();
+}
+
+}  // namespace
+
+// Read under the lock, as the load reads it, so that a copy saving now
+// never finds its rename held up by this read. The slot's level file is read
+// only as far as the largest slot reaches: beyond, the load seeks.
+int saveSlotReadFailure() {
+  const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
+  for (const char* path : SaveSlotFiles) {
+    const uint64_t limit = path == std::string_view(SaveSlotPath) ? MaxSlotBytes : 64;
+    if (const int error = readFailureOf(path, limit)) return error;
+  }
+  return 0;
+}
 
 namespace {
 

@@ -64,7 +64,7 @@ void showPlayFrame(Shell& shell) {
 }
 
 void answerLevelPassed(Shell& shell) {
-  if (!shell.world.gridMode) saveLevel(shell.world, SaveSlotPath);
+  if (!shell.world.gridMode && !shell.slotKeptUnread) saveLevel(shell.world, SaveSlotPath);
   showMenu(shell);
 }
 

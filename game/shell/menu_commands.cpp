@@ -92,7 +92,13 @@ void saveToSlot(Shell& shell) {
     showMenu(shell);
     return;
   }
+  if (shell.slotKeptUnread &&
+      !askYesNo(shell, "The saved game that could not be read will be replaced. Save over it ?")) {
+    showMenu(shell);
+    return;
+  }
   const SaveReport report = saveSlot(world, SaveSlotPath);
+  if (report.outcome == SaveReport::Outcome::Saved) shell.slotKeptUnread = false;
   // "Ok !" only for a slot that is on the disk whole (a refused save touches
   // nothing and the rules greet it alike); a failed one keeps the menu open
   // so that the player can try again or play on unsaved.

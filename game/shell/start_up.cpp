@@ -1,7 +1,9 @@
 // Start-up, the message loop and shut-down of the game program.
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "game/levels/levels.h"
@@ -20,10 +22,30 @@ void seedRandom(Shell& shell, std::optional<uint32_t> seed) {
   shell.world.rng.seed(seed ? *seed : static_cast<uint32_t>(shell.layer.secondsNow()));
 }
 
-// The slot only has to open; its content is the loader's business.
-void probeSaveSlot(World& world) {
+// The slot only has to be readable; its content is the loader's business.
+// One that stands but cannot be read is kept from being saved over: it may
+// read again once the disk or its rights are mended.
+// 0, or the errno of the read that failed.
+int probeSaveSlot(Shell& shell) {
+  if (const int failure = saveSlotReadFailure()) {
+    shell.slotKeptUnread = true;
+    return failure;
+  }
   platform::File slot = platform::File::open(SaveSlotPath, platform::File::Mode::Read);
-  if (slot.isOpen()) world.saveSlotExists = 1;
+  if (slot.isOpen()) shell.world.saveSlotExists = 1;
+  return 0;
+}
+
+std::string readFailureReason(int error) {
+  if (error == EACCES || error == EPERM) return "reading it is not allowed";
+  return platform::failureReason(error);
+}
+
+void sayUnreadSlot(Shell& shell, int failure) {
+  shell.layer.messageBox("The saved game cannot be read: " + readFailureReason(failure) +
+                             ". It is kept as it is: a level passed does not save over it, and \"Save\" "
+                             "asks first.",
+                         "Zandrix...", platform::BoxButtons::Ok);
 }
 
 // A save cut short between its renames that this start could not roll back:
@@ -92,10 +114,11 @@ int runGame(platform::Platform& layer, GameStart start) {
   loadIconBitmaps();
   const bool slotWhole = recoverSaveSlot();
   recoverProgress();
-  if (slotWhole) probeSaveSlot(world);
+  const int slotUnread = slotWhole ? probeSaveSlot(shell) : 0;
   layer.showMainWindow();
   startSound(layer);
   if (!slotWhole) sayHalfCommittedSlot(shell);
+  if (slotUnread != 0) sayUnreadSlot(shell, slotUnread);
   // A "Game over !" box from this first load is shown before the timer runs.
   if (start.replay) {
     startReplay(shell, std::move(*start.replay), start.replayName, false);

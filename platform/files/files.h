@@ -30,7 +30,8 @@ class File {
   static File open(std::string_view path, Mode mode);
 
   bool isOpen() const { return handle_ != nullptr; }
-  // Bytes actually read; fewer at the end of the file.
+  // Bytes actually read; fewer at the end of the file, or when the read
+  // failed (error() then says why).
   size_t read(void* buffer, size_t size);
   // Skips forward by seeking, without reading; returns the bytes skipped,
   // fewer at the end of the file.
@@ -40,7 +41,7 @@ class File {
   int64_t length() const;
   // Flushes and closes; false when anything written did not reach the file.
   bool close();
-  // The errno of the first failed write or close, 0 when none failed.
+  // The errno of the first failed read, write or close, 0 when none failed.
   int error() const { return error_; }
 
  private:
@@ -49,6 +50,7 @@ class File {
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
   int error_ = 0;
+  int readFailure_ = 0;  // every read fails with it (the tests' failing disk)
 };
 
 // Writes a file so that the old content stays whole until the new content is
@@ -199,6 +201,12 @@ enum class FileOperation { Create, Write, Flush, Sync, Rename, Remove };
 // errno. Null (the default) lets every operation run.
 using FileOperationHook = int (*)(FileOperation operation, const std::string& path);
 void setFileOperationHook(FileOperationHook hook);
+// Makes the reads of a file fail as a failing disk does: the hook is asked
+// with the path of each file opened for reading, and a non-zero result makes
+// every read of that file fail with that errno. Null (the default) lets every
+// read run.
+using ReadFailureHook = int (*)(const std::string& path);
+void setReadFailureHook(ReadFailureHook hook);
 
 // An installed collection keeps its shipped levels in a read-only folder and
 // the player's own files (the save slot, levels made or changed, replays) in

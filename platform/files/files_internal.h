@@ -18,6 +18,9 @@ constexpr size_t TemporarySuffixLength = 6;
 
 // The errno a test wants the operation to fail with, 0 to let it run.
 int injectedFailure(FileOperation operation, const std::string& path);
+// The errno the reads of the file opened for reading at path fail with, 0 to
+// let them run.
+int injectedReadFailure(const std::string& path);
 
 std::string directoryOf(const std::string& path);
 std::string nameOf(const std::string& path);

@@ -26,11 +26,14 @@ using namespace detail;
 namespace detail {
 
 FileOperationHook operationHook = nullptr;
+ReadFailureHook readFailureHook = nullptr;
 CommitConfirmation commitConfirmation = nullptr;
 
 int injectedFailure(FileOperation operation, const std::string& path) {
   return operationHook ? operationHook(operation, path) : 0;
 }
+
+int injectedReadFailure(const std::string& path) { return readFailureHook ? readFailureHook(path) : 0; }
 
 bool isTemporaryOf(const std::string& name, const std::string& targetName) {
   const std::string prefix = targetName + TemporaryInfix;
@@ -44,6 +47,7 @@ bool isTemporaryOf(const std::string& name, const std::string& targetName) {
 }  // namespace detail
 
 void setFileOperationHook(FileOperationHook hook) { detail::operationHook = hook; }
+void setReadFailureHook(ReadFailureHook hook) { detail::readFailureHook = hook; }
 void setCommitConfirmation(CommitConfirmation confirm) { detail::commitConfirmation = confirm; }
 
 File& File::operator=(File&& other) noexcept {
@@ -52,6 +56,7 @@ File& File::operator=(File&& other) noexcept {
     handle_ = std::exchange(other.handle_, nullptr);
     failed_ = other.failed_;
     error_ = other.error_;
+    readFailure_ = other.readFailure_;
   }
   return *this;
 }
@@ -61,9 +66,16 @@ void File::fail(int error) {
   failed_ = true;
 }
 
+// The end of the file is no failure; a read the disk refuses is.
 size_t File::read(void* buffer, size_t size) {
   if (!handle_ || size == 0) return 0;
-  return std::fread(buffer, 1, size, handle_);
+  if (readFailure_ != 0) {
+    fail(readFailure_);
+    return 0;
+  }
+  const size_t got = std::fread(buffer, 1, size, handle_);
+  if (got != size && std::ferror(handle_)) fail(errno);
+  return got;
 }
 
 size_t File::write(const void* buffer, size_t size) {
@@ -444,7 +456,7 @@ bool ReplacingGroup::copyOldTargets() {
     // A failed write makes the finish fail with its error; a short read
     // leaves a copy that is not whole.
     if (!copy->finish() || copied != length) {
-      error_ = errorOr(copy->error(), EIO);
+      error_ = errorOr(current.error(), errorOr(copy->error(), EIO));
       return false;
     }
     entry.old = std::move(copy);

@@ -297,6 +297,49 @@ TEST_F(SlotCommit, AStartThatCannotRollBackNeverOpensTheHalfCommittedSlot) {
   expectSlotLoads(folderNow());
 }
 
+// A save cut between its renames that no start rolled back (another copy
+// held the lock then, or the folder could not be written) is rolled back by
+// the next save before it writes: its own failure then leaves the old slot,
+// never the mix, and while the cut save cannot be undone nothing is written.
+TEST_F(SlotCommit, ASaveOverACutSaveThatNoStartRolledBackPutsTheOldSlotBackFirst) {
+  const Folder before = slotOf(gridWorld, 2);
+  auto cut = spriteWorld(3);
+  const auto operations = recordSave(before, *cut);
+  size_t lastRename = 0;
+  for (size_t index = 0; index < operations.size(); ++index) {
+    if (operations[index].first == platform::FileOperation::Rename) lastRename = index;
+  }
+  restoreFolder(before);
+  killSaveAt(lastRename, *cut);
+  ASSERT_TRUE(saveSlotIsHalfCommitted());
+  const Folder mixed = folderNow();
+  auto next = spriteWorld(4);
+
+  hookState = {};
+  platform::setFileOperationHook([](platform::FileOperation operation, const std::string& path) {
+    hookState.seen.emplace_back(operation, path);
+    return operation == platform::FileOperation::Rename ? EROFS : 0;
+  });
+  SaveReport report = saveSlot(*next, SaveSlotPath);
+  platform::setFileOperationHook(nullptr);
+  EXPECT_EQ(report.reason, "a save there that was cut short cannot be undone yet");
+  for (const auto& [operation, path] : hookState.seen) {
+    EXPECT_NE(operation, platform::FileOperation::Create) << "began to write " << path;
+  }
+  EXPECT_EQ(folderNow(), mixed) << describe(folderNow());
+
+  platform::setCommitConfirmation([] { return platform::NotKeptError; });
+  report = saveSlot(*next, SaveSlotPath);
+  platform::setCommitConfirmation(nullptr);
+  EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+  EXPECT_EQ(folderNow(), before) << describe(folderNow());
+
+  EXPECT_EQ(saveSlot(*next, SaveSlotPath).outcome, SaveReport::Outcome::Saved);
+  EXPECT_FALSE(saveSlotIsHalfCommitted());
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_EQ(world.levelNumber, 4);
+}
+
 // flock needs no write access: a lock file the player may only read (left
 // by another user, or on media mounted so) does not stop a save.
 TEST_F(SlotCommit, ALockFileThatCannotBeWrittenStillLetsTheSaveThrough) {

@@ -1,6 +1,13 @@
+#include <cerrno>
+#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/files/files.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zandrix::testing {
@@ -38,6 +45,16 @@ class StartUpPlatform : public FakePlatform {
 
 class StartUpTest : public ShellTest {
  protected:
+  void TearDown() override {
+    platform::setFileOperationHook(nullptr);
+    platform::setReadFailureHook(nullptr);
+    ShellTest::TearDown();
+  }
+  static std::vector<std::string> boxTextsOf(const StartUpPlatform& layer) {
+    std::vector<std::string> texts;
+    for (const BoxRecord& box : layer.boxes) texts.push_back(box.text);
+    return texts;
+  }
   StartUpPlatform layer;  // the current layer from here on
 };
 
@@ -101,6 +118,94 @@ TEST_F(StartUpTest, AnUnreadableFirstLevelIsReportedBeforeTheTimerRuns) {
   EXPECT_EQ(world.saveSlotExists, 1);
   EXPECT_TRUE(inMenu());
   EXPECT_EQ(world.blockCount, 0);
+}
+
+std::string slotBytes() {
+  std::ifstream in("levels/999999.bin", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A save cut between its renames, on a folder that cannot be written: the
+// start cannot put the old slot back, says so, and plays level 1 without
+// opening the slot, half of one save and half of another.
+TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy) {
+  writeLevel(1, 10);
+  writeLevel(2, 20);
+  std::filesystem::rename("levels/2.bin", "levels/999999.bin.tmp-Old123");
+  writeLevel(SaveSlotLevel, 600, 9);
+  std::ofstream("levels/999999.journal")
+      << "Zandrix replacement journal 2\nlevels\\999999.bin\tlevels\\999999.bin.tmp-New123\t"
+         "levels\\999999.bin.tmp-Old123\nend\n";
+  const std::string mixed = slotBytes();
+  platform::setFileOperationHook([](platform::FileOperation operation, const std::string&) {
+    const bool changes = operation == platform::FileOperation::Rename || operation == platform::FileOperation::Remove;
+    return changes ? EROFS : 0;
+  });
+  runGame(layer, 1u);
+  platform::setFileOperationHook(nullptr);
+  EXPECT_EQ(boxTextsOf(layer), (std::vector<std::string>{
+                                   "The saved game cannot be opened until the levels folder can be written: a "
+                                   "save there was cut short."}));
+  EXPECT_EQ(loadedMark(), 10);
+  EXPECT_EQ(world.saveSlotExists, 0);
+  EXPECT_TRUE(playing());
+  EXPECT_EQ(slotBytes(), mixed);
+  EXPECT_TRUE(std::filesystem::exists("levels/999999.journal"));
+  EXPECT_TRUE(std::filesystem::exists("levels/999999.bin.tmp-Old123"));
+}
+
+// The disk fails while the slot is read at start: the start says so and
+// plays level 1, and the slot it could not read is not saved over, by a
+// passed level or by "Save", unless the player says so.
+TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
+  writeLevel(1, 10);
+  writeLevel(SaveSlotLevel, 600, 9);
+  const std::string unread = slotBytes();
+  static bool diskFails;
+  diskFails = true;
+  platform::setReadFailureHook(
+      [](const std::string& path) { return diskFails && path == "levels/999999.bin" ? EIO : 0; });
+  std::shared_ptr<Shell> played;
+  GameStart start;
+  start.seed = 1u;
+  start.shellMade = [&](std::shared_ptr<Shell> made) { played = std::move(made); };
+  runGame(layer, std::move(start));
+  ASSERT_TRUE(played);
+  EXPECT_EQ(boxTextsOf(layer),
+            (std::vector<std::string>{"The saved game cannot be read: the disk failed. It is kept as it is: a level "
+                                      "passed does not save over it, and \"Save\" asks first."}));
+  EXPECT_EQ(loadedMark(), 10);
+  EXPECT_EQ(world.saveSlotExists, 0);
+  EXPECT_TRUE(playing());
+
+  answerLevelPassed(*played);
+  EXPECT_EQ(slotBytes(), unread) << "a passed level saved over the slot";
+
+  const auto save = [&](std::deque<platform::BoxAnswer> answers) {
+    layer.boxes.clear();
+    layer.answers = std::move(answers);
+    world.paused = 1;
+    world.menuShown = 1;
+    const uint32_t saveBox = platform::makePoint(480, 165);
+    layer.procedure(platform::Message{platform::MessageType::LeftButtonDown, 0, saveBox});
+    return boxTextsOf(layer);
+  };
+  const std::string question = "The saved game that could not be read will be replaced. Save over it ?";
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::No}), (Texts{"Save user level ?", question}));
+  EXPECT_EQ(slotBytes(), unread);
+  // Asked while the disk still fails, the save cannot copy the old slot
+  // aside and leaves it.
+  EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::Yes}),
+            (Texts{"Save user level ?", question, "Could not save the game: the disk failed."}));
+  EXPECT_EQ(slotBytes(), unread);
+  diskFails = false;
+  EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::Yes}),
+            (Texts{"Save user level ?", question, "Ok !"}));
+  EXPECT_NE(slotBytes(), unread);
+  platform::setReadFailureHook(nullptr);
+  // Once saved, the slot is the player's own again.
+  EXPECT_EQ(save({platform::BoxAnswer::Yes}), (Texts{"Save user level ?", "Ok !"}));
 }
 
 TEST_F(StartUpTest, NoWindowNoGame) {

@@ -79,7 +79,9 @@ std::string nativePath(std::string_view path) {
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_), error_(other.error_) {}
+    : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_),
+      error_(other.error_),
+      readFailure_(other.readFailure_) {}
 
 // Refuses directories and other non-regular files: reading one would fail
 // in odd ways or wait for ever (a pipe), and writing must never follow into a
@@ -103,6 +105,7 @@ File File::open(std::string_view path, Mode mode) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.handle_ = ::fdopen(fd, mode == Mode::Read ? "rb" : "wb");
   if (!file.handle_) ::close(fd);
+  if (mode == Mode::Read) file.readFailure_ = injectedReadFailure(native);
   return file;
 }
 

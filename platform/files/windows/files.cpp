@@ -200,7 +200,9 @@ std::string nativePath(std::string_view path) {
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_), error_(other.error_) {}
+    : handle_(std::exchange(other.handle_, nullptr)), failed_(other.failed_),
+      error_(other.error_),
+      readFailure_(other.readFailure_) {}
 
 File File::open(std::string_view path, Mode mode) {
   File file;
@@ -213,6 +215,7 @@ File File::open(std::string_view path, Mode mode) {
     return file;
   }
   file.handle_ = _wfopen(wide(native).c_str(), mode == Mode::Read ? L"rb" : L"wb");
+  if (mode == Mode::Read) file.readFailure_ = injectedReadFailure(native);
   return file;
 }
 
