@@ -43,7 +43,7 @@ std::string readFailureReason(int error) {
 
 void sayUnreadSlot(Shell& shell, int failure) {
   shell.layer.messageBox("The saved game cannot be read: " + readFailureReason(failure) +
-                             ". It is kept as it is: a level passed does not save over it, and \"Save\" "
+                             ".\nIt is kept as it is: a level passed does not save over it, and \"Save\" "
                              "asks first.",
                          "Zandrix...", platform::BoxButtons::Ok);
 }

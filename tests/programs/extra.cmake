@@ -20,3 +20,8 @@ add_test(NAME programs.written_files
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/written_files_test.sh $<TARGET_FILE:zandrix-headless>
     $<TARGET_FILE:zandrix-level> $<TARGET_FILE:zandrix-solve>)
 set_tests_properties(programs.written_files PROPERTIES TIMEOUT 120)
+
+# No output of the game is written through a link, planted or dangling.
+add_test(NAME programs.output_links
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/output_links_test.sh $<TARGET_FILE:zandrix-headless>)
+set_tests_properties(programs.output_links PROPERTIES TIMEOUT 120)

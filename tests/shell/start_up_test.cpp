@@ -149,7 +149,7 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
   EXPECT_EQ(loadedMark(), 10);
   EXPECT_EQ(world.saveSlotExists, 0);
   EXPECT_TRUE(playing());
-  EXPECT_EQ(slotBytes(), mixed);
+  EXPECT_TRUE(slotBytes() == mixed);
   EXPECT_TRUE(std::filesystem::exists("levels/999999.journal"));
   EXPECT_TRUE(std::filesystem::exists("levels/999999.bin.tmp-Old123"));
 }
@@ -164,7 +164,7 @@ TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
   static bool diskFails;
   diskFails = true;
   platform::setReadFailureHook(
-      [](const std::string& path) { return diskFails && path == "levels/999999.bin" ? EIO : 0; });
+      [](const std::string& path) { return diskFails && path == platform::nativePath(SaveSlotPath) ? EIO : 0; });
   std::shared_ptr<Shell> played;
   GameStart start;
   start.seed = 1u;
@@ -172,14 +172,14 @@ TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
   runGame(layer, std::move(start));
   ASSERT_TRUE(played);
   EXPECT_EQ(boxTextsOf(layer),
-            (std::vector<std::string>{"The saved game cannot be read: the disk failed. It is kept as it is: a level "
+            (std::vector<std::string>{"The saved game cannot be read: the disk failed.\nIt is kept as it is: a level "
                                       "passed does not save over it, and \"Save\" asks first."}));
   EXPECT_EQ(loadedMark(), 10);
   EXPECT_EQ(world.saveSlotExists, 0);
   EXPECT_TRUE(playing());
 
   answerLevelPassed(*played);
-  EXPECT_EQ(slotBytes(), unread) << "a passed level saved over the slot";
+  EXPECT_TRUE(slotBytes() == unread) << "a passed level saved over the slot";
 
   const auto save = [&](std::deque<platform::BoxAnswer> answers) {
     layer.boxes.clear();
@@ -193,16 +193,16 @@ TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
   const std::string question = "The saved game that could not be read will be replaced. Save over it ?";
   using Texts = std::vector<std::string>;
   EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::No}), (Texts{"Save user level ?", question}));
-  EXPECT_EQ(slotBytes(), unread);
+  EXPECT_TRUE(slotBytes() == unread);
   // Asked while the disk still fails, the save cannot copy the old slot
   // aside and leaves it.
   EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::Yes}),
             (Texts{"Save user level ?", question, "Could not save the game: the disk failed."}));
-  EXPECT_EQ(slotBytes(), unread);
+  EXPECT_TRUE(slotBytes() == unread);
   diskFails = false;
   EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::Yes}),
             (Texts{"Save user level ?", question, "Ok !"}));
-  EXPECT_NE(slotBytes(), unread);
+  EXPECT_FALSE(slotBytes() == unread);
   platform::setReadFailureHook(nullptr);
   // Once saved, the slot is the player's own again.
   EXPECT_EQ(save({platform::BoxAnswer::Yes}), (Texts{"Save user level ?", "Ok !"}));

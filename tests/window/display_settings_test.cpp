@@ -209,5 +209,28 @@ TEST_F(DisplaySettingsFile, AFifoOrADeviceGivesTheDefaultsWithoutWaiting) {
   EXPECT_FALSE(readDisplaySettings(link).fullScreen);
 }
 
+// A link in the settings' place, to a file elsewhere or to nothing, is
+// replaced by the settings' own file: what it names is never written or made.
+TEST_F(DisplaySettingsFile, ALinkInTheirPlaceIsReplacedAndNeverWrittenThrough) {
+  const std::string path = dir_ + "/display";
+  const std::string outside = dir_ + "/outside";
+  {
+    std::ofstream(outside) << "fullscreen=0\n";
+  }
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "planted");
+    std::filesystem::remove(path);
+    if (dangling) std::filesystem::remove(outside);
+    std::filesystem::create_symlink(outside, path);
+    ASSERT_TRUE(writeDisplaySettings(path, {true, 2, true, {}, {}}));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(readDisplaySettings(path).fullScreen);
+    EXPECT_EQ(std::filesystem::exists(outside), !dangling);
+    if (!dangling) {
+      EXPECT_FALSE(readDisplaySettings(outside).fullScreen);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::sdl

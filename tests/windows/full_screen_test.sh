@@ -5,7 +5,8 @@
 # scale 2 centred on black over the whole monitor and a click on a menu box
 # still chooses it, F11 gives the window back, Alt+Enter switches as well,
 # and a restarted game comes back in the mode it was left in, remembered in
-# %APPDATA%\Zandrix\display in the Linux game's format.
+# %APPDATA%\Zandrix\display in the Linux game's format, which replaces a
+# link in its place, planted or dangling, and never writes through it.
 #   full_screen_test.sh WINE_RUN WINDOW_PROBE ZIP [SCREENSHOT]
 # SCREENSHOT, when given, receives the screen in full screen.
 set -uo pipefail
@@ -112,4 +113,28 @@ echo "ok: the mode is remembered across starts"
 ZANDRIX_SCALE=3 start_game
 expect_client 1288x1010 "ZANDRIX_SCALE=3 on 1920x1080"
 stop_game
+
+# --- the settings' file as a link, to a file elsewhere or to nothing: the
+# game replaces the link with its own file and never writes or makes what
+# the link names
+settings_are_a_file() { [ -f "$settings" ] && [ ! -L "$settings" ]; }
+for link in planted dangling; do
+  outside=$work/outside-settings
+  rm -f "$settings" "$outside"
+  [ $link = planted ] && printf 'fullscreen=0\nscale=1\n' >"$outside"
+  ln -s "$outside" "$settings"
+  start_game
+  answer_game_over
+  xdotool key F11
+  wait_for 5 settings_are_a_file || fail "the settings onto a $link link: no file of their own in its place"
+  xdotool key F11
+  stop_game
+  if [ $link = planted ]; then
+    [ "$(cat "$outside")" = $'fullscreen=0\nscale=1' ] || fail "the settings were written through a planted link"
+  else
+    [ ! -e "$outside" ] || fail "the settings onto a dangling link made its target"
+  fi
+  grep -qx 'fullscreen=0' "$settings" || fail "the settings onto a $link link do not keep the window"
+done
+echo "ok: the settings replace a link in their place and never write through it"
 echo "PASS"

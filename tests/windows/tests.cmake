@@ -30,6 +30,13 @@ target_link_libraries(test_windows_files PRIVATE zandrix_warnings zandrix_files 
 gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.
   PROPERTIES LABELS windows)
 
+# No output of the Windows game is written through a link, planted or
+# dangling, as on Linux.
+add_test(NAME windows.output_links
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/programs/output_links_test.sh $<TARGET_FILE:zandrix-headless>
+    ${wine_run})
+set_tests_properties(windows.output_links PROPERTIES TIMEOUT 300 LABELS windows)
+
 if(ZANDRIX_LINUX_BUILD)
   set(linux_headless ${ZANDRIX_LINUX_BUILD}/programs/zandrix-headless)
   set(linux_levels ${ZANDRIX_LINUX_BUILD}/levels)
