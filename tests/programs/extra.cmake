@@ -21,7 +21,8 @@ add_test(NAME programs.written_files
     $<TARGET_FILE:zandrix-level> $<TARGET_FILE:zandrix-solve>)
 set_tests_properties(programs.written_files PROPERTIES TIMEOUT 120)
 
-# No output of the game is written through a link, planted or dangling.
-add_test(NAME programs.output_links
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/output_links_test.sh $<TARGET_FILE:zandrix-headless>)
-set_tests_properties(programs.output_links PROPERTIES TIMEOUT 120)
+# No output of the game is written through a link, planted or dangling, or
+# into a special file.
+add_test(NAME programs.output_targets
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/output_targets_test.sh $<TARGET_FILE:zandrix-headless>)
+set_tests_properties(programs.output_targets PROPERTIES TIMEOUT 120)

@@ -6,7 +6,8 @@
 # still chooses it, F11 gives the window back, Alt+Enter switches as well,
 # and a restarted game comes back in the mode it was left in, remembered in
 # %APPDATA%\Zandrix\display in the Linux game's format, which replaces a
-# link in its place, planted or dangling, and never writes through it.
+# link in its place, planted or dangling, and never writes through it; a
+# pipe in its place keeps no start waiting.
 #   full_screen_test.sh WINE_RUN WINDOW_PROBE ZIP [SCREENSHOT]
 # SCREENSHOT, when given, receives the screen in full screen.
 set -uo pipefail
@@ -137,4 +138,15 @@ for link in planted dangling; do
   grep -qx 'fullscreen=0' "$settings" || fail "the settings onto a $link link do not keep the window"
 done
 echo "ok: the settings replace a link in their place and never write through it"
+
+# --- a pipe as the settings: read before the window opens, while the
+# single-copy lock is held, it gives the defaults at once and stays a pipe
+rm -f "$settings"
+mkfifo "$settings"
+start_game
+answer_game_over
+stop_game
+[ -p "$settings" ] || fail "the pipe as the settings is gone"
+rm -f "$settings"
+echo "ok: a pipe as the settings does not keep the game from starting"
 echo "PASS"

@@ -31,11 +31,11 @@ gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX window
   PROPERTIES LABELS windows)
 
 # No output of the Windows game is written through a link, planted or
-# dangling, as on Linux.
-add_test(NAME windows.output_links
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/programs/output_links_test.sh $<TARGET_FILE:zandrix-headless>
+# dangling, or into a special file, as on Linux.
+add_test(NAME windows.output_targets
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/programs/output_targets_test.sh $<TARGET_FILE:zandrix-headless>
     ${wine_run})
-set_tests_properties(windows.output_links PROPERTIES TIMEOUT 300 LABELS windows)
+set_tests_properties(windows.output_targets PROPERTIES TIMEOUT 300 LABELS windows)
 
 if(ZANDRIX_LINUX_BUILD)
   set(linux_headless ${ZANDRIX_LINUX_BUILD}/programs/zandrix-headless)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# No file the game writes is written through a link: for every output of the
-# headless game (screenshot, state, events, sound, kept replay, exported
-# progress), the progress and its best replay that a passed level writes, and
-# the replay F5 keeps, a link planted in the output's place to a file outside
-# leaves that file as it was, and a dangling link makes nothing outside;
-# either way the output stands in the link's place as a file of its own.
-#   output_links_test.sh HEADLESS [RUNNER]
+# No file the game writes is written through a link or into a special file:
+# for every output of the headless game (screenshot, state, events, sound,
+# kept replay, exported progress), the progress and its best replay that a
+# passed level writes, and the replay F5 keeps, a link planted in the
+# output's place to a file outside leaves that file as it was, and a dangling
+# link makes nothing outside; either way the output stands in the link's place
+# as a file of its own. A FIFO, a device, a folder or a missing folder in an
+# output's place fails the run at once and is left as it was.
+#   output_targets_test.sh HEADLESS [RUNNER]
 # RUNNER runs the program (wine for the Windows build); none on Linux.
 set -uo pipefail
 headless=$1
@@ -91,5 +93,22 @@ for output in "${outputs[@]}"; do
   done
 done
 
+# Targets that are no regular file, for the outputs named on the command line.
+fresh_folder
+mkfifo game/fifo
+mkdir game/folder
+ln -s /dev/full game/full
+for output in "${outputs[@]}"; do
+  IFS=: read -r name file option <<<"$output"
+  case $option in --aids | "") continue ;; esac
+  for target in fifo full folder missing/out; do
+    play "$option" "$target"
+    status=$?
+    [ $status -eq 1 ] || fail "the $name into $target ended with $status, not 1: $(cat game/err)"
+  done
+  [ -p game/fifo ] && [ -d game/folder ] && [ -L game/full ] || fail "the $name removed a special file"
+  [ ! -e game/missing ] || fail "the $name made a missing folder"
+done
+
 [ "$failures" -eq 0 ] || exit 1
-echo "no output of the game was written through a link or made one's target"
+echo "no output of the game was written through a link or into a special file"
