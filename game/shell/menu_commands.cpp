@@ -93,7 +93,7 @@ void saveToSlot(Shell& shell) {
     return;
   }
   if (shell.slotKeptUnread &&
-      !askYesNo(shell, "The saved game that could not be read will be replaced. Save over it ?")) {
+      !askYesNo(shell, "The saved game that could not be opened will be replaced. Save over it ?")) {
     showMenu(shell);
     return;
   }

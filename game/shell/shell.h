@@ -58,8 +58,9 @@ struct Shell {
   // A choice just changed (the speed), shown over the play view for a while.
   std::string notice{};
   int noticeTicks = 0;
-  // The saved game stood at start but could not be read: it is kept as it
-  // is, a passed level does not save over it, and "Save" asks first.
+  // The saved game stood at start but could not be read or opened (a cut
+  // save that could not be put back): it is kept as it is, a passed level
+  // does not save over it, and "Save" asks first.
   bool slotKeptUnread = false;
 };
 

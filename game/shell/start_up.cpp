@@ -114,6 +114,8 @@ int runGame(platform::Platform& layer, GameStart start) {
   loadIconBitmaps();
   const bool slotWhole = recoverSaveSlot();
   recoverProgress();
+  // The old slot of a cut save is kept alike until the player has seen it.
+  shell.slotKeptUnread = !slotWhole;
   const int slotUnread = slotWhole ? probeSaveSlot(shell) : 0;
   layer.showMainWindow();
   startSound(layer);

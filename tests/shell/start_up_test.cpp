@@ -141,8 +141,13 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
     const bool changes = operation == platform::FileOperation::Rename || operation == platform::FileOperation::Remove;
     return changes ? EROFS : 0;
   });
-  runGame(layer, 1u);
+  std::shared_ptr<Shell> played;
+  GameStart start;
+  start.seed = 1u;
+  start.shellMade = [&](std::shared_ptr<Shell> made) { played = std::move(made); };
+  runGame(layer, std::move(start));
   platform::setFileOperationHook(nullptr);
+  ASSERT_TRUE(played);
   EXPECT_EQ(boxTextsOf(layer), (std::vector<std::string>{
                                    "The saved game cannot be opened until the levels folder can be written: a "
                                    "save there was cut short."}));
@@ -152,6 +157,11 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
   EXPECT_TRUE(slotBytes() == mixed);
   EXPECT_TRUE(std::filesystem::exists("levels/999999.journal"));
   EXPECT_TRUE(std::filesystem::exists("levels/999999.bin.tmp-Old123"));
+  // Once the folder can be written, a passed level still leaves the old slot
+  // the player has not seen to be put back.
+  answerLevelPassed(*played);
+  EXPECT_TRUE(slotBytes() == mixed);
+  EXPECT_TRUE(std::filesystem::exists("levels/999999.journal"));
 }
 
 // The disk fails while the slot is read at start: the start says so and
@@ -190,7 +200,7 @@ TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
     layer.procedure(platform::Message{platform::MessageType::LeftButtonDown, 0, saveBox});
     return boxTextsOf(layer);
   };
-  const std::string question = "The saved game that could not be read will be replaced. Save over it ?";
+  const std::string question = "The saved game that could not be opened will be replaced. Save over it ?";
   using Texts = std::vector<std::string>;
   EXPECT_EQ(save({platform::BoxAnswer::Yes, platform::BoxAnswer::No}), (Texts{"Save user level ?", question}));
   EXPECT_TRUE(slotBytes() == unread);
