@@ -78,11 +78,18 @@ void restartLevel(Shell& shell) {
 
 void openSaveSlot(Shell& shell) {
   if (!shell.world.saveSlotExists) return;
-  if (askYesNo(shell, "Open user level ?")) {
-    loadAndLeave(shell, SaveSlotLevel);
-  } else {
+  if (!askYesNo(shell, "Open user level ?")) {
     showMenu(shell);
+    return;
   }
+  // A save cut short that cannot be put back now is no game to open: the
+  // one in play stays, instead of the empty world of a failed load.
+  if (saveSlotIsHalfCommitted() && !recoverSaveSlot()) {
+    sayHalfCommittedSlot(shell);
+    showMenu(shell);
+    return;
+  }
+  loadAndLeave(shell, SaveSlotLevel);
 }
 
 void saveToSlot(Shell& shell) {

@@ -134,6 +134,9 @@ void showControls(Shell& shell);
 // Loads level n; a level that cannot be loaded shows "Game over !" (ticks
 // run while the box is open, over the empty world).
 void loadLevelOrSayGameOver(Shell& shell, int32_t n);
+// A save cut short between its renames that could not be rolled back: the
+// old slot is still there to be put back, once the folder can be written.
+void sayHalfCommittedSlot(Shell& shell);
 
 // The answer to a passed level: a passed sprite level is kept in the save
 // slot, and the passed menu is shown.

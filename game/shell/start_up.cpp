@@ -48,14 +48,6 @@ void sayUnreadSlot(Shell& shell, int failure) {
                          "Zandrix...", platform::BoxButtons::Ok);
 }
 
-// A save cut short between its renames that this start could not roll back:
-// the old slot is still there to be put back, once the folder can be written.
-void sayHalfCommittedSlot(Shell& shell) {
-  shell.layer.messageBox(
-      "The saved game cannot be opened until the levels folder can be written: a save there "
-      "was cut short.",
-      "Zandrix...", platform::BoxButtons::Ok);
-}
 
 // A saved game is resumed paused in the menu; otherwise level 1 plays at once.
 void loadFirstLevel(Shell& shell) {
@@ -78,6 +70,13 @@ void showFirstScreen(Shell& shell) {
 }
 
 }  // namespace
+
+void sayHalfCommittedSlot(Shell& shell) {
+  shell.layer.messageBox(
+      "The saved game cannot be opened until the levels folder can be written: a save there "
+      "was cut short.",
+      "Zandrix...", platform::BoxButtons::Ok);
+}
 
 World& theWorld() {
   static World world;

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "game/world/layout.h"
+#include "platform/files/files.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zandrix::testing {
@@ -162,6 +164,40 @@ TEST_F(MenuTest, SaveWritesTheSlotThatOpenReadsBack) {
   click(480, 140);  // Open, yes
   EXPECT_EQ(loadedMark(), 50);
   EXPECT_EQ(world.levelNumber, 5);
+  EXPECT_TRUE(playing());
+}
+
+// The journal of a save cut after its level file was renamed into place,
+// naming the old copy that puts it back.
+std::string cutSaveJournal() {
+  const auto native = [](const char* path) { return platform::nativePath(path); };
+  return "Zandrix replacement journal 2\n" + native("levels\\999999.bin") + "\t" +
+         native("levels\\999999.bin.tmp-New123") + "\t" + native("levels\\999999.bin.tmp-Old123") + "\nend\n";
+}
+
+// A save cut between its renames that cannot be put back now (the disk
+// went bad during it) is not opened: the game in play stays, and the box
+// says why, instead of "Game over !" and the empty world.
+TEST_F(MenuTest, OpenLeavesTheGameInPlayWhenACutSaveCannotBePutBack) {
+  loadLevel(world, 5);
+  world.saveSlotExists = 1;
+  std::filesystem::copy_file("levels/2.bin", "levels/999999.bin.tmp-Old123");
+  std::ofstream("levels/999999.journal") << cutSaveJournal();
+  platform::setFileOperationHook([](platform::FileOperation operation, const std::string&) {
+    return operation == platform::FileOperation::Rename ? EIO : 0;
+  });
+  click(480, 140);  // Open, yes
+  platform::setFileOperationHook(nullptr);
+  EXPECT_EQ(boxTexts(), (Texts{"Open user level ?",
+                               "The saved game cannot be opened until the levels folder can be written: a save "
+                               "there was cut short."}));
+  EXPECT_EQ(loadedMark(), 50);
+  EXPECT_TRUE(inMenu());
+  // Once the old slot can be put back, it opens.
+  fake.boxes.clear();
+  click(480, 140);  // Open, yes
+  EXPECT_EQ(boxTexts(), (Texts{"Open user level ?"}));
+  EXPECT_EQ(loadedMark(), 20);
   EXPECT_TRUE(playing());
 }
 

@@ -125,6 +125,14 @@ std::string slotBytes() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The journal of a save cut after its level file was renamed into place,
+// naming the old copy that puts it back.
+std::string cutSaveJournal() {
+  const auto native = [](const char* path) { return platform::nativePath(path); };
+  return "Zandrix replacement journal 2\n" + native("levels\\999999.bin") + "\t" +
+         native("levels\\999999.bin.tmp-New123") + "\t" + native("levels\\999999.bin.tmp-Old123") + "\nend\n";
+}
+
 // A save cut between its renames, on a folder that cannot be written: the
 // start cannot put the old slot back, says so, and plays level 1 without
 // opening the slot, half of one save and half of another.
@@ -133,9 +141,7 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
   writeLevel(2, 20);
   std::filesystem::rename("levels/2.bin", "levels/999999.bin.tmp-Old123");
   writeLevel(SaveSlotLevel, 600, 9);
-  std::ofstream("levels/999999.journal")
-      << "Zandrix replacement journal 2\nlevels\\999999.bin\tlevels\\999999.bin.tmp-New123\t"
-         "levels\\999999.bin.tmp-Old123\nend\n";
+  std::ofstream("levels/999999.journal") << cutSaveJournal();
   const std::string mixed = slotBytes();
   platform::setFileOperationHook([](platform::FileOperation operation, const std::string&) {
     const bool changes = operation == platform::FileOperation::Rename || operation == platform::FileOperation::Remove;
