@@ -106,8 +106,8 @@ inline int replaceWholeFile(std::string_view path, std::string_view text) {
 
 // The whole of a regular file of at most limit bytes, as the tools read their
 // inputs (a pipe or a device would be read without end). Nothing when it
-// cannot be, and whyNot says why in a few words: "cannot be read", "is not a
-// regular file", "is larger than 4 MiB".
+// cannot be, or when a read of it fails part-way, and whyNot says why in a
+// few words: "cannot be read", "is not a regular file", "is larger than 4 MiB".
 std::optional<std::string> readWholeFile(std::string_view path, size_t limit, std::string& whyNot);
 
 // Files that replace their targets as one: either every target gets its new

@@ -177,8 +177,13 @@ std::optional<std::string> readWholeFile(std::string_view path, size_t limit, st
     return std::nullopt;
   }
   // One byte more than the length tells a file that grew while it was read.
+  // A read the disk refuses gives nothing: part of a file is not the file.
   std::string text(static_cast<size_t>(length) + 1, '\0');
   text.resize(file.read(text.data(), text.size()));
+  if (file.error() != 0) {
+    whyNot = "cannot be read";
+    return std::nullopt;
+  }
   if (text.size() > limit) {
     whyNot = "is larger than " + sizeInWords(limit);
     return std::nullopt;
