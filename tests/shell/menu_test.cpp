@@ -182,7 +182,7 @@ TEST_F(MenuTest, OpenLeavesTheGameInPlayWhenACutSaveCannotBePutBack) {
   loadLevel(world, 5);
   world.saveSlotExists = 1;
   std::filesystem::copy_file("levels/2.bin", "levels/999999.bin.tmp-Old123");
-  std::ofstream("levels/999999.journal") << cutSaveJournal();
+  std::ofstream("levels/999999.journal", std::ios::binary) << cutSaveJournal();
   platform::setFileOperationHook([](platform::FileOperation operation, const std::string&) {
     return operation == platform::FileOperation::Rename ? EIO : 0;
   });

@@ -141,7 +141,7 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
   writeLevel(2, 20);
   std::filesystem::rename("levels/2.bin", "levels/999999.bin.tmp-Old123");
   writeLevel(SaveSlotLevel, 600, 9);
-  std::ofstream("levels/999999.journal") << cutSaveJournal();
+  std::ofstream("levels/999999.journal", std::ios::binary) << cutSaveJournal();
   const std::string mixed = slotBytes();
   platform::setFileOperationHook([](platform::FileOperation operation, const std::string&) {
     const bool changes = operation == platform::FileOperation::Rename || operation == platform::FileOperation::Remove;
