@@ -27,10 +27,11 @@ fail() {
 
 # A goal-mode level without goal squares: one block, one player of kind 7,
 # passed at its first tick, so that every output has something to write.
+# The header (version 2, one block, one actor), a block record of 4116 zero
+# bytes, the 64-byte actor header with its kind at byte 10, and the one
+# frame each of its six animations promises.
 passed_at_once() {
-  local header block actor
-  header='\x02\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00'
-  printf "$header"
+  printf '\x02\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00'
   head -c 4116 /dev/zero
   head -c 10 /dev/zero
   printf '\x07'
