@@ -109,6 +109,24 @@ class Platform {
                                BoxButtons buttons) = 0;
   // Modal dialog over the main window; returns the value given to end().
   virtual int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) = 0;
+  // The game's way to a box or a dialog: it never waits for the player. A
+  // layer that shows the system's own box or dialog, blocking inside the
+  // layer, gives the answer at once; a layer that draws them as views over
+  // its picture gives none and hands the answer to the answer procedure once
+  // the player has given it (a box's as its BoxAnswer, a dialog's as the
+  // value given to end()). The procedure outlives the dialog.
+  virtual std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                           BoxButtons buttons) {
+    return messageBox(text, caption, buttons);
+  }
+  virtual std::optional<int> showDialog(const DialogTemplate& dialog,
+                                        DialogProcedure& procedure) {
+    return runDialog(dialog, procedure);
+  }
+  // Where the answers of boxes and dialogs shown without waiting go.
+  using AnswerProcedure = std::function<void(int answer)>;
+  virtual void setAnswerProcedure(AnswerProcedure procedure) { static_cast<void>(procedure); }
+
   // A dialog that is a window of its own, centred on the screen, with the
   // given window icon (the launcher). Returns the value given to end(), or
   // IdCancel when the window is closed.

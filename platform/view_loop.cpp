@@ -124,11 +124,68 @@ void ViewLoop::deliverTimer() {
 
 int ViewLoop::runMessageLoop() {
   int code = 0;
-  while (!takeQuit(code)) pump(nullptr);
+  while (!takeQuit(code)) {
+    if (shown_.empty()) {
+      pump(nullptr);
+    } else {
+      const Modal top{shown_.back().view.get(), true, picture_.width(), picture_.height(), nullptr};
+      pump(&top);
+    }
+    settleShown();
+  }
   return code;
 }
 
+void ViewLoop::openShown(std::unique_ptr<ModalView> view) {
+  ModalView* shown = view.get();
+  shownOpened_ = true;
+  pushView(shown);
+  shown_.push_back({std::move(view), startTyping()});
+  presentModal({shown, true, picture_.width(), picture_.height(), nullptr});
+}
+
+void ViewLoop::settleShown() {
+  while (!shown_.empty() && shown_.back().view->finished()) {
+    Shown done = std::move(shown_.back());
+    shown_.pop_back();
+    popView();
+    stopTyping(done.typing);
+    presentMain();
+    viewAnswered(*done.view);
+    int answer = 0;
+    if (const auto* box = dynamic_cast<const MessageBoxView*>(done.view.get())) {
+      answer = static_cast<int>(box->answer());
+    } else if (const auto* dialog = dynamic_cast<const DialogView*>(done.view.get())) {
+      answer = dialog->result();
+    }
+    done.view.reset();
+    if (answer_) answer_(answer);
+  }
+}
+
+std::optional<BoxAnswer> ViewLoop::showBox(std::string_view text, std::string_view caption,
+                                           BoxButtons buttons) {
+  if (!windowAttached() && !viewsAlwaysOverPicture()) {
+    if (std::optional<BoxAnswer> answer = boxWithoutWindow(text, caption, buttons)) return answer;
+  }
+  openShown(std::make_unique<MessageBoxView>(std::string(text), std::string(caption), buttons,
+                                             picture_.width(), picture_.height()));
+  return std::nullopt;
+}
+
+std::optional<int> ViewLoop::showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  if (!windowAttached() && !viewsAlwaysOverPicture()) {
+    return runDialogWindow(dialog, procedure, nullptr);
+  }
+  auto view = std::make_unique<DialogView>(dialog, procedure, picture_.width(), picture_.height());
+  view->start();
+  if (view->finished()) return view->result();
+  openShown(std::move(view));
+  return std::nullopt;
+}
+
 void ViewLoop::pump(const Modal* modal) {
+  shownOpened_ = false;
   paintIfInvalidated();
   takeInput(msUntilTimer(), modal);
   if (modal && viewChanged_) {

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/modal.h"
 #include "platform/loop_backend.h"
@@ -27,6 +30,12 @@ class ViewLoop : public LoopBackend {
   int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  // The game's boxes and dialogs: views laid over the picture, answered
+  // through the answer procedure from the one loop that runs them all.
+  std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                   BoxButtons buttons) override;
+  std::optional<int> showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+  void setAnswerProcedure(AnswerProcedure procedure) override { answer_ = std::move(procedure); }
 
  protected:
   // A view that takes the input: over the main window, or in a window of its
@@ -80,6 +89,9 @@ class ViewLoop : public LoopBackend {
   // True for a layer without windows of its own: every view lies over the
   // main window's picture, open or not.
   virtual bool viewsAlwaysOverPicture() const { return false; }
+  // A shown box or dialog has been answered and taken off, just before its
+  // answer goes to the game.
+  virtual void viewAnswered(const ModalView& /*view*/) {}
 
   // --- The shared loop ---
 
@@ -118,6 +130,12 @@ class ViewLoop : public LoopBackend {
   // Keys without a code of ours, and for a view anything but printable
   // ASCII typed, are dropped.
   void handleInput(const InputEvent& input, const Modal* modal);
+  // True once the input of this round belongs to another view than
+  // `modal`: it was answered, or the game opened a box or dialog. What
+  // follows stays queued for the next round, which hands it to the view on top.
+  bool inputMovesOn(const Modal* modal) const {
+    return shownOpened_ || (modal && modal->view->finished());
+  }
   // The main window's close box: nothing while a view is open.
   void handleClose(const Modal* modal);
   // A view was answered, drawn anew or uncovered: it is shown again after the input.
@@ -136,6 +154,20 @@ class ViewLoop : public LoopBackend {
  private:
   void deliverToWindow(const InputEvent& input);
   void handleForView(const InputEvent& input, const Modal& modal);
+  // A view the game asked for goes on top; answered ones come off, their
+  // answers going to the game, which may ask for the next.
+  void openShown(std::unique_ptr<ModalView> view);
+  void settleShown();
+
+  // The views shown for the game, innermost last, with whether the layer's
+  // typed-text input was on before each.
+  struct Shown {
+    std::unique_ptr<ModalView> view;
+    bool typing = false;
+  };
+  std::vector<Shown> shown_;
+  bool shownOpened_ = false;
+  AnswerProcedure answer_;
 
   Surface backBuffer_;
   Surface picture_;

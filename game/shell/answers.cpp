@@ -40,10 +40,15 @@ void answerLevelPassed(Shell& shell) {
   showMenu(shell);
 }
 
-void loadLevelOrSayGameOver(Shell& shell, int32_t n) {
-  if (loadLevel(shell.world, n).levelNotLoadable) {
-    shell.layer.messageBox("Game over !", "Zandrix...", platform::BoxButtons::Ok);
+void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then) {
+  if (!loadLevel(shell.world, n).levelNotLoadable) {
+    if (then) then();
+    return;
   }
+  ask(shell, "Game over !", "Zandrix...", platform::BoxButtons::Ok,
+      [then = std::move(then)](platform::BoxAnswer) {
+        if (then) then();
+      });
 }
 
 }  // namespace zandrix

@@ -1,7 +1,9 @@
 // Keyboard and mouse in play: the KeyTable, Esc, F1, the restart after death,
 // the exit question and the editor's clicks.
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
@@ -48,12 +50,6 @@ void releaseKeyEntry(Shell& shell, uint32_t key) {
   shell.world.keys[static_cast<size_t>(*entry)] = 0;
 }
 
-// The world stands still while the box is open.
-void showControlsPaused(Shell& shell) {
-  shell.world.paused = 1;
-  showControls(shell);
-  shell.world.paused = 0;
-}
 
 // The clock wraps, so the elapsed time is the unsigned difference.
 bool restartDelayOver(Shell& shell) {
@@ -77,16 +73,22 @@ void deadKeyPress(Shell& shell) {
   restartLevel(shell);
 }
 
+// A key of the shell's boxes goes on, as every key does, once its box is answered.
 void gameKeyDown(Shell& shell, uint32_t key) {
   World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
   pressKeyEntry(shell, key);
-  if (key == platform::vk::F1) showControlsPaused(shell);
-  if (key == platform::vk::F2) switchClassicPlay(shell);
-  if (key == platform::vk::F3) showMeHow(shell);
-  if (key == platform::vk::F5) keepReplay(shell);
-  if (world.playerDead) deadKeyPress(shell);
+  Then afterwards = [&shell] {
+    if (shell.world.playerDead) deadKeyPress(shell);
+  };
+  switch (key) {
+    case platform::vk::F1: showControls(shell, std::move(afterwards)); break;
+    case platform::vk::F2: switchClassicPlay(shell, std::move(afterwards)); break;
+    case platform::vk::F3: showMeHow(shell, std::move(afterwards)); break;
+    case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
+    default: afterwards(); break;
+  }
 }
 
 // Backspace or Ctrl+Z undoes the last push, Ctrl+Y redoes it; true when the
@@ -154,33 +156,42 @@ void gameInput(Shell& shell, const platform::InputEvent& event) {
   }
 }
 
+// A Yes given at once is the caller's to act on (the layer then goes on with
+// closing the window); a Yes given later closes the window from here. The
+// world stays paused as the program ends.
 bool confirmExit(Shell& shell) {
-  World& world = shell.world;
-  int pausedBefore = world.paused;
-  world.paused = 1;
-  platform::BoxAnswer answer =
-      shell.layer.messageBox("Exit ?", WindowTitle, platform::BoxButtons::YesNo);
-  if (answer == platform::BoxAnswer::Yes) return true;
-  world.paused = pausedBefore;
-  return false;
+  const auto asking = std::make_shared<bool>(true);
+  const auto yes = std::make_shared<bool>(false);
+  askPaused(shell, "Exit ?", WindowTitle, platform::BoxButtons::YesNo,
+            [&shell, asking, yes](platform::BoxAnswer answer) {
+              if (answer != platform::BoxAnswer::Yes) return;
+              shell.world.paused = 1;
+              *yes = true;
+              if (!*asking) shell.layer.destroyMainWindow();
+            });
+  *asking = false;
+  return *yes;
 }
 
-void showControls(Shell& shell) {
-  shell.layer.messageBox(
-      "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
-      "Controls...", platform::BoxButtons::Ok);
+// The world stands still while the box is open.
+void showControls(Shell& shell, Then then) {
+  askPaused(shell,
+            "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
+            "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
+              if (then) then();
+            });
 }
 
-void switchClassicPlay(Shell& shell) {
+void switchClassicPlay(Shell& shell, Then then) {
   const bool assisted = !shell.aids.on;
   setAidsOn(shell.aids, shell.world, assisted);
   // What ran without the aids was not recorded: undo starts again from here.
   shell.history = PushHistory{};
   shell.layer.keepAssistedPlay(assisted);
-  shell.world.paused = 1;
-  shell.layer.messageBox(assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
-                         platform::BoxButtons::Ok);
-  shell.world.paused = 0;
+  askPaused(shell, assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
+            platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
+              if (then) then();
+            });
 }
 
 void leaveMenu(Shell& shell) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
@@ -39,14 +40,20 @@ MenuItem itemAt(uint32_t x, uint32_t y) {
   return MenuItem::None;
 }
 
-bool askYesNo(Shell& shell, std::string_view question) {
-  return shell.layer.messageBox(question, MenuCaption, platform::BoxButtons::YesNo) ==
-         platform::BoxAnswer::Yes;
+// The menu's question: one follow-up for Yes, another for No.
+void askYesNo(Shell& shell, std::string_view question, Then yes, Then no) {
+  ask(shell, question, MenuCaption, platform::BoxButtons::YesNo,
+      [yes = std::move(yes), no = std::move(no)](platform::BoxAnswer answer) {
+        if (answer == platform::BoxAnswer::Yes) {
+          yes();
+        } else {
+          no();
+        }
+      });
 }
 
 void loadAndLeave(Shell& shell, int32_t level) {
-  loadLevelOrSayGameOver(shell, level);
-  leaveMenu(shell);
+  loadLevelOrSayGameOver(shell, level, [&shell] { leaveMenu(shell); });
 }
 
 // There is no level after the largest number; its load fails as any other
@@ -62,7 +69,8 @@ void nextLevel(Shell& shell) {
     gridRestart(world);
   } else {
     world.levelNumber = followingLevel(world.levelNumber);
-    loadLevelOrSayGameOver(shell, world.levelNumber);
+    loadAndLeave(shell, world.levelNumber);
+    return;
   }
   leaveMenu(shell);
 }
@@ -70,49 +78,51 @@ void nextLevel(Shell& shell) {
 void restartLevel(Shell& shell) {
   if (shell.world.gridMode) {
     gridRestart(shell.world);
+    leaveMenu(shell);
   } else {
-    loadLevelOrSayGameOver(shell, shell.world.levelNumber);
+    loadAndLeave(shell, shell.world.levelNumber);
   }
-  leaveMenu(shell);
 }
 
 void openSaveSlot(Shell& shell) {
   if (!shell.world.saveSlotExists) return;
-  if (askYesNo(shell, "Open user level ?")) {
-    loadAndLeave(shell, SaveSlotLevel);
-  } else {
-    showMenu(shell);
-  }
+  askYesNo(
+      shell, "Open user level ?", [&shell] { loadAndLeave(shell, SaveSlotLevel); },
+      [&shell] { showMenu(shell); });
 }
 
+void saveToSlotNow(Shell& shell);
+
 void saveToSlot(Shell& shell) {
+  if (shell.world.playerDead) return;
+  askYesNo(
+      shell, "Save user level ?", [&shell] { saveToSlotNow(shell); },
+      [&shell] { showMenu(shell); });
+}
+
+void saveToSlotNow(Shell& shell) {
   World& world = shell.world;
-  if (world.playerDead) return;
-  if (!askYesNo(shell, "Save user level ?")) {
-    showMenu(shell);
-    return;
-  }
   const SaveReport report = saveSlot(world, SaveSlotPath);
   // "Ok !" only for a slot that is on the disk whole (a refused save touches
   // nothing and the rules greet it alike); a failed one keeps the menu open
   // so that the player can try again or play on unsaved.
   if (report.outcome == SaveReport::Outcome::Failed) {
-    shell.layer.messageBox("Could not save the game: " + report.reason + ".", "Saving...",
-                           platform::BoxButtons::Ok);
-    showMenu(shell);
+    ask(shell, "Could not save the game: " + report.reason + ".", "Saving...",
+        platform::BoxButtons::Ok, [&shell](platform::BoxAnswer) { showMenu(shell); });
     return;
   }
-  shell.layer.messageBox("Ok !", "Saving...", platform::BoxButtons::Ok);
-  leaveMenu(shell);
+  ask(shell, "Ok !", "Saving...", platform::BoxButtons::Ok,
+      [&shell](platform::BoxAnswer) { leaveMenu(shell); });
 }
 
 void newGame(Shell& shell) {
-  if (!askYesNo(shell, "Start new game ?")) {
-    showMenu(shell);
-    return;
-  }
-  shell.world.levelNumber = 1;
-  loadAndLeave(shell, 1);
+  askYesNo(
+      shell, "Start new game ?",
+      [&shell] {
+        shell.world.levelNumber = 1;
+        loadAndLeave(shell, 1);
+      },
+      [&shell] { showMenu(shell); });
 }
 
 void continueGame(Shell& shell) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/shell/aids.h"
 #include "game/shell/replay.h"
@@ -36,7 +37,29 @@ struct Shell {
   // key moves over the boxes, so that a mouse player sees the plain menu.
   int menuFocus = NoMenuFocus;
   static constexpr int NoMenuFocus = -1;
+  // What follows each box or dialog the layer shows, innermost last: the
+  // game never waits for an answer, it goes on from here when one comes.
+  std::vector<std::function<void(int answer)>> awaiting{};
 };
+
+// What happens once a box is answered, or once a step that may have asked
+// for one is over.
+using BoxFollowUp = std::function<void(platform::BoxAnswer)>;
+using Then = std::function<void()>;
+
+// Asks the layer for a box; `then` runs with the answer, at once when the
+// layer answers at once. askPaused keeps the world standing still while the
+// box is open (paused, and as it was afterwards).
+void ask(Shell& shell, std::string_view text, std::string_view caption,
+         platform::BoxButtons buttons, BoxFollowUp then = {});
+void askPaused(Shell& shell, std::string_view text, std::string_view caption,
+               platform::BoxButtons buttons, BoxFollowUp then = {});
+// Asks the layer for a dialog with the given procedure, which the follow-up
+// keeps alive until the dialog has ended.
+void showDialog(Shell& shell, const platform::DialogTemplate& dialog,
+                std::shared_ptr<platform::DialogProcedure> procedure);
+// The answer of the innermost box or dialog open, from the layer.
+void answerRequest(Shell& shell, int answer);
 
 // The one World of the program.
 World& theWorld();
@@ -102,12 +125,12 @@ void gameInput(Shell& shell, const platform::InputEvent& event);
 void menuInput(Shell& shell, const platform::InputEvent& event);
 bool confirmExit(Shell& shell);
 // F2: assisted play and classic play in turn, said in a box and kept by the layer.
-void switchClassicPlay(Shell& shell);
-void showControls(Shell& shell);
+void switchClassicPlay(Shell& shell, Then then = {});
+void showControls(Shell& shell, Then then = {});
 
 // Loads level n; a level that cannot be loaded shows "Game over !" (ticks
 // run while the box is open, over the empty world).
-void loadLevelOrSayGameOver(Shell& shell, int32_t n);
+void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then = {});
 
 // The answer to a passed level: a passed sprite level is kept in the save
 // slot, and the passed menu is shown.

@@ -26,23 +26,31 @@ void probeSaveSlot(World& world) {
   if (slot.isOpen()) world.saveSlotExists = 1;
 }
 
-// A saved game is resumed paused in the menu; otherwise level 1 plays at once.
-void loadFirstLevel(Shell& shell) {
-  World& world = shell.world;
-  if (world.saveSlotExists) {
-    loadLevelOrSayGameOver(shell, SaveSlotLevel);
-    world.paused = 1;
-    world.menuShown = 1;
-  } else {
-    loadLevelOrSayGameOver(shell, world.levelNumber);
-  }
-}
-
 void showFirstScreen(Shell& shell) {
   if (shell.world.menuShown) {
     showMenu(shell);
   } else {
     showMenuLeft(shell);
+  }
+}
+
+// A saved game is resumed paused in the menu; otherwise level 1 plays at once.
+// A "Game over !" box of this first load is answered before the first
+// screen is drawn and the timer runs.
+void loadFirstLevel(Shell& shell, Then then) {
+  World& world = shell.world;
+  if (world.saveSlotExists) {
+    loadLevelOrSayGameOver(shell, SaveSlotLevel, [&shell, then = std::move(then)] {
+      shell.world.paused = 1;
+      shell.world.menuShown = 1;
+      showFirstScreen(shell);
+      then();
+    });
+  } else {
+    loadLevelOrSayGameOver(shell, world.levelNumber, [&shell, then = std::move(then)] {
+      showFirstScreen(shell);
+      then();
+    });
   }
 }
 
@@ -71,6 +79,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   auto procedure = [shared](const platform::Message& message) {
     return windowProcedure(*shared, message);
   };
+  layer.setAnswerProcedure([shared](int answer) { answerRequest(*shared, answer); });
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
     return 0;
   }
@@ -84,14 +93,12 @@ int runGame(platform::Platform& layer, GameStart start) {
   probeSaveSlot(world);
   layer.showMainWindow();
   startSound(layer);
-  // A "Game over !" box from this first load is shown before the timer runs.
   if (start.replay) {
     startReplay(shell, std::move(*start.replay), start.replayName, false);
+    layer.startTimer(TickPeriodMs);
   } else {
-    loadFirstLevel(shell);
-    showFirstScreen(shell);
+    loadFirstLevel(shell, [&layer] { layer.startTimer(TickPeriodMs); });
   }
-  layer.startTimer(TickPeriodMs);
   int code = layer.runMessageLoop();
   layer.stopTimer();
   return code;

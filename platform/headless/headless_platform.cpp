@@ -91,13 +91,32 @@ void HeadlessPlatform::pump(const Modal* modal) {
   step(modal);
 }
 
-BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
-                                       BoxButtons buttons) {
+void HeadlessPlatform::sayBoxOpened(std::string_view text, std::string_view caption,
+                                    BoxButtons buttons) {
   out_ << "box " << quoted(text) << ' ' << quoted(caption) << ' '
        << (buttons == BoxButtons::Ok ? "OK" : "Yes/No") << std::endl;
-  const BoxAnswer answer = ViewLoop::messageBox(text, caption, buttons);
+}
+
+void HeadlessPlatform::sayBoxAnswered(BoxAnswer answer) {
   out_ << "answer " << buttonName(answer) << std::endl;
+}
+
+BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
+                                       BoxButtons buttons) {
+  sayBoxOpened(text, caption, buttons);
+  const BoxAnswer answer = ViewLoop::messageBox(text, caption, buttons);
+  sayBoxAnswered(answer);
   return answer;
+}
+
+std::optional<BoxAnswer> HeadlessPlatform::showBox(std::string_view text,
+                                                   std::string_view caption, BoxButtons buttons) {
+  sayBoxOpened(text, caption, buttons);
+  return ViewLoop::showBox(text, caption, buttons);
+}
+
+void HeadlessPlatform::viewAnswered(const ModalView& view) {
+  if (const auto* box = dynamic_cast<const MessageBoxView*>(&view)) sayBoxAnswered(box->answer());
 }
 
 Surface HeadlessPlatform::windowPicture() const {

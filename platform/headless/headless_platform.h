@@ -58,6 +58,8 @@ class HeadlessPlatform : public ViewLoop {
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
                        BoxButtons buttons) override;
+  std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                   BoxButtons buttons) override;
   bool startSound(int sampleRate, SoundSource source) override;
 
   // The client area as the window shows it now: the last painted picture
@@ -80,12 +82,15 @@ class HeadlessPlatform : public ViewLoop {
   void showDialogWindow(const Surface&) override {}
   bool openDialogWindow(std::string_view, int, int, const Bitmap*) override { return true; }
   bool viewsAlwaysOverPicture() const override { return true; }
+  void viewAnswered(const ModalView& view) override;
 
  private:
   SoundSource sound_;
   int soundRate_ = 0;
 
   void runPeriod();
+  void sayBoxOpened(std::string_view text, std::string_view caption, BoxButtons buttons);
+  void sayBoxAnswered(BoxAnswer answer);
   void recordPeriodSound();
   // Delivers a message, then paints when the window was invalidated.
   bool deliverAndPaint(const Message& message);

@@ -30,7 +30,7 @@ int64_t NullPlatform::secondsNow() {
 // the next input or the end of the timeout, whichever comes first.
 void NullPlatform::takeInput(int timeoutMs, const Modal* modal) {
   if (inputDue()) {
-    while (inputDue() && !(modal && modal->view->finished())) {
+    while (inputDue() && !inputMovesOn(modal)) {
       const TimedInput& input = input_[next_++];
       if (input.close) {
         handleClose(modal);

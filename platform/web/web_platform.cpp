@@ -102,7 +102,7 @@ void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
   readPads(modal);
   const int width = modal ? modal->width : picture().width();
   const int height = modal ? modal->height : picture().height();
-  while (!(modal && modal->view->finished())) {
+  while (!inputMovesOn(modal)) {
     const PageEvent event = nextPageEvent();
     if (event.kind == PageEvent::Kind::None) break;
     if (event.kind == PageEvent::Kind::Close) {
