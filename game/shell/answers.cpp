@@ -19,7 +19,7 @@ void onTimer(Shell& shell) {
   if (aidsTick.ran) recordBeforeTick(shell.history, world, now);
   const bool undoRecordBegins = aidsTick.ran && undoable(world) && shell.history.ticks.size() == 1;
   // What the rules read, as the aids have left it: the replay of the attempt.
-  if (!world.tickBusy) recordTickStart(shell);
+  recordTickStart(shell);
   const ReplayTick input = replayTickOf(world, now);
   const int32_t ticksBefore = world.tickCount;
   const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });

@@ -13,19 +13,6 @@ namespace zandrix {
 
 namespace {
 
-// Clears tickBusy however the tick ends, so that an exception thrown by a
-// step cannot stop every later tick.
-class BusyTick {
- public:
-  explicit BusyTick(World& world) : world_(world) { world_.tickBusy = 1; }
-  ~BusyTick() { world_.tickBusy = 0; }
-  BusyTick(const BusyTick&) = delete;
-  BusyTick& operator=(const BusyTick&) = delete;
-
- private:
-  World& world_;
-};
-
 // The counts are read again before every step: steps remove records and add
 // shots and bombs, which are then stepped in the same pass.
 bool blockInPlay(const World& world, int i) { return i < std::min(world.blockCount, MaxBlocks); }
@@ -137,9 +124,6 @@ TickReport tick(World& world, uint32_t now, const LevelPassedNow& passedNow) {
 
 TickReport tick(World& world, uint32_t now, const TickSteps& steps,
                 const LevelPassedNow& passedNow) {
-  // A tick that starts inside another (from a box's nested loop) does nothing.
-  if (world.tickBusy) return {};
-  BusyTick busy(world);
   // The list holds what one tick did: the last one's events have been read.
   world.events.clear();
   world.now = now;

@@ -231,7 +231,7 @@ class EventLog {
   bool good() const { return out_.good(); }
 
   void periodEnded(const zandrix::World& world, int64_t period) {
-    if (world.tickBusy || world.tickCount == lastTick_) return;
+    if (world.tickCount == lastTick_) return;
     lastTick_ = world.tickCount;
     out_ << zandrix::eventLines(period, world.events);
   }

@@ -80,7 +80,6 @@ TEST_F(TickTest, SpriteTickRunsBlocksThenActorsThenComposes) {
                           "compose"}));
   EXPECT_EQ(world.tickCount, 1);
   EXPECT_EQ(world.started, 1);
-  EXPECT_EQ(world.tickBusy, 0);
   EXPECT_TRUE(report.frameDue);
   EXPECT_EQ(report.rules, RulesReport{});
   EXPECT_EQ(fake.invalidations, 0);  // the tick itself shows nothing
@@ -233,30 +232,14 @@ TEST_F(TickTest, StoresTheClockAndReportsADeathOnce) {
   EXPECT_FALSE(report.rules.playerDied);  // dead already
 }
 
-TEST_F(TickTest, BusyTickDoesNothingNotEvenCount) {
-  world.tickBusy = 1;
-  EXPECT_EQ(run(), Calls{});
-  EXPECT_EQ(world.tickCount, 0);
-  EXPECT_EQ(world.tickBusy, 1);
-  EXPECT_EQ(world.started, 0);
-
-  // A tick started from inside a step (a box's nested loop) is refused.
-  world.tickBusy = 0;
-  tables(1, 0);
-  log.onStep = [this](World& w, const std::string& step, int) {
-    if (step == "contact") tick(w, 0, steps);
-    return false;
-  };
-  EXPECT_EQ(run(), (Calls{"fall0", "contact0", "compose"}));
-  EXPECT_EQ(world.tickCount, 1);
-  EXPECT_EQ(world.tickBusy, 0);
-}
-
-TEST_F(TickTest, AFailingStepDoesNotLeaveTheTickBusy) {
+TEST_F(TickTest, AFailingStepDoesNotStopLaterTicks) {
   tables(1, 0);
   log.onStep = [](World&, const std::string&, int) -> bool { throw std::bad_alloc(); };
   EXPECT_THROW(run(), std::bad_alloc);
-  EXPECT_EQ(world.tickBusy, 0);
+  log.onStep = [](World&, const std::string&, int) { return false; };
+  const int32_t before = world.tickCount;
+  EXPECT_EQ(run(), (Calls{"fall0", "contact0", "compose"}));
+  EXPECT_EQ(world.tickCount, before + 1);
 }
 
 TEST_F(TickTest, TickCountWrapsInsteadOfOverflowing) {
