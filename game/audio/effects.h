@@ -1,5 +1,5 @@
 // The game's sounds: one effect (or a small family) for each thing a player
-// notices, plus menu moves and the two tunes. Each is a few synthesizer
+// notices, plus menu moves, steps and the tunes. Each is a few synthesizer
 // parameters; `renderSounds` makes all of them at once at start-up.
 #pragma once
 
@@ -36,6 +36,14 @@ enum class Sound : std::uint8_t {
   MenuMove,
   MenuChoose,
   LauncherTune,
+  Footstep,        // a step on the ground, quiet, one per stride walked
+  LadderStep,      // a rung of a ladder climbed
+  Undo,            // a move taken back...
+  Redo,            // ...and made again
+  HelpShown,       // the help box opening
+  SokobanPassed,   // each collection's own passed-level tune (LevelPassed is the lands')
+  SupaplexPassed,
+  CollectionDone,  // the last level of a collection passed: the longest tune
   Count
 };
 

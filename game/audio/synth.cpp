@@ -43,6 +43,48 @@ std::int16_t toSample(float v) {
   return static_cast<std::int16_t>(v * 32767.0f + (v < 0 ? -0.5f : 0.5f));
 }
 
+// One second-order section of a low-pass (the audio cookbook's form); its
+// coefficients come from our own sine, so every system gets the same ones.
+struct LowPassSection {
+  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+
+  LowPassSection() = default;
+  LowPassSection(float hz, float q, float rate) {
+    const float turns = hz / rate;
+    const float cosine = sineTurns(turns + 0.25f);
+    const float alpha = sineTurns(turns) / (2.0f * q);
+    const float a0 = 1.0f + alpha;
+    b0 = (1.0f - cosine) / 2.0f / a0;
+    b1 = (1.0f - cosine) / a0;
+    b2 = b0;
+    a1 = -2.0f * cosine / a0;
+    a2 = (1.0f - alpha) / a0;
+  }
+
+  float step(float x) {
+    const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// The final soft low-pass: two sections with the quality factors of a
+// fourth-order Butterworth filter, flat below its corner. A corner at or
+// above half the rate leaves the sound as it is.
+struct SoftLowPass {
+  bool on = false;
+  LowPassSection first, second;
+
+  SoftLowPass(float hz, float rate)
+      : on(hz > 0 && hz < rate / 2), first(hz, 0.5412f, rate), second(hz, 1.3066f, rate) {}
+
+  float step(float x) { return on ? second.step(first.step(x)) : x; }
+};
+
 }  // namespace
 
 float sineTurns(float x) {
@@ -65,6 +107,7 @@ std::vector<std::int16_t> renderEffect(const EffectParams& p, int sampleRate) {
   float phase = 0.0f, held = noise.next();
   float low = 0.0f, lastLow = 0.0f, high = 0.0f;
   const float rate = static_cast<float>(sampleRate);
+  SoftLowPass soft(p.soften, rate);
   for (int i = 0; i < length; ++i) {
     const float share = static_cast<float>(i) / static_cast<float>(length);
     const float t = static_cast<float>(i) / rate;
@@ -82,7 +125,7 @@ std::vector<std::int16_t> renderEffect(const EffectParams& p, int sampleRate) {
     low += alpha * (raw - low);
     high = p.highPass > 0 ? (1.0f - p.highPass) * (high + low - lastLow) : low;
     lastLow = low;
-    out[static_cast<std::size_t>(i)] = toSample(high * envelopeAt(p, t) * p.volume);
+    out[static_cast<std::size_t>(i)] = toSample(soft.step(high) * envelopeAt(p, t) * p.volume);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // Zandrix's own effect synthesizer: one oscillator (square, triangle, saw,
 // sine or noise) with a pitch slide, vibrato and one arpeggio step, a
-// three-stage envelope, and a low-pass and a high-pass filter, in the spirit
+// three-stage envelope, a low-pass and a high-pass filter and a final soft
+// low-pass, in the spirit
 // of the classic 8-bit effect generators. Every effect is a handful of
 // numbers; the samples are rendered once, when the game starts.
 //
@@ -33,6 +34,9 @@ struct EffectParams {
   float lowPass = 1.0f;      // one-pole low-pass coefficient, 1 = open
   float lowPassSlide = 0.0f; // change of the coefficient over the whole effect
   float highPass = 0.0f;     // one-pole high-pass coefficient, 0 = open
+  float soften = 4200.0f;    // corner of the final fourth-order low-pass in Hz, 0 = none:
+                             // it keeps the square and saw waves' upper harmonics from
+                             // sounding harsh, so that little above 6 kHz is left
   float volume = 0.5f;       // peak level, 0..1 of full scale
   std::uint32_t seed = 1;    // the noise generator's start
 };

@@ -36,6 +36,43 @@ double pitchOf(const std::vector<std::int16_t>& s, int sampleRate) {
   return crossings * static_cast<double>(sampleRate) / static_cast<double>(s.size());
 }
 
+// The share of a sound's energy above `hz`, from the spectra of its
+// successive 512-sample stretches (a plain DFT with a Hann window).
+double shareAbove(const std::vector<std::int16_t>& s, int sampleRate, double hz) {
+  constexpr std::size_t n = 512;
+  std::vector<double> window(n), cosines(n), sines(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / n);
+    cosines[i] = std::cos(2 * M_PI * static_cast<double>(i) / n);
+    sines[i] = std::sin(2 * M_PI * static_cast<double>(i) / n);
+  }
+  double above = 0, all = 0;
+  for (std::size_t start = 0; start + n <= s.size(); start += n) {
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+      double re = 0, im = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double v = s[start + i] * window[i];
+        re += v * cosines[(i * k) % n];
+        im -= v * sines[(i * k) % n];
+      }
+      const double power = re * re + im * im;
+      all += power;
+      if (static_cast<double>(k) * sampleRate / n > hz) above += power;
+    }
+  }
+  return all > 0 ? above / all : 0;
+}
+
+// The level of the loudest 50 ms of a sound, in dB of full scale.
+double loudestDbfs(const std::vector<std::int16_t>& s, int sampleRate) {
+  const std::size_t n = static_cast<std::size_t>(sampleRate / 20);
+  double loudest = -200;
+  for (std::size_t start = 0; start + n <= s.size(); start += n / 4)
+    loudest = std::max(loudest, rmsDbfs({s.begin() + static_cast<std::ptrdiff_t>(start),
+                                         s.begin() + static_cast<std::ptrdiff_t>(start + n)}));
+  return loudest;
+}
+
 TEST(Synth, SineApproximationIsClose) {
   for (double x = -3.0; x <= 3.0; x += 0.001)
     ASSERT_NEAR(sineTurns(static_cast<float>(x)), std::sin(2 * M_PI * x), 1e-4) << x;
@@ -127,8 +164,10 @@ TEST(Effects, SoundForTheirDesignedLengthAndAtTheirDesignedPitch) {
   } cases[] = {
       {Sound::PickupHealth, 0.173, 0.05, 0.35, 659.3},   // E5...
       {Sound::PickupHealth, 0.173, 0.45, 0.65, 989.0},   // ...then a fifth above
-      {Sound::CrateOnGoal, 0.263, 0.05, 0.22, 784.0},    // G5, then a fourth above
-      {Sound::CrateOnGoal, 0.263, 0.30, 0.50, 1046.5},
+      {Sound::CrateOnGoal, 0.313, 0.05, 0.22, 784.0},    // G5, then a fourth above
+      {Sound::CrateOnGoal, 0.313, 0.30, 0.50, 1046.5},
+      {Sound::Undo, 0.103, 0.0, 0.15, 860.0},            // falling from A5...
+      {Sound::Redo, 0.103, 0.0, 0.15, 600.0},            // ...rising from D5
       {Sound::Shot, 0.103, 0.0, 0.15, 1130.0},           // falling from 1200 Hz
       {Sound::BombSet, 0.093, 0.0, 0.45, 189.0},
       {Sound::Infotron, 0.088, 0.05, 0.40, 987.8},
@@ -145,6 +184,39 @@ TEST(Effects, SoundForTheirDesignedLengthAndAtTheirDesignedPitch) {
     };
     EXPECT_NEAR(pitchOf({at(c.from), at(c.to)}, rate), c.hz, c.hz * 0.05 + 2);
   }
+}
+
+TEST(Effects, TimbresAreSoftLittleIsLeftAboveSixKilohertz) {
+  const SoundBank bank = renderSounds(rate);
+  for (std::size_t i = 0; i < soundCount; ++i) {
+    const std::string name(soundName(static_cast<Sound>(i)));
+    SCOPED_TRACE(name);
+    const double share = shareAbove(bank[i], rate, 6000);
+    std::printf("%-16s %.4f%% of its energy above 6 kHz\n", name.c_str(), 100 * share);
+    EXPECT_LT(share, 0.01);
+  }
+}
+
+TEST(Effects, ACrateOnItsGoalRingsWellAboveThePush) {
+  const SoundBank bank = renderSounds(rate);
+  const double push = loudestDbfs(bank[static_cast<std::size_t>(Sound::CratePushed)], rate);
+  const double goal = loudestDbfs(bank[static_cast<std::size_t>(Sound::CrateOnGoal)], rate);
+  std::printf("push %.1f dBFS, crate on goal %.1f dBFS\n", push, goal);
+  EXPECT_GE(goal - push, 8.0);
+  // A push is a short scrape, so that one a cell never runs into a buzz.
+  EXPECT_LE(bank[static_cast<std::size_t>(Sound::CratePushed)].size(), static_cast<std::size_t>(rate / 6));
+}
+
+TEST(Effects, EachCollectionHasATuneOfItsOwnAndTheEndTheLongest) {
+  const SoundBank bank = renderSounds(rate);
+  const auto& lands = bank[static_cast<std::size_t>(Sound::LevelPassed)];
+  const auto& sokoban = bank[static_cast<std::size_t>(Sound::SokobanPassed)];
+  const auto& supaplex = bank[static_cast<std::size_t>(Sound::SupaplexPassed)];
+  const auto& done = bank[static_cast<std::size_t>(Sound::CollectionDone)];
+  EXPECT_NE(lands, sokoban);
+  EXPECT_NE(lands, supaplex);
+  EXPECT_NE(sokoban, supaplex);
+  for (const auto* tune : {&lands, &sokoban, &supaplex}) EXPECT_GT(done.size(), tune->size() + static_cast<std::size_t>(rate / 2));
 }
 
 TEST(Effects, NamesAreDistinct) {
