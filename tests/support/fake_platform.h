@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ class FakePlatform : public platform::Platform {
                 platform::DialogProcedure& procedure) override;
   int runDialogWindow(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure,
                       const platform::Bitmap* icon) override;
+  // With answersLater, a box is only recorded: the test answers it through
+  // the shell, as a layer that draws its boxes does.
+  std::optional<platform::BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                             platform::BoxButtons buttons) override;
+  bool answersLater = false;
 
   platform::Surface surface{1024, 768, 0};
   uint32_t now = 1000000;
