@@ -15,9 +15,12 @@
 
 namespace platform {
 
-// What the window tells the game. Input messages are decoded into an
-// InputEvent (platform/gui/input.h) before any handler sees them.
+// What the window tells the game. A layer that has the input as an
+// InputEvent (platform/gui/input.h) hands it over as one Input message; the
+// system's own input messages (Windows) are decoded into one before any
+// handler sees them.
 enum class MessageType {
+  Input,            // input: the event
   Destroy,
   KeyDown,          // wParam: virtual-key code
   KeyUp,            // wParam: virtual-key code
@@ -36,7 +39,15 @@ struct Message {
   uint32_t lParam = 0;
   // The modifier keys held, as bits of platform::modifier.
   uint32_t modifiers = 0;
+  InputEvent input{};
 };
+
+constexpr Message inputMessage(const InputEvent& input) {
+  Message message;
+  message.type = MessageType::Input;
+  message.input = input;
+  return message;
+}
 
 // A KeyDown message's lParam has this bit set when the key was already down:
 // the keyboard's auto-repeat, as the window system's key messages mark it.
@@ -47,8 +58,9 @@ constexpr uint32_t makePoint(int x, int y) {
          (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
 }
 
-// The input event a message carries: a key, a mouse move or a button press;
-// none for the other messages (the timer, the close request, the window's end).
+// The input event a message carries: its event, or the system's key, mouse
+// move or button press decoded; none for the other messages (the timer, the
+// close request, the window's end).
 std::optional<InputEvent> inputEventOf(const Message& message);
 
 // The window procedure returns true when the layer should go on with its

@@ -207,25 +207,32 @@ void ViewLoop::handleInput(const InputEvent& input, const Modal* modal) {
 
 void ViewLoop::deliverToWindow(const InputEvent& input) {
   if (!windowAttached()) return;
-  const uint32_t point = makePoint(input.x, input.y);
   switch (input.kind) {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
       if (input.key == 0) return;
-      deliver({input.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               input.key, input.repeat ? KeyRepeatBit : 0, input.modifiers});
-      return;
+      break;
     case InputEvent::Kind::MouseMove:
-      deliver({MessageType::MouseMove, 0, point, input.modifiers});
-      return;
     case InputEvent::Kind::MouseDown:
-      deliver({input.rightButton ? MessageType::RightButtonDown : MessageType::LeftButtonDown, 0,
-               point, input.modifiers});
-      return;
+      break;
     case InputEvent::Kind::Character:
     case InputEvent::Kind::MouseUp:
       return;  // typed characters and button releases are the boxes' alone
   }
+  // A key's event carries only what the system's key message would: its
+  // code, the repeat and the modifiers; a mouse event its point and button.
+  InputEvent event;
+  event.kind = input.kind;
+  event.modifiers = input.modifiers;
+  if (input.kind == InputEvent::Kind::KeyDown || input.kind == InputEvent::Kind::KeyUp) {
+    event.key = input.key;
+    event.repeat = input.kind == InputEvent::Kind::KeyDown && input.repeat;
+  } else {
+    event.x = static_cast<uint16_t>(input.x);
+    event.y = static_cast<uint16_t>(input.y);
+    event.rightButton = input.kind == InputEvent::Kind::MouseDown && input.rightButton;
+  }
+  deliver(inputMessage(event));
 }
 
 void ViewLoop::handleForView(const InputEvent& input, const Modal& modal) {

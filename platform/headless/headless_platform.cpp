@@ -218,23 +218,30 @@ void HeadlessPlatform::fileCommand(const Command& command) {
 
 void HeadlessPlatform::windowCommand(Command& command) {
   using Kind = Command::Kind;
-  const uint32_t point = makePoint(command.x, command.y);
+  InputEvent event;
+  // The script's points are client pixels as the window's 16-bit halves
+  // carry them: one left of or above the client area is a large value.
+  event.x = static_cast<uint16_t>(command.x);
+  event.y = static_cast<uint16_t>(command.y);
   switch (command.kind) {
     case Kind::KeyDown:
-      deliverAndPaint({MessageType::KeyDown, command.key, 0});
-      break;
     case Kind::KeyUp:
-      deliverAndPaint({MessageType::KeyUp, command.key, 0});
+      event = InputEvent{};
+      event.kind = command.kind == Kind::KeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      event.key = command.key;
+      deliverAndPaint(inputMessage(event));
       break;
     case Kind::Move:
-      deliverAndPaint({MessageType::MouseMove, 0, point});
+      event.kind = InputEvent::Kind::MouseMove;
+      deliverAndPaint(inputMessage(event));
       break;
     case Kind::Click:
     case Kind::RightClick:
-      deliverAndPaint({MessageType::MouseMove, 0, point});
-      deliverAndPaint({command.kind == Kind::Click ? MessageType::LeftButtonDown
-                                           : MessageType::RightButtonDown,
-               0, point});
+      event.kind = InputEvent::Kind::MouseMove;
+      deliverAndPaint(inputMessage(event));
+      event.kind = InputEvent::Kind::MouseDown;
+      event.rightButton = command.kind == Kind::RightClick;
+      deliverAndPaint(inputMessage(event));
       break;
     case Kind::Close:
       if (deliverAndPaint({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();

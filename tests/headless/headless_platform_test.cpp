@@ -1,4 +1,5 @@
 #include "platform/headless/headless_platform.h"
+#include "tests/support/window_message.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ struct TestWindow {
   bool closeAllowed = true;
   std::vector<BoxAnswer> answers;
 
-  bool procedure(const Message& message) {
+  bool procedure(const Message& delivered) {
+    const Message message = zandrix::testing::windowMessageOf(delivered);
     messages.push_back(message);
     switch (message.type) {
       case MessageType::Timer:

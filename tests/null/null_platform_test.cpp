@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "tests/support/window_message.h"
 
 namespace platform::null {
 namespace {
@@ -63,7 +64,8 @@ struct Window {
   std::vector<uint32_t> timerClocks;
   std::vector<BoxAnswer> answers;
 
-  bool procedure(const Message& message) {
+  bool procedure(const Message& delivered) {
+    const Message message = zandrix::testing::windowMessageOf(delivered);
     messages.push_back(message);
     if (message.type == MessageType::Timer) timerClocks.push_back(layer.tickCount());
     if (message.type == MessageType::KeyDown && message.wParam == 'Q') {

@@ -15,6 +15,7 @@
 
 #include "platform/gui/keys.h"
 #include "platform/web/page.h"
+#include "tests/support/window_message.h"
 
 namespace {
 
@@ -120,7 +121,8 @@ class WebPlatformTest : public ::testing::Test {
 
   // A main window whose procedure notes every message.
   void open(WebPlatform& layer) {
-    ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [this, &layer](const Message& m) {
+    ASSERT_TRUE(layer.createMainWindow("Zandrix", 650, 530, [this, &layer](const Message& d) {
+      const Message m = zandrix::testing::windowMessageOf(d);
       delivered.push_back({m.type, m.wParam, m.lParam, layer.tickCount(), m.modifiers});
       if (onMessage) onMessage(m);
       return true;
