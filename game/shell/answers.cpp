@@ -22,7 +22,8 @@ void onTimer(Shell& shell) {
   recordTickStart(shell);
   const ReplayTick input = replayTickOf(world, now);
   const int32_t ticksBefore = world.tickCount;
-  const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
+  const TickReport report = tick(world, now);
+  if (report.passedWorld) answerLevelPassed(shell, *report.passedWorld);
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
@@ -35,9 +36,11 @@ void showPlayFrame(Shell& shell) {
   shell.layer.invalidate();
 }
 
-void answerLevelPassed(Shell& shell) {
-  if (!shell.world.gridMode) saveLevel(shell.world, SaveSlotPath);
-  showMenu(shell);
+void answerLevelPassed(Shell& shell, World& passed) {
+  if (!passed.gridMode) saveLevel(passed, SaveSlotPath);
+  // A slot written is there for the menu's "Open" from now on.
+  if (passed.saveSlotExists) shell.world.saveSlotExists = 1;
+  if (drawMenu(shell.layer.backBuffer(), passed, shell.menuFocus)) shell.layer.invalidate();
 }
 
 void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then) {

@@ -168,7 +168,10 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
   }
   // The replay keeps no saved game; the passed menu is only shown, and the
   // box at the end says how it went.
-  const TickReport report = tick(world, input.now, [&shell](World&) { showMenu(shell); });
+  const TickReport report = tick(world, input.now);
+  if (report.passedWorld && drawMenu(shell.layer.backBuffer(), *report.passedWorld, shell.menuFocus)) {
+    shell.layer.invalidate();
+  }
   ++playback.next;
   if (report.frameDue) showPlayFrame(shell);
   soundAfterTick(world);

@@ -100,23 +100,21 @@ struct TickSteps {
 };
 const TickSteps& gameTickSteps();
 
-// What a tick came to: what the rules report, and whether this tick's
-// picture is due (every frameSkip + 1-th tick while the level is not passed).
+// What a tick came to: what the rules report, whether this tick's picture
+// is due (every frameSkip + 1-th tick while the level is not passed), and,
+// when the level was passed, the world as it stood at that moment (the last
+// one of the tick): later actors still move in the same pass, but the slot
+// keeps and the passed menu shows the world as it was passed.
 struct TickReport {
   RulesReport rules;
   bool frameDue = false;
+  std::shared_ptr<World> passedWorld;
 };
-
-// Called at each moment the rules pass the level within a tick, before the
-// tick goes on, so that what the shell does then (the slot, the passed menu)
-// sees the world as it stands at that moment.
-using LevelPassedNow = std::function<void(World&)>;
 
 // One step of the world at the layer's clock `now` (stored in the World for
 // the death time and the dead banner).
-TickReport tick(World& world, uint32_t now, const LevelPassedNow& passedNow = {});
-TickReport tick(World& world, uint32_t now, const TickSteps& steps,
-                const LevelPassedNow& passedNow = {});
+TickReport tick(World& world, uint32_t now);
+TickReport tick(World& world, uint32_t now, const TickSteps& steps);
 
 // The handlers of the window procedure.
 void onTimer(Shell& shell);
@@ -132,9 +130,9 @@ void showControls(Shell& shell, Then then = {});
 // run while the box is open, over the empty world).
 void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then = {});
 
-// The answer to a passed level: a passed sprite level is kept in the save
-// slot, and the passed menu is shown.
-void answerLevelPassed(Shell& shell);
+// The answer to a passed level, from the world as the tick passed it: a
+// passed sprite level is kept in the save slot, and the passed menu is shown.
+void answerLevelPassed(Shell& shell, World& passed);
 
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(Shell& shell);

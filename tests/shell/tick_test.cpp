@@ -18,9 +18,13 @@ struct StepLog {
 };
 StepLog* stepLog = nullptr;
 
+// Each step also stamps the world with the number of calls so far (in a
+// field the tick itself never reads), so that a world kept at some moment
+// tells which step it was kept after.
 bool logStep(World& world, const char* name, int i) {
   std::string call = i < 0 ? std::string(name) : std::string(name) + std::to_string(i);
   stepLog->calls.push_back(call);
+  world.wanderCount = static_cast<int32_t>(stepLog->calls.size());
   return stepLog->onStep ? stepLog->onStep(world, name, i) : false;
 }
 
@@ -59,13 +63,18 @@ class TickTest : public ShellTest {
     world.blockCount = blocks;
     world.actorCount = actors;
   }
-  // The shell's answer to a passed level shows as "answer", a due frame as
-  // "compose" after the tick.
+  // The moment the tick kept the passed world shows as "answer" among the
+  // steps, a due frame as "compose" after the tick.
   Calls run(uint32_t now = 0) {
     log.calls.clear();
-    report = tick(world, now, steps, [](World& w) { logStep(w, "answer", -1); });
-    if (report.frameDue) log.calls.push_back("compose");
-    return log.calls;
+    report = tick(world, now, steps);
+    Calls calls = log.calls;
+    if (report.passedWorld) {
+      const auto at = std::min<size_t>(static_cast<size_t>(report.passedWorld->wanderCount), calls.size());
+      calls.insert(calls.begin() + static_cast<std::ptrdiff_t>(at), "answer");
+    }
+    if (report.frameDue) calls.push_back("compose");
+    return calls;
   }
 
   StepLog log;
