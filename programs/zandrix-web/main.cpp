@@ -171,24 +171,27 @@ void playHandedReplay(platform::web::WebPlatform& layer, zandrix::Shell& shell) 
   std::optional<std::string> why;
   std::optional<HandedReplay> handed = takeHandedReplay(why);
   if (!handed) return;
-  zandrix::World& world = shell.world;
-  const int pausedBefore = world.paused;
   if (why) {
-    world.paused = 1;
-    refuse(layer, *why);
-    world.paused = pausedBefore;
+    std::fprintf(stderr, "zandrix: %s\n", why->c_str());
+    zandrix::askPaused(shell, *why, "Replay...", platform::BoxButtons::Ok);
     return;
   }
   if (handed->collection == playing) {
     zandrix::startReplay(shell, std::move(handed->replay), handed->name, false);
     return;
   }
-  world.paused = 1;
   std::string shown = handed->collection;
   shown[0] = static_cast<char>(shown[0] - 'a' + 'A');  // our collections' names are lower case
-  say(layer, "The replay " + handed->name + " was recorded in " + shown + ", which opens to play it.");
-  waitingReplay = std::move(handed);
-  layer.destroyMainWindow();
+  auto kept = std::make_shared<HandedReplay>(std::move(*handed));
+  // The game closes paused once the box is answered, and the other collection opens.
+  zandrix::askPaused(shell,
+                     "The replay " + kept->name + " was recorded in " + shown + ", which opens to play it.",
+                     "Replay...", platform::BoxButtons::Ok,
+                     [&layer, &shell, kept](platform::BoxAnswer) {
+                       shell.world.paused = 1;
+                       waitingReplay = std::move(*kept);
+                       layer.destroyMainWindow();
+                     });
 }
 
 // At the choice of collections: the handed replay names the collection to open.
