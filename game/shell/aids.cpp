@@ -63,9 +63,16 @@ int32_t walkTarget(const World& world, KeyEntry entry, int32_t at, bool moved) {
 }
 
 void stopWalk(PlayAids& aids, World& world) {
-  if (!aids.walk.active) return;
+  if (!aids.walk.active && !aids.walk.releaseDue) return;
   world.keys[slot(aids.walk.entry)] = 0;
   aids.walk.active = false;
+  aids.walk.releaseDue = false;
+}
+
+// The walk ends after this tick; its arrow is let go before the next one.
+void endWalkAfterTick(PlayAids& aids) {
+  aids.walk.active = false;
+  aids.walk.releaseDue = true;
 }
 
 // True when the walk holds the arrow on.
@@ -79,6 +86,30 @@ bool startWalk(PlayAids& aids, World& world, KeyEntry entry) {
   aids.unread[slot(entry)] = false;
   aids.releaseWhenRead[slot(entry)] = false;
   return true;
+}
+
+void dropQueue(PlayAids& aids) { aids.queue.clear(); }
+
+// The next queued step, once the walk before it has ended: a tap walks one
+// cell; a key still down walks as a fresh press does, on to the next cell
+// once it is let go.
+void startQueuedStep(PlayAids& aids, World& world) {
+  if (aids.queue.empty()) return;
+  if (!walksByTheCell(world)) {
+    dropQueue(aids);
+    return;
+  }
+  const QueuedStep step = aids.queue.front();
+  aids.queue.erase(aids.queue.begin());
+  const size_t k = slot(step.entry);
+  aids.pressedAt[k] = playerAxis(world, step.entry);
+  world.keys[k] = 1;
+  if (step.held) {
+    aids.unread[k] = true;
+    aids.releaseWhenRead[k] = false;
+    return;
+  }
+  if (!startWalk(aids, world, step.entry)) world.keys[k] = 0;
 }
 
 // Where this tick's push left the crate on the walk's axis; false when the
@@ -98,7 +129,8 @@ void walkOn(PlayAids& aids, World& world) {
   CellWalk& walk = aids.walk;
   if (!walk.active) return;
   if (!walksByTheCell(world)) {
-    stopWalk(aids, world);
+    endWalkAfterTick(aids);
+    dropQueue(aids);
     return;
   }
   const int32_t at = playerAxis(world, walk.entry);
@@ -109,10 +141,19 @@ void walkOn(PlayAids& aids, World& world) {
                        : directionOf(walk.entry) < 0 ? at <= walk.target
                                                     : at >= walk.target;
   if (arrived || at == walk.last) {
-    stopWalk(aids, world);
+    // The arrow is let go, and the next queued step starts, as the next
+    // tick begins.
+    endWalkAfterTick(aids);
     return;
   }
   walk.last = at;
+}
+
+// The queued step of `entry` still held, if any.
+QueuedStep* heldQueuedStep(PlayAids& aids, KeyEntry entry) {
+  for (QueuedStep& step : aids.queue)
+    if (step.entry == entry && step.held) return &step;
+  return nullptr;
 }
 
 void releaseReadTaps(PlayAids& aids, World& world) {
@@ -133,17 +174,33 @@ int playerActorIndex(const World& world) {
   return -1;
 }
 
-void aidKeyDown(PlayAids& aids, World& world, KeyEntry entry) {
-  if (!aids.on) return;
-  // A key pressed takes over from the walk: the player is in charge again.
+bool aidKeyDown(PlayAids& aids, World& world, KeyEntry entry, bool repeat) {
+  if (!aids.on) return false;
+  // An arrow during a walk to a cell waits its turn; its auto-repeat is the
+  // same press still held.
+  if (isArrow(entry) && walksByTheCell(world) && (aids.walk.active || !aids.queue.empty())) {
+    if (repeat && (heldQueuedStep(aids, entry) || aids.walk.active)) return true;
+    if (!repeat && aids.queue.size() < MaxQueuedSteps) aids.queue.push_back({entry, true});
+    return true;
+  }
+  // A press of the arrow whose walk has just ended keeps it down.
+  if (aids.walk.releaseDue && aids.walk.entry == entry) aids.walk.releaseDue = false;
+  // Any other key pressed takes over from the walk: the player is in charge again.
   stopWalk(aids, world);
+  dropQueue(aids);
   aids.unread[slot(entry)] = true;
   aids.releaseWhenRead[slot(entry)] = false;
   if (isArrow(entry)) aids.pressedAt[slot(entry)] = playerAxis(world, entry);
+  return false;
 }
 
 bool aidKeyUp(PlayAids& aids, World& world, KeyEntry entry) {
   if (!aids.on) return false;
+  // A queued press let go before its turn is a tap: one cell.
+  if (QueuedStep* step = heldQueuedStep(aids, entry)) {
+    step->held = false;
+    return true;
+  }
   if (startWalk(aids, world, entry)) return true;
   if (!aids.unread[slot(entry)]) return false;
   aids.releaseWhenRead[slot(entry)] = true;
@@ -159,8 +216,20 @@ AidsTick aidsBeforeTick(PlayAids& aids, World& world) {
   before.playerTurnDue = !world.gridMode || world.gridDivider == 0 || world.playerDead ||
                          world.editorTile >= 0;
   // A walk does not carry over into a level just loaded or restarted.
-  if (aids.walk.begunInPlay && !world.started) stopWalk(aids, world);
+  if (aids.walk.begunInPlay && !world.started) {
+    stopWalk(aids, world);
+    dropQueue(aids);
+  }
+  if (aids.walk.releaseDue) stopWalk(aids, world);
+  if (!aids.walk.active) startQueuedStep(aids, world);
   return before;
+}
+
+bool walkingAlone(const PlayAids& aids, const World& world) {
+  if (!aids.on || !aids.walk.active || !walksByTheCell(world) || world.actorCount != 1) return false;
+  for (int i = 0; i < world.blockCount; ++i)
+    if (world.blocks[static_cast<size_t>(i)] && world.block(i).falling) return false;
+  return true;
 }
 
 void aidsAfterTick(PlayAids& aids, World& world, const AidsTick& before) {

@@ -7,15 +7,19 @@
 
 namespace zandrix {
 
-void onTimer(Shell& shell) {
-  if (shell.playback) {
-    replayTimer(shell);
-    return;
-  }
+namespace {
+
+// A walk between two cells of a goal-mode level with nothing else moving
+// runs this many of the rules' ticks in one timer period, so that a cell is
+// walked in at most a quarter of a second. The rules see the same ticks,
+// only sooner, and the replay records each of them.
+constexpr int WalkTicksPerPeriod = 6;
+
+// One of the rules' ticks with all that goes around it; true when its frame
+// is due.
+bool runOneTick(Shell& shell, uint32_t now) {
   World& world = shell.world;
-  if (world.paused || world.levelPassed) return;
   const AidsTick aidsTick = aidsBeforeTick(shell.aids, world);
-  const uint32_t now = shell.layer.tickCount();
   if (aidsTick.ran) recordBeforeTick(shell.history, world, now);
   const bool undoRecordBegins = aidsTick.ran && undoable(world) && shell.history.ticks.size() == 1;
   // What the rules read, as the aids have left it: the replay of the attempt.
@@ -27,8 +31,27 @@ void onTimer(Shell& shell) {
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
-  if (report.frameDue) showPlayFrame(shell);
-  soundAfterTick(world);
+  soundAfterTick(world, shell.aids.on);
+  return report.frameDue;
+}
+
+}  // namespace
+
+void onTimer(Shell& shell) {
+  if (shell.playback) {
+    replayTimer(shell);
+    return;
+  }
+  World& world = shell.world;
+  if (world.paused || world.levelPassed) return;
+  const uint32_t now = shell.layer.tickCount();
+  bool frameDue = runOneTick(shell, now);
+  for (int more = 1;
+       more < WalkTicksPerPeriod && walkingAlone(shell.aids, world) && !world.paused && !world.levelPassed;
+       ++more)
+    frameDue = runOneTick(shell, now) || frameDue;
+  // The passed menu's picture stands once a tick has passed the level.
+  if (frameDue && !world.levelPassed) showPlayFrame(shell);
 }
 
 void showPlayFrame(Shell& shell) {

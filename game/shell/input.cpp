@@ -35,10 +35,10 @@ std::optional<KeyEntry> keyEntryFor(uint32_t key) {
   }
 }
 
-void pressKeyEntry(Shell& shell, uint32_t key) {
+void pressKeyEntry(Shell& shell, uint32_t key, bool repeat) {
   const std::optional<KeyEntry> entry = keyEntryFor(key);
   if (!entry) return;
-  aidKeyDown(shell.aids, shell.world, *entry);
+  if (aidKeyDown(shell.aids, shell.world, *entry, repeat)) return;
   shell.world.keys[static_cast<size_t>(*entry)] = 1;
 }
 
@@ -74,11 +74,11 @@ void deadKeyPress(Shell& shell) {
 }
 
 // A key of the shell's boxes goes on, as every key does, once its box is answered.
-void gameKeyDown(Shell& shell, uint32_t key) {
+void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
   World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
-  pressKeyEntry(shell, key);
+  pressKeyEntry(shell, key, repeat);
   Then afterwards = [&shell] {
     if (shell.world.playerDead) deadKeyPress(shell);
   };
@@ -102,6 +102,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   if (!shell.world.started) return true;
   const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
   if (done) {
+    soundForUndo(redo);
     recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
@@ -144,7 +145,7 @@ void onEscape(Shell& shell) {
 void gameInput(Shell& shell, const platform::InputEvent& event) {
   switch (event.kind) {
     case platform::InputEvent::Kind::KeyDown:
-      if (!undoKey(shell, event)) gameKeyDown(shell, event.key);
+      if (!undoKey(shell, event)) gameKeyDown(shell, event.key, event.repeat);
       break;
     case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event.key); break;
     case platform::InputEvent::Kind::MouseDown:
@@ -175,6 +176,7 @@ bool confirmExit(Shell& shell) {
 
 // The world stands still while the box is open.
 void showControls(Shell& shell, Then then) {
+  if (shell.aids.on) soundForHelp();
   askPaused(shell,
             "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
             "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {

@@ -189,6 +189,7 @@ void moveMenuFocus(Shell& shell, int step) {
     } while (!itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
+  if (shell.aids.on) soundForMenuShown();
   showMenu(shell);
 }
 
@@ -197,7 +198,9 @@ void moveMenuFocus(Shell& shell, int step) {
 void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
   const MenuItem item = rowItems[shell.menuFocus];
-  if (itemAvailable(shell.world, item)) runMenuItem(shell, item);
+  if (!itemAvailable(shell.world, item)) return;
+  if (shell.aids.on) soundForMenuClick();  // a mouse click has sounded already
+  runMenuItem(shell, item);
 }
 
 void menuKeyDown(Shell& shell, const platform::InputEvent& event) {

@@ -174,7 +174,7 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
   }
   ++playback.next;
   if (report.frameDue) showPlayFrame(shell);
-  soundAfterTick(world);
+  soundAfterTick(world, shell.aids.on);
 }
 
 std::string outcomeOf(const World& world) {

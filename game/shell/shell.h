@@ -153,13 +153,16 @@ void openCheatDialog(Shell& shell);
 
 // The game's sound (game/shell/sound.cpp). startSound asks the layer for
 // the kept settings and its device; soundAfterTick plays what the tick's
-// events sound like; soundKey answers M (mute) and - and + (volume), keeps
-// the choice with the layer and is true for them.
+// events sound like (in assisted play also the steps, a push's scrape once a
+// cell and each collection's own tune); soundKey answers M (mute) and - and
+// + (volume), keeps the choice with the layer and is true for them.
 void startSound(platform::Platform& layer);
-void soundAfterTick(const World& world);
+void soundAfterTick(const World& world, bool assisted);
 bool soundKey(Shell& shell, uint32_t key);
 void soundForMenuClick();
 void soundForMenuShown();
+void soundForUndo(bool redo);
+void soundForHelp();
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

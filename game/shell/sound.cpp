@@ -50,12 +50,28 @@ EventSound soundOf(EventKind kind) {
   return {Sound::Count, 0};
 }
 
-// A crate reaching its goal is no event of its own: the goal count after the
-// tick tells it, within one level.
+// What the sound remembers from one tick to the next, within one level: a
+// crate reaching its goal is no event of its own (the goal count after the
+// tick tells it), and the steps and scrapes of assisted play sound by the
+// distance walked, climbed and pushed.
 struct GoalWatch {
   int32_t level = -1;
   int32_t onGoals = 0;
+  bool playerSeen = false;
+  int32_t playerX = 0, playerY = 0;
+  int32_t walked = 0, climbed = 0;  // pixels since the last step's sound
+  bool pushing = false;             // a crate moved in the last tick
+  int32_t pushX = 0, pushY = 0;
+  int32_t pushed = 0;               // pixels since the last scrape
 };
+
+// A stride of the hero, and a rung of a ladder, in pixels; a crate's scrape
+// sounds once a cell.
+constexpr int32_t StridePixels = 16;
+constexpr int32_t RungPixels = 16;
+constexpr int32_t CellPixels = 32;
+constexpr int FootstepGain = 110;  // quiet: heard without standing out
+constexpr int LadderStepGain = 120;
 
 GoalWatch& goalWatch() {
   static GoalWatch watch;
@@ -66,9 +82,83 @@ bool crateReachedGoal(const World& world) {
   GoalWatch& watch = goalWatch();
   const bool sameLevel = watch.level == world.levelNumber;
   const bool more = sameLevel && world.goalMode && world.boxesOnGoals > watch.onGoals;
-  watch.level = world.levelNumber;
+  if (!sameLevel) {
+    watch = GoalWatch{};
+    watch.level = world.levelNumber;
+  }
   watch.onGoals = world.goalMode ? world.boxesOnGoals : 0;
   return more;
+}
+
+const Actor* playerOf(const World& world) {
+  for (int i = 0; i < world.actorCount; ++i) {
+    const Actor& actor = world.actor(i);
+    if (actor.kind == Player || actor.kind == GoalPlayer || actor.kind == TopDownPlayer) return &actor;
+  }
+  return nullptr;
+}
+
+int32_t distance(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+  const int32_t dx = toX - fromX, dy = toY - fromY;
+  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+}
+
+// Footsteps on the ground and knocks on the rungs, by the distance the player
+// moved without falling; seen from above every move is a step. A jump of more
+// than a cell (a teleport, a restart) is no walk.
+void stepSounds(audio::SoundPlayer& player, const World& world, GoalWatch& watch) {
+  const Actor* hero = world.gridMode ? nullptr : playerOf(world);
+  if (!hero) {
+    watch.playerSeen = false;
+    return;
+  }
+  const int32_t dx = hero->x - watch.playerX, dy = hero->y - watch.playerY;
+  const bool walk = watch.playerSeen && hero->falling == 0 && distance(0, 0, dx, dy) <= CellPixels;
+  watch.playerSeen = true;
+  watch.playerX = hero->x;
+  watch.playerY = hero->y;
+  if (!walk) return;
+  const bool fromAbove = world.topDownMode != 0 || world.goalMode != 0;
+  watch.walked += fromAbove ? distance(0, 0, dx, dy) : (dx < 0 ? -dx : dx);
+  watch.climbed += fromAbove ? 0 : (dy < 0 ? -dy : dy);
+  if (watch.walked >= StridePixels) {
+    watch.walked = 0;
+    player.play(Sound::Footstep, FootstepGain);
+  }
+  if (watch.climbed >= RungPixels) {
+    watch.climbed = 0;
+    player.play(Sound::LadderStep, LadderStepGain);
+  }
+}
+
+// A push scrapes as it begins and then once a cell, instead of once a tick.
+void pushSounds(audio::SoundPlayer& player, const World& world, GoalWatch& watch) {
+  const Event* push = nullptr;
+  for (const Event& event : world.events)
+    if (event.kind == EventKind::BlockPushed) {
+      push = &event;
+      break;
+    }
+  if (!push) {
+    watch.pushing = false;
+    return;
+  }
+  watch.pushed += watch.pushing ? distance(watch.pushX, watch.pushY, push->x, push->y) : CellPixels;
+  watch.pushing = true;
+  watch.pushX = push->x;
+  watch.pushY = push->y;
+  if (watch.pushed >= CellPixels) {
+    watch.pushed = 0;
+    player.play(Sound::CratePushed);
+  }
+}
+
+// Each collection's own tune for a passed level: the grid pack's, the
+// goal-mode puzzles', the lands'.
+Sound passedTune(const World& world) {
+  if (world.gridMode) return Sound::SupaplexPassed;
+  if (world.goalMode) return Sound::SokobanPassed;
+  return Sound::LevelPassed;
 }
 
 void keepSettings(platform::Platform& layer, const audio::SoundPlayer& player) {
@@ -98,18 +188,29 @@ void startSound(platform::Platform& layer) {
                    [&player](int16_t* samples, size_t frames) { player.mix(samples, frames); });
 }
 
-void soundAfterTick(const World& world) {
+void soundAfterTick(const World& world, bool assisted) {
   audio::SoundPlayer& player = gameSound();
   for (const Event& event : world.events) {
-    const EventSound sound = soundOf(event.kind);
+    EventSound sound = soundOf(event.kind);
+    if (assisted && event.kind == EventKind::BlockPushed) continue;  // once a cell, below
+    if (assisted && event.kind == EventKind::LevelPassed) sound.sound = passedTune(world);
     if (sound.sound != Sound::Count) player.play(sound.sound, sound.gain);
   }
-  if (crateReachedGoal(world)) player.play(Sound::CrateOnGoal);
+  const bool reached = crateReachedGoal(world);
+  if (assisted) {
+    stepSounds(player, world, goalWatch());
+    pushSounds(player, world, goalWatch());
+  }
+  if (reached) player.play(Sound::CrateOnGoal);
 }
 
 void soundForMenuClick() { gameSound().play(Sound::MenuChoose); }
 
 void soundForMenuShown() { gameSound().play(Sound::MenuMove); }
+
+void soundForUndo(bool redo) { gameSound().play(redo ? Sound::Redo : Sound::Undo); }
+
+void soundForHelp() { gameSound().play(Sound::HelpShown); }
 
 bool soundKey(Shell& shell, uint32_t key) {
   audio::SoundPlayer& player = gameSound();

@@ -47,6 +47,23 @@ add_test(NAME content_sokoban_by_keys_alone
 set_tests_properties(content_sokoban_by_keys_alone PROPERTIES
   FIXTURES_REQUIRED content_files TIMEOUT 600)
 
+# Taps at a player's pace, quicker than a walk: each waits its turn behind the
+# walk under way, so that every pace from 0.2 s to 1.35 s between taps solves
+# three puzzles, and one tap every 0.3 s the whole collection.
+foreach(pace 7 10 20 33 45)
+  add_test(NAME content_sokoban_taps_every_${pace}_periods
+    COMMAND sh ${content_dir}/play_by_taps.sh --pace ${pace} $<TARGET_FILE:zandrix-headless>
+      ${content_dir}/solutions ${content_levels}/sokoban/1.bin ${content_levels}/sokoban/10.bin
+      ${content_levels}/sokoban/20.bin)
+  set_tests_properties(content_sokoban_taps_every_${pace}_periods PROPERTIES
+    FIXTURES_REQUIRED content_files TIMEOUT 600)
+endforeach()
+add_test(NAME content_sokoban_by_taps_every_0.3_s
+  COMMAND sh ${content_dir}/play_by_taps.sh --pace 10 $<TARGET_FILE:zandrix-headless>
+    ${content_dir}/solutions ${sokoban_in_order})
+set_tests_properties(content_sokoban_by_taps_every_0.3_s PROPERTIES
+  FIXTURES_REQUIRED content_files TIMEOUT 600)
+
 # Every one of the pack's 111 records is played; one without its script fails.
 foreach(record RANGE 1 111)
   math(EXPR index "${record} - 1")
@@ -82,10 +99,13 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(content_lands_walls_differ PROPERTIES FIXTURES_REQUIRED content_files)
   # No two records of the Supaplex pack are near-copies: the mean share of
   # equal cells (wall, soil, port, other) between two records stays at most a
-  # half, and no pair shares 85 % of its cells.
+  # half, no pair shares 85 % of its cells, and no more than two of the drawn
+  # records look alike at a glance (tools/grid-forge/likeness.py).
   add_test(NAME content_supaplex_likeness
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/grid-forge/likeness.py
       ${PROJECT_SOURCE_DIR}/levels/supaplex/pack.zgs)
+  add_test(NAME content_supaplex_forge
+    COMMAND ${Python3_EXECUTABLE} ${content_dir}/supaplex_forge_test.py)
 else()
   message(STATUS "python3 not found: the walls of the lands and the Supaplex records are not compared")
 endif()

@@ -8,11 +8,22 @@
 # that each level was passed and that the run ended with "Game over !" after
 # the last one.
 #
-#   play_by_taps.sh HEADLESS SOLUTIONS LEVEL...
+#   play_by_taps.sh [--pace PERIODS] HEADLESS SOLUTIONS LEVEL...
+#
+# --pace: the timer periods of 30 ms from one tap to the next. Without it
+# every walk has ended before the next tap (64 periods); a quicker pace taps
+# while the player still walks, and the aids carry each tap out in its turn.
 #
 # LEVEL is a level file ".../sokoban/N.bin", played with SOLUTIONS/sokoban-N.txt;
 # the levels become 1.bin, 2.bin, ... of the run's folder in the order given.
 set -eu
+pace=
+if [ "${1:-}" = --pace ]; then
+  pace=$2
+  shift 2
+fi
+settle=${pace:+300}
+settle=${settle:-30}
 headless=$1 solutions=$2
 shift 2
 
@@ -35,12 +46,14 @@ for level in "$@"; do
   # A cell is 32 pixels at a pixel a tick, and a push may first have to close
   # a gap of up to 18 pixels between the player's body (narrower than a cell)
   # and the crate: 64 periods leave every walk time to end before the next tap.
-  printf '%s\n' "$moves" | fold -w1 | awk '
+  # At a quicker pace the last taps may still wait their turn: the level is
+  # given time to pass before the menu is answered.
+  printf '%s\n' "$moves" | fold -w1 | awk -v wait="${pace:-64}" '
     { key = tolower($0) }
     key == "u" { print "press Up" } key == "d" { print "press Down" }
     key == "l" { print "press Left" } key == "r" { print "press Right" }
-    { print "wait 64" }'
-  printf 'wait 30\npress Down\nwait 2\npress Enter\nwait 40\n'
+    { print "wait " wait }'
+  printf 'wait %s\npress Down\nwait 2\npress Enter\nwait 40\n' "$settle"
 done >"$work/script"
 
 (cd "$work" && "$headless" --aids --seed 7 --script script --events events.txt >output.txt)

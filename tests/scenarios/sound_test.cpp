@@ -134,6 +134,47 @@ TEST_F(RunSound, MuteAndVolumeKeysChangeOnlyTheSound) {
   EXPECT_LT(peakFrom(lower), peakFrom(full));
 }
 
+// The periods of a recording from `from` to `to` (counted from 1) in which
+// anything sounds.
+int soundingPeriods(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
+  int sounding = 0;
+  for (int64_t period = from; period < to; ++period) {
+    const size_t end = std::min(periodStart(period + 1), samples.size());
+    for (size_t i = periodStart(period); i < end; ++i)
+      if (samples[i] != 0) {
+        ++sounding;
+        break;
+      }
+  }
+  return sounding;
+}
+
+// A crate pushed three cells: classic play sounds the push every tick (a
+// buzz), assisted play scrapes once a cell with the player's steps between.
+TEST_F(RunSound, AssistedPlayScrapesOnceACellWhereClassicPlayBuzzes) {
+  const auto writePushLevel = [this] {
+    auto world = newWorld();
+    addBlock(*world, 132, 100, Pushable);
+    addBlock(*world, 500, 300, ActorPass | BlockPass);  // a goal far off the way
+    addActor(*world, GoalPlayer, 100, 100);
+    writeNativeLevel(1, *world);
+  };
+  const std::string script = "down Right\ntick 100\nup Right\ntick 110\n";
+  writePushLevel();
+  const Outcome classic = play(script, 7, {"--audio", "classic.wav"});
+  writePushLevel();
+  const Outcome assisted = play(script, 7, {"--aids", "--audio", "assisted.wav"});
+  // Both pushed the crate three cells and more (the aids walk it on to a
+  // whole cell after the key is let go).
+  EXPECT_GE(classic.state["blocks"][0]["x"], 228);
+  EXPECT_GE(assisted.state["blocks"][0]["x"], 228);
+  const int classicSounding = soundingPeriods(sound("classic.wav").samples, 5, 95);
+  const int assistedSounding = soundingPeriods(sound("assisted.wav").samples, 5, 95);
+  EXPECT_GE(classicSounding, 85);
+  EXPECT_GT(assistedSounding, 10);
+  EXPECT_LT(assistedSounding, 45);
+}
+
 TEST_F(RunSound, AnUnwritableFileIsReported) {
   writeArmedLevel();
   const Outcome result = run("tick 5\n", 7, {"--audio", "missing/run.wav"});

@@ -12,7 +12,9 @@
 // that finds none sends the search back one leg. Every candidate is stepped
 // by gridStep itself, tick by tick, so falling objects, enemies and
 // explosions behave as in the program. On success the script goes to standard output and a summary line
-// ("moves N steps N") to standard error; exit status 1 when no win was found.
+// ("moves N steps N legs N close N") to standard error: the key presses' steps,
+// all steps, the legs the win is made of and the steps in which an enemy is
+// within two cells of the player; exit status 1 when no win was found.
 //
 // --wall turns every tile of the given codes into solid wall before anything
 // else, to show that a record needs them (a gravity port, say). Before the
@@ -377,7 +379,8 @@ bool searchLeg(World& world, const Snapshot& from, size_t nodeLimit,
 
 // Leg after leg, each to the next infotron; a leg that finds no way on sends
 // the search back one leg, which then must end somewhere else.
-bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<Action>& plan) {
+bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<Action>& plan,
+            size_t& legCount) {
   struct Leg {
     Snapshot state;
     std::vector<Action> actions;
@@ -396,6 +399,7 @@ bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<A
       }
       legs.push_back({std::move(reached), std::move(actions)});
       if (passed) {
+        legCount = legs.size() - 1;
         for (const Leg& leg : legs) plan.insert(plan.end(), leg.actions.begin(), leg.actions.end());
         return true;
       }
@@ -408,6 +412,32 @@ bool search(World& world, const Snapshot& start, size_t nodeLimit, std::vector<A
   }
   std::cerr << "no way on after " << retreats << " retreats\n";
   return false;
+}
+
+// Whether an enemy stands within two cells of the player, wall or not between.
+bool enemyClose(const Snapshot& s) {
+  const int player = playerCell(s);
+  if (player < 0) return false;
+  const int pr = player / GridColumns, pc = player % GridColumns;
+  for (int r = std::max(0, pr - 2); r <= std::min(GridRows - 1, pr + 2); ++r) {
+    for (int c = std::max(0, pc - 2); c <= std::min(GridColumns - 1, pc + 2); ++c) {
+      const uint8_t tile = s.board[static_cast<size_t>(r * GridColumns + c)];
+      if (tile == zandrix::StarEnemy || tile == zandrix::OrbEnemy) return true;
+    }
+  }
+  return false;
+}
+
+// The steps of a plan in which an enemy is close: how much of the win is
+// played beside danger.
+int closeSteps(World& world, const Snapshot& start, const std::vector<Action>& plan) {
+  Snapshot state = start;
+  int close = 0;
+  for (const Action action : plan) {
+    state = advance(world, state, action);
+    close += enemyClose(state) ? 1 : 0;
+  }
+  return close;
 }
 
 std::vector<uint8_t> hexBytes(const std::string& text) {
@@ -491,13 +521,15 @@ int main(int argc, char** argv) {
   }
   static World world;
   std::vector<Action> plan;
-  const bool won = search(world, start, nodeLimit, plan);
+  size_t legs = 0;
+  const bool won = search(world, start, nodeLimit, plan, legs);
   if (!won) {
     std::cerr << "no win found\n";
     return 1;
   }
   const auto moves = std::count_if(plan.begin(), plan.end(), [](Action a) { return a != Idle; });
   std::cout << scriptFor(plan);
-  std::cerr << "moves " << moves << " steps " << plan.size() << '\n';
+  std::cerr << "moves " << moves << " steps " << plan.size() << " legs " << legs << " close "
+            << closeSteps(world, start, plan) << '\n';
   return 0;
 }

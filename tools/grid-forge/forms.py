@@ -1,20 +1,14 @@
-"""Floor plans of many kinds for the later records of the Supaplex pack.
+"""Textures for the rooms of the later records of the Supaplex pack.
 
 Each form draws one kind of place into a rectangle of a board: a cave grown
 from noise and smoothed, a maze dug by a random walk, a spiral wound inwards,
 bands running diagonally, shafts that things fall down, a field of vaults to
-be blown open, lanes in which enemies are let loose, a hall under gravity
-left through gravity ports. `record(form, seed, tier)` draws one record of
-that form, or of several side by side for the mixed form and the finale;
-`tier` (0, 1, 2) says how much danger is added. A drawn record is only a
-candidate: make_pack.py keeps it when grid-bot wins it, when the win takes
-enough key presses and when no other record is much like it. The form's name
-goes into the record's title, so a player knows what the place is about.
+be blown open, lanes in which enemies are let loose. `tier` (0, 1, 2) says
+how much danger is added. places.py cuts a board into rooms and gives each
+room a texture of its own; `connect` then joins every open cell into one.
 """
 import collections
-import random
 
-from board import Board, COLUMNS, ROWS
 
 WALLS = "S#="
 
@@ -304,51 +298,6 @@ def race(b, rng, area, tier):
             b.set(lanes[i] + high, extra, "|")
 
 
-def gravity_hall(b, rng, area, tier):
-    """Ledges in an open hall; the whole record falls until a gravity port is passed."""
-    b.rect(area.r0, area.c0, area.r1, area.c1, " ")
-    for r in range(area.r0 + 3, area.r1 + 1, rng.choice([3, 4])):
-        c = area.c0 + rng.randrange(0, 4)
-        while c < area.c1:
-            w = rng.randrange(4, 10)
-            b.hline(r, c, min(area.c1, c + w), rng.choice("S.S"))
-            b.set(r - 1, rng.randrange(c, min(area.c1, c + w) + 1), "+")
-            if rng.random() < 0.3 + 0.2 * tier:
-                b.set(r - 1, min(area.c1, c + w), "o")
-            c += w + rng.randrange(2, 6)
-    b.hline(area.r1, area.c0, area.c1, ".")
-    scatter(b, rng, resting(b, free_cells(b, area, " ")), "+", 10)
-
-
-FORMS = {
-    "cave": cave, "maze": maze, "spiral": spiral, "diagonals": diagonals,
-    "shafts": shafts, "vaults": vaults, "race": race, "gravity": gravity_hall,
-}
-
-NAMES = {
-    "cave": ["Caverns", "Grotto", "Hollows", "Caves", "Burrows"],
-    "maze": ["Maze", "Labyrinth", "Warrens", "Tangle", "Knot"],
-    "spiral": ["Spiral", "Coil", "Whorl", "Snail", "Vortex"],
-    "diagonals": ["Slopes", "Slants", "Diagonals", "Ramps", "Slides"],
-    "shafts": ["Shafts", "Wells", "Chutes", "Falls", "Pits"],
-    "vaults": ["Vaults", "Strongrooms", "Safes", "Coffers", "Lockers"],
-    "race": ["Chase", "Run", "Race", "Escape", "Pursuit"],
-    "gravity": ["Drop", "Plunge", "Fall", "Descent", "Tumble"],
-    "mixed": ["Quarter", "District", "Compound", "Borough", "Precinct"],
-}
-ADJECTIVES = ["Amber", "Basalt", "Cobalt", "Copper", "Crimson", "Dusty", "Ember", "Flint",
-              "Frozen", "Gilded", "Granite", "Humming", "Iron", "Jade", "Lunar", "Marble",
-              "Misty", "Neon", "Onyx", "Opal", "Quiet", "Rusty", "Silent", "Silver", "Slate",
-              "Sunken", "Velvet", "Violet", "Woven", "Ashen", "Bronze", "Coral", "Pale"]
-
-
-def title_for(rng, form, taken):
-    while True:
-        title = "%s %s" % (rng.choice(ADJECTIVES), rng.choice(NAMES[form]))
-        if title not in taken and len(title) <= 22:
-            return title
-
-
 # --- Helpers the forms share -----------------------------------------------
 
 
@@ -427,65 +376,3 @@ def connect(b, area):
             b.set(cell[0], cell[1], ".")
             cell = back[cell]
         joined |= region(found)
-
-
-def split(rng, parts):
-    """Columns cut into `parts` areas side by side, a wall column between two."""
-    edges = [0]
-    for i in range(1, parts):
-        edges.append(i * COLUMNS // parts + rng.randrange(-3, 4))
-    edges.append(COLUMNS)
-    return [Area(0, edges[i] + (1 if i else 0), ROWS - 1, edges[i + 1] - 1) for i in range(parts)]
-
-
-def place_ends(b, rng, first, last):
-    """The player in the first area's upper left part, the exit in the last's lower right."""
-    def pick(area, ch, rows, cols):
-        cells = [(r, c) for r, c in area.cells() if b.get(r, c) in ". " and r in rows and c in cols]
-        cells = cells or [(r, c) for r, c in area.cells() if b.get(r, c) in ". "]
-        r, c = rng.choice(cells)
-        b.set(r, c, ch)
-        return r, c
-    r, c = pick(first, "@", range(first.r0, first.r0 + 8), range(first.c0, first.c0 + 10))
-    if b.get(r - 1, c) in "o+":
-        b.set(r - 1, c, ".")
-    if b.get(r + 1, c) == " " and b.gravity:
-        b.set(r + 1, c, ".")
-    pick(last, "E", range(last.r1 - 7, last.r1 + 1), range(last.c1 - 10, last.c1 + 1))
-
-
-def record(form, seed, tier, title="Candidate"):
-    """One candidate record of a form ('mixed' and 'finale' join several)."""
-    rng = random.Random(seed)
-    b = Board(title, fill="S")
-    if form in ("mixed", "finale"):
-        names = [name for name in FORMS if name != "gravity"]
-        rng.shuffle(names)
-        areas = split(rng, 4 if form == "finale" else rng.choice([2, 3]))
-        for area, name in zip(areas, names):
-            FORMS[name](b, rng, area, tier)
-        connect(b, Area(0, 0, ROWS - 1, COLUMNS - 1))
-    elif form == "gravity":
-        # A hall under gravity, then a gravity port, the only way into the rest.
-        b.gravity = 1
-        cut = rng.randrange(30, 42)
-        areas = [Area(0, 0, ROWS - 1, cut - 1), Area(0, cut + 1, ROWS - 1, COLUMNS - 1)]
-        gravity_hall(b, rng, areas[0], tier)
-        FORMS[rng.choice(["cave", "maze", "spiral", "diagonals"])](b, rng, areas[1], tier)
-        r = rng.randrange(4, ROWS - 2)
-        b.set(r, cut, "}")
-        b.set(r, cut - 1, ".")
-        b.set(r, cut + 1, ".")
-        b.set(r + 1, cut - 1, "S")
-        for area in areas:
-            connect(b, area)
-    else:
-        areas = [Area(0, 0, ROWS - 1, COLUMNS - 1)]
-        FORMS[form](b, rng, areas[0], tier)
-        connect(b, areas[0])
-    place_ends(b, rng, areas[0], areas[-1])
-    count = b.count("+")
-    if count > 50:
-        b.needed = str(rng.randrange(35, 50))
-    return b
-

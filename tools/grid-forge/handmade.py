@@ -578,8 +578,8 @@ def detonation():
 
 
 @level
-def orb_nest():
-    b = Board("Orb Nest", fill=".")
+def the_hive():
+    b = Board("The Hive", fill=".")
     for r in range(2, 21, 4):
         b.hline(r, 2 + r % 3, 55 - r % 3, " ")
         b.hline(r - 1, 2 + r % 3, 55 - r % 3, "S")

@@ -16,11 +16,19 @@ A record whose title names a tile (NEEDS) must need it: its replay has to
 pass through one (for a gravity port: gravity is off when the replay ends),
 and grid-bot, given the board with those tiles walled up, has to show that
 no play can win it (status 3). Either failing fails the record.
+
+A win's figures give the record's difficulty: its key presses, the legs
+grid-bot made it of (each a choice of what to fetch next), a quarter of its
+grid steps and twice the steps the player spends with an enemy within two
+cells. When every record is proven the tool prints the rank correlation of
+difficulty with the record's number over the drawn records and the finale,
+the share of drawn records with enemies in the way, and the finale's rank.
 """
 import argparse
 import concurrent.futures
 import json
 import os
+import re
 import pathlib
 import subprocess
 import sys
@@ -126,6 +134,63 @@ def prove(build, pack, record, nodes, keep, needs=None):
         return bot.stdout, bot.stderr.strip()
 
 
+def presses_of(script):
+    return sum(1 for line in script.split("\n") if line.startswith("down "))
+
+
+def figures(script, note):
+    """The figures of a win, from its script and grid-bot's summary line."""
+    found = dict((key, int(value)) for key, value in
+                 re.findall(r"(moves|steps|legs|close) (\d+)", note))
+    found["presses"] = presses_of(script)
+    found["difficulty"] = (found["presses"] + found.get("legs", 0) + found.get("steps", 0) / 4
+                           + 2 * found.get("close", 0))
+    return found
+
+
+def describe(found):
+    return "difficulty %.1f (presses %d legs %d steps %d close %d)" % (
+        found["difficulty"], found["presses"], found.get("legs", 0), found.get("steps", 0),
+        found.get("close", 0))
+
+
+def ranks(values):
+    order = sorted(range(len(values)), key=lambda i: values[i])
+    rank = [0.0] * len(values)
+    i = 0
+    while i < len(order):
+        j = i
+        while j + 1 < len(order) and values[order[j + 1]] == values[order[i]]:
+            j += 1
+        for k in range(i, j + 1):
+            rank[order[k]] = (i + j) / 2 + 1
+        i = j + 1
+    return rank
+
+
+def rank_correlation(xs, ys):
+    rx, ry = ranks(xs), ranks(ys)
+    mx, my = sum(rx) / len(rx), sum(ry) / len(ry)
+    cov = sum((a - mx) * (b - my) for a, b in zip(rx, ry))
+    spread = (sum((a - mx) ** 2 for a in rx) * sum((b - my) ** 2 for b in ry)) ** 0.5
+    return cov / spread if spread else 0.0
+
+
+def curve(difficulties, first_drawn=41):
+    """The figures of the pack's curve from every record's figures (counted from 1)."""
+    numbers = list(range(first_drawn, len(difficulties) + 1))
+    rho = rank_correlation(numbers, [difficulties[k - 1]["difficulty"] for k in numbers])
+    drawn = [difficulties[k - 1] for k in numbers[:-1]]
+    enemies = sum(1 for found in drawn if found.get("close", 0) > 0)
+    finale = difficulties[-1]["difficulty"]
+    easier = sum(1 for found in difficulties[:-1] if found["difficulty"] < finale)
+    return ("rank correlation of difficulty with the number over %d-%d: %.3f; enemies in the "
+            "way in %d of %d drawn records (%.2f); the finale is harder than %d of the other "
+            "%d records (%.2f)" % (first_drawn, len(difficulties), rho, enemies, len(drawn),
+                                   enemies / len(drawn), easier, len(difficulties) - 1,
+                                   easier / (len(difficulties) - 1)))
+
+
 def needs_of(title):
     return NEEDS.get(title)
 
@@ -150,10 +215,16 @@ def main():
             results = pool.map(lambda record: (record, prove(
                 build, pack, record, args.nodes, solutions / ("supaplex-%d.txt" % record),
                 needs_of(titles[record - 1]))), records)
+            found = []
             for record, (script, note) in results:
+                if script:
+                    found.append(figures(script, note))
+                    note = describe(found[-1])
                 print("record %d: %s %s" % (record, "won" if script else "FAILED",
                                             note.replace("\n", "; ")), flush=True)
                 failed += script is None
+    if not failed and list(records) == list(range(1, 112)):
+        print(curve(found))
     return 1 if failed else 0
 
 
