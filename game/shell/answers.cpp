@@ -31,6 +31,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
+  hintAfterTick(shell);
   soundAfterTick(world, shell.aids.on);
   return report.frameDue;
 }
@@ -56,6 +57,7 @@ void onTimer(Shell& shell) {
 
 void showPlayFrame(Shell& shell) {
   composeFrame(shell.layer.backBuffer(), shell.world);
+  drawHint(shell.layer.backBuffer(), shell);
   shell.layer.invalidate();
 }
 

@@ -87,6 +87,7 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
     case platform::vk::F2: switchClassicPlay(shell, std::move(afterwards)); break;
     case platform::vk::F3: showMeHow(shell, std::move(afterwards)); break;
     case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
+    case 'H': showHint(shell, std::move(afterwards)); break;
     default: afterwards(); break;
   }
 }
@@ -102,6 +103,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   if (!shell.world.started) return true;
   const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
   if (done) {
+    shell.hint = HintMark{};
     soundForUndo(redo);
     recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);

@@ -23,6 +23,16 @@ constexpr const char* WindowTitle = "Zandrix  (press F1 for help)";
 constexpr int WindowOuterWidth = 650;
 constexpr int WindowOuterHeight = 530;
 
+// The next push H has marked in a goal-mode level: the crate's cell and the
+// way it goes (0 left, 1 right, 2 up, 3 down), and how long the search took.
+struct HintMark {
+  bool shown = false;
+  int32_t level = 0;
+  int cell = 0;
+  int direction = 0;
+  int searchMs = 0;
+};
+
 // What every handler of the shell works on: the one World and the layer the
 // program runs on, handed down from runGame, and the play aids in force.
 struct Shell {
@@ -37,6 +47,7 @@ struct Shell {
   // key moves over the boxes, so that a mouse player sees the plain menu.
   int menuFocus = NoMenuFocus;
   static constexpr int NoMenuFocus = -1;
+  HintMark hint{};
   // What follows each box or dialog the layer shows, innermost last: the
   // game never waits for an answer, it goes on from here when one comes.
   std::vector<std::function<void(int answer)>> awaiting{};
@@ -147,6 +158,13 @@ void leaveMenuRedraw(platform::Surface& surface);
 void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);
+
+// H in assisted play (game/shell/hint.cpp): the next push of a win from the
+// position as it stands, marked on its crate over the play view until a
+// crate moves, or a box when the position can no longer be won.
+void showHint(Shell& shell, Then then = {});
+void hintAfterTick(Shell& shell);
+void drawHint(platform::Surface& surface, const Shell& shell);
 
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(Shell& shell);

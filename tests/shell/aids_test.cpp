@@ -383,5 +383,43 @@ TEST_F(UndoTest, ClassicPlayHasNoUndo) {
   EXPECT_EQ(stateOf(world), pushed);
 }
 
+// H marks the next push of a fewest-push win from where the player stands,
+// and says so when the position can no longer be won; classic play has no
+// hints, and a crate that moves takes the mark away.
+TEST_F(AidsTest, HMarksTheNextPushOfAWinOrSaysThatNoneIsLeft) {
+  world.topDownMode = 0;
+  world.goalMode = 1;
+  const int crate = addBlock(Start + CellSize, Start, Pushable);
+  addBlock(Start + 5 * CellSize, Start, ActorPass | BlockPass);  // the goal, further on
+  world.started = 1;
+
+  pressKey('H');
+  releaseKey('H');
+  EXPECT_FALSE(shell.hint.shown) << "classic play";
+
+  shell.aids.on = true;
+  pressKey('H');
+  releaseKey('H');
+  ASSERT_TRUE(shell.hint.shown);
+  constexpr int Columns = PlayWidth / CellSize;
+  EXPECT_EQ(shell.hint.cell, (Start / CellSize) * Columns + Start / CellSize + 1);
+  EXPECT_EQ(shell.hint.direction, 1);  // to the right
+  EXPECT_TRUE(boxTexts().empty());
+
+  tap(vk::Right);
+  timers(2 * CellSize);
+  EXPECT_FALSE(shell.hint.shown) << "the crate has moved";
+
+  // The crate pushed into the top-left corner can never leave it.
+  world.block(crate).x = 0;
+  world.block(crate).y = 0;
+  pressKey('H');
+  releaseKey('H');
+  EXPECT_FALSE(shell.hint.shown);
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_EQ(boxTexts()[0], "no solution from here, undo");
+}
+
 }  // namespace
 }  // namespace zandrix::testing
+

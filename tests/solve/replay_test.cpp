@@ -10,7 +10,7 @@
 #include "tools/zandrix-level/level_source.h"
 #include "tools/zandrix-solve/plans.h"
 #include "tools/zandrix-solve/replay.h"
-#include "tools/zandrix-solve/sokoban.h"
+#include "game/solve/sokoban.h"
 
 namespace zandrix::solve {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/zandrix-solve/bound.h"
-#include "tools/zandrix-solve/sokoban.h"
+#include "game/solve/bound.h"
+#include "game/solve/sokoban.h"
 
 namespace zandrix::solve {
 namespace {

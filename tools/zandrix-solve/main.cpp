@@ -13,10 +13,10 @@
 #include "game/levels/levels.h"
 #include "platform/files/files.h"
 #include "programs/command_line.h"
-#include "tools/zandrix-solve/bound.h"
+#include "game/solve/bound.h"
 #include "tools/zandrix-solve/plans.h"
 #include "tools/zandrix-solve/replay.h"
-#include "tools/zandrix-solve/sokoban.h"
+#include "game/solve/sokoban.h"
 
 namespace {
 

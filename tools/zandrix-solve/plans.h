@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/zandrix-solve/replay.h"
-#include "tools/zandrix-solve/sokoban.h"
+#include "game/solve/sokoban.h"
 
 namespace zandrix::solve {
 

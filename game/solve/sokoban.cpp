@@ -1,4 +1,4 @@
-#include "tools/zandrix-solve/sokoban.h"
+#include "game/solve/sokoban.h"
 
 #include "game/sprite/sprite.h"
 
@@ -323,8 +323,11 @@ class Estimate {
 };
 
 // A* over positions, cost one per push: the first winning position taken
-// from the queue has the fewest pushes.
-std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit, bool* complete) {
+// from the queue has the fewest pushes. A weight above one trusts the
+// estimate more than the pushes made, which finds a win far sooner but no
+// longer the shortest; a search that runs out of positions proves the
+// puzzle lost at any weight.
+std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit, bool* complete, int weight) {
   if (complete) *complete = true;
   const std::vector<uint8_t> live = liveCells(puzzle);
   const std::vector<uint8_t>& counts = puzzle.counts;
@@ -340,7 +343,7 @@ std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit, bool* compl
   nodes.push_back({puzzle.crates, puzzle.player, -1, {}});
   pushesTo.push_back(0);
   seen.emplace(keyOf(puzzle.crates, smallestReached(start)), 0);
-  open.emplace(estimate(puzzle.crates), 0, 0);
+  open.emplace(weight * estimate(puzzle.crates), 0, 0);
 
   while (!open.empty()) {
     const int n = std::get<2>(open.top());
@@ -380,14 +383,26 @@ std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit, bool* compl
         if (h >= Unreachable) continue;
         nodes.push_back({std::move(moved), player, n, {static_cast<int>(k), d}});
         pushesTo.push_back(pushes);
-        open.emplace(pushes + h, -pushes, static_cast<int>(nodes.size()) - 1);
+        open.emplace(pushes + weight * h, -pushes, static_cast<int>(nodes.size()) - 1);
       }
     }
   }
   return std::nullopt;
 }
 
-Extracted extractPuzzle(const World& world) {
+namespace {
+
+// The cell that holds the middle of the actor's body: where it stands in
+// play, since its body is narrower than a cell.
+int bodyCell(const Actor& actor) {
+  const Animation& body = actor.animations[0];
+  const int x = actor.x + (body.left + body.right) / 2;
+  const int y = actor.y + (body.top + body.bottom) / 2;
+  if (x < 0 || y < 0 || x >= Columns * 32 || y >= Rows * 32) return -1;
+  return (y / 32) * Columns + x / 32;
+}
+
+Extracted extract(const World& world, bool playerByBody) {
   Extracted result;
   Puzzle puzzle;
   auto cellOf = [&](int x, int y, int& cell) {
@@ -419,7 +434,15 @@ Extracted extractPuzzle(const World& world) {
   for (int i = 0; i < world.actorCount; ++i) {
     const Actor& actor = world.actor(i);
     if (actor.kind != Player) continue;
-    if (!cellOf(actor.x, actor.y, puzzle.player)) return result;
+    if (playerByBody) {
+      puzzle.player = bodyCell(actor);
+      if (puzzle.player < 0) {
+        result.error = "the player is outside the play area";
+        return result;
+      }
+    } else if (!cellOf(actor.x, actor.y, puzzle.player)) {
+      return result;
+    }
     ++players;
   }
   if (players != 1) {
@@ -430,5 +453,11 @@ Extracted extractPuzzle(const World& world) {
   result.puzzle = std::move(puzzle);
   return result;
 }
+
+}  // namespace
+
+Extracted extractPuzzle(const World& world) { return extract(world, false); }
+
+Extracted puzzleInPlay(const World& world) { return extract(world, true); }
 
 }  // namespace zandrix::solve

@@ -1,4 +1,4 @@
-#include "tools/zandrix-solve/bound.h"
+#include "game/solve/bound.h"
 
 #include <algorithm>
 #include <deque>

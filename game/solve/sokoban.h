@@ -38,6 +38,11 @@ struct Extracted {
   std::string error;
 };
 Extracted extractPuzzle(const World& world);
+// The puzzle as it stands in play: the player is in the cell that holds the
+// middle of its body (narrower than a cell, it stands off the cell lines after
+// a push); every block must still lie on whole cells, as crates do between
+// the walks of assisted play.
+Extracted puzzleInPlay(const World& world);
 
 // One push: the crate `crate` (an index into Puzzle::crates) moves one cell
 // in direction `direction` (0 left, 1 right, 2 up, 3 down).
@@ -55,9 +60,11 @@ struct Solution {
 
 // The fewest-push solution, or none when no sequence of pushes passes the
 // puzzle within `stateLimit` positions. `complete` (when given) tells whether
-// the search saw every position, so that none proves the puzzle lost.
+// the search saw every position, so that none proves the puzzle lost. A
+// `weight` above 1 leans on the estimate: a win is found much sooner, but it
+// need not have the fewest pushes.
 std::optional<Solution> solve(const Puzzle& puzzle, long stateLimit = 3000000,
-                              bool* complete = nullptr);
+                              bool* complete = nullptr, int weight = 1);
 
 // Dead squares: cells from which no push sequence can bring a lone crate to
 // a cell that counts for a goal.

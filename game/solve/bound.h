@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/zandrix-solve/sokoban.h"
+#include "game/solve/sokoban.h"
 
 namespace zandrix::solve {
 
