@@ -76,9 +76,10 @@ using Key = std::vector<uint16_t>;
 
 struct KeyHash {
   size_t operator()(const Key& key) const {
-    size_t h = 1469598103934665603ull;
+    // FNV-1a over 64 bits, folded to size_t where that is narrower (the page).
+    uint64_t h = 1469598103934665603ull;
     for (uint16_t v : key) h = (h ^ v) * 1099511628211ull;
-    return h;
+    return static_cast<size_t>(h);
   }
 };
 
