@@ -76,10 +76,10 @@ using Key = std::vector<uint16_t>;
 
 struct KeyHash {
   size_t operator()(const Key& key) const {
-    // FNV-1a over 64 bits, folded to size_t where that is narrower (the page).
+    // FNV-1a over 64 bits on every system, folded to the size_t of this one.
     uint64_t h = 1469598103934665603ull;
     for (uint16_t v : key) h = (h ^ v) * 1099511628211ull;
-    return static_cast<size_t>(h);
+    return static_cast<size_t>(h ^ (h >> 32));
   }
 };
 
