@@ -81,6 +81,17 @@ struct SoundSettings {
   bool operator==(const SoundSettings&) const = default;
 };
 
+// The play choices a player makes and keeps: the picture's quality as the
+// menu shows it (0..16, none until the player chose one) and the game's
+// speed in percent (one of PlaySpeeds), which changes the tick's period and
+// never the rules.
+constexpr int PlaySpeeds[] = {50, 75, 100, 150, 200};
+struct PlaySettings {
+  std::optional<int> quality;
+  int speedPercent = 100;
+  bool operator==(const PlaySettings&) const = default;
+};
+
 constexpr int ClientWidth = 644;
 constexpr int ClientHeight = 505;
 
@@ -162,6 +173,9 @@ class Platform {
   // no settings plays classic unless it says otherwise.
   virtual bool assistedPlay() { return false; }
   virtual void keepAssistedPlay(bool assisted) { static_cast<void>(assisted); }
+  // The kept quality and speed, kept with the display settings as well.
+  virtual PlaySettings playSettings() { return {}; }
+  virtual void keepPlaySettings(const PlaySettings& settings) { static_cast<void>(settings); }
   // A file the game has just written for the player to keep (a replay): a
   // layer whose files do not outlive it (the page's) offers it to be saved
   // elsewhere, and is true when it did.

@@ -1,6 +1,8 @@
 #include "platform/sound_settings.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace platform {
 
@@ -43,6 +45,37 @@ SoundSettings parseSoundSettings(std::string_view text) {
     readSoundSetting(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), settings);
   }
   return settings;
+}
+
+bool readPlaySetting(std::string_view key, std::string_view value, PlaySettings& settings) {
+  if (key == "quality") {
+    int quality = -1;
+    if (value.size() == 1 && value[0] >= '0' && value[0] <= '9') quality = value[0] - '0';
+    if (value.size() == 2 && value[0] == '1' && value[1] >= '0' && value[1] <= '6') quality = 10 + value[1] - '0';
+    if (quality >= 0) settings.quality = quality;
+    return true;
+  }
+  if (key == "speed") {
+    for (int speed : PlaySpeeds)
+      if (value == std::to_string(speed)) settings.speedPercent = speed;
+    return true;
+  }
+  return false;
+}
+
+std::string playSettingLines(const PlaySettings& settings) {
+  std::string lines;
+  if (settings.quality) lines += "quality=" + std::to_string(*settings.quality) + "\n";
+  lines += "speed=" + std::to_string(settings.speedPercent) + "\n";
+  return lines;
+}
+
+int steppedSpeed(int percent, int steps) {
+  constexpr int count = static_cast<int>(std::size(PlaySpeeds));
+  int at = 2;  // 100 %
+  for (int k = 0; k < count; ++k)
+    if (PlaySpeeds[k] == percent) at = k;
+  return PlaySpeeds[std::clamp(at + steps, 0, count - 1)];
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The volume and mute as lines of a settings file, "volume=0..4" and
-// "mute=0|1": the part of the display settings every system writes alike.
+// "mute=0|1", and the play choices beside them: the part of the display
+// settings every system writes alike.
 #pragma once
 
 #include <string>
@@ -16,5 +17,12 @@ std::string soundSettingLines(const SoundSettings& settings);
 
 // Reads every "key=value" line of `text` that is the sound's.
 SoundSettings parseSoundSettings(std::string_view text);
+
+// The play choices as lines, "quality=0..16" (only once chosen) and
+// "speed=50|75|100|150|200"; the same rules as the sound's.
+bool readPlaySetting(std::string_view key, std::string_view value, PlaySettings& settings);
+std::string playSettingLines(const PlaySettings& settings);
+// The speed in PlaySpeeds nearest above or below `percent` by `steps`.
+int steppedSpeed(int percent, int steps);
 
 }  // namespace platform

@@ -134,6 +134,10 @@ mergeInto(LibraryManager.library, {
 
   zandrix_web_keep_play_setting: function (assisted) { Module.zandrixPage.keepPlaySetting(assisted); },
 
+  zandrix_web_choices: function () { return Module.zandrixPage.choices(); },
+
+  zandrix_web_keep_choices: function (quality, speed) { Module.zandrixPage.keepChoices(quality, speed); },
+
   // Four fields a slot: connected, the pressed buttons as bits, the left
   // stick's x and y.
   zandrix_web_gamepads: function (fields, slots) {

@@ -30,7 +30,7 @@
     Backspace: 0x08, Delete: 0x2E, Home: 0x24, End: 0x23, PageUp: 0x21, PageDown: 0x22,
     Insert: 0x2D, Numpad0: 0x60, ShiftLeft: 0x10, ShiftRight: 0x10,
     ControlLeft: 0x11, ControlRight: 0x11,
-    Minus: 0xBD, Equal: 0xBB, NumpadSubtract: 0x6D, NumpadAdd: 0x6B,
+    Minus: 0xBD, Equal: 0xBB, BracketLeft: 0xDB, BracketRight: 0xDD, NumpadSubtract: 0x6D, NumpadAdd: 0x6B,
   };
   // Keys that stay the browser's as well: full screen, its tools. F5 is the
   // game's (it writes a replay); the browser reloads on Ctrl+R.
@@ -107,6 +107,19 @@
     try {
       var kept = window.localStorage.getItem(PlayStoreKey);
       return kept === 'assisted' ? 1 : kept === 'classic' ? 0 : -1;
+    } catch (error) {
+      return -1;
+    }
+  }
+
+  // The quality (0..16, or none) and the speed in percent, as "Q,S".
+  var ChoicesStoreKey = 'zandrix-choices';
+
+  function readChoices() {
+    try {
+      var kept = window.localStorage.getItem(ChoicesStoreKey);
+      var match = /^(-1|[0-9]|1[0-6]),(50|75|100|150|200)$/.exec(kept || '');
+      return match ? (Number(match[1]) + 1) * 1000 + Number(match[2]) : -1;
     } catch (error) {
       return -1;
     }
@@ -401,6 +414,14 @@
       }
       window.zandrixTest.downloads.push({ name: name, bytes: Array.from(bytes) });
       return true;
+    },
+    choices: readChoices,
+    keepChoices: function (quality, speed) {
+      try {
+        window.localStorage.setItem(ChoicesStoreKey, quality + ',' + speed);
+      } catch (error) {
+        // A browser without storage forgets the choices when the page closes.
+      }
     },
     keepSound: function (volume, muted) {
       try {

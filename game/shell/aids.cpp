@@ -225,6 +225,15 @@ AidsTick aidsBeforeTick(PlayAids& aids, World& world) {
   return before;
 }
 
+bool queueTaps(PlayAids& aids, World& world, const std::vector<KeyEntry>& steps) {
+  if (!aids.on || !walksByTheCell(world)) return false;
+  for (KeyEntry entry : steps) {
+    if (aids.queue.size() >= MaxQueuedSteps) break;
+    aids.queue.push_back({entry, false});
+  }
+  return true;
+}
+
 bool walkingAlone(const PlayAids& aids, const World& world) {
   if (!aids.on || !aids.walk.active || !walksByTheCell(world) || world.actorCount != 1) return false;
   for (int i = 0; i < world.blockCount; ++i)

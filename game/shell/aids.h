@@ -81,6 +81,10 @@ AidsTick aidsBeforeTick(PlayAids& aids, World& world);
 // Releases the taps a tick has read and walks the player on to its cell.
 void aidsAfterTick(PlayAids& aids, World& world, const AidsTick& before);
 
+// Taps of the arrows in `steps` queued at once (a walk the mouse asked for),
+// in a goal-mode level; true when they were queued.
+bool queueTaps(PlayAids& aids, World& world, const std::vector<KeyEntry>& steps);
+
 // True while the aids walk the player to a cell in a goal-mode level with
 // nothing else in it that moves: the shell may then run the rules' ticks
 // faster, since only the player's own walk is to be seen.

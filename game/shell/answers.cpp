@@ -32,6 +32,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   aidsAfterTick(shell.aids, world, aidsTick);
   hintAfterTick(shell);
+  noticeAfterTick(shell);
   soundAfterTick(world, shell.aids.on);
   return report.frameDue;
 }
@@ -58,6 +59,7 @@ void onTimer(Shell& shell) {
 void showPlayFrame(Shell& shell) {
   composeFrame(shell.layer.backBuffer(), shell.world);
   drawHint(shell.layer.backBuffer(), shell);
+  drawNotice(shell.layer.backBuffer(), shell);
   shell.layer.invalidate();
 }
 

@@ -73,6 +73,41 @@ void deadKeyPress(Shell& shell) {
   restartLevel(shell);
 }
 
+// R in an assisted goal-mode level starts it again at once; the attempt as it
+// stood is kept, so that undo at the new attempt's start brings it back.
+void restartAtOnce(Shell& shell, Then then) {
+  World& world = shell.world;
+  if (!shell.aids.on || !undoable(world) || world.paused || world.levelPassed || !world.started) {
+    then();
+    return;
+  }
+  auto taken = std::make_unique<TakenBackRestart>();
+  taken->world = std::make_unique<World>();
+  copyWorld(world, *taken->world);
+  taken->history = std::move(shell.history);
+  taken->recorder = shell.recorder;
+  shell.history = PushHistory{};
+  shell.hint = HintMark{};
+  setAidsOn(shell.aids, world, true);
+  std::shared_ptr<TakenBackRestart> kept = std::move(taken);
+  loadLevelOrSayGameOver(shell, world.levelNumber, [&shell, kept, then = std::move(then)] {
+    shell.beforeRestart = std::make_unique<TakenBackRestart>(std::move(*kept));
+    showPlayFrame(shell);
+    then();
+  });
+}
+
+// Undo at the start of an attempt R began gives back the attempt before it,
+// within the same level.
+bool undoRestart(Shell& shell) {
+  std::unique_ptr<TakenBackRestart> taken = std::move(shell.beforeRestart);
+  if (!taken || taken->world->levelNumber != shell.world.levelNumber) return false;
+  copyWorld(*taken->world, shell.world);
+  shell.history = std::move(taken->history);
+  shell.recorder = std::move(taken->recorder);
+  return true;
+}
+
 // A key of the shell's boxes goes on, as every key does, once its box is answered.
 void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
   World& world = shell.world;
@@ -88,7 +123,11 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
     case platform::vk::F3: showMeHow(shell, std::move(afterwards)); break;
     case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
     case 'H': showHint(shell, std::move(afterwards)); break;
-    default: afterwards(); break;
+    case 'R': restartAtOnce(shell, std::move(afterwards)); break;
+    default:
+      speedKey(shell, key);
+      afterwards();
+      break;
   }
 }
 
@@ -99,9 +138,14 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   const bool undo = event.key == platform::vk::Back || (control && event.key == 'Z');
   const bool redo = control && event.key == 'Y';
   if (!(undo || redo) || !shell.aids.on || shell.world.paused || !undoable(shell.world)) return false;
-  // A level not yet under way has nothing of its own to undo.
-  if (!shell.world.started) return true;
-  const bool done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
+  bool done = false;
+  if (undo && shell.beforeRestart && shell.history.pushes.empty()) {
+    done = undoRestart(shell);
+  } else {
+    // A level not yet under way has nothing of its own to undo.
+    if (!shell.world.started) return true;
+    done = undo ? undoPush(shell.history, shell.world) : redoPush(shell.history, shell.world);
+  }
   if (done) {
     shell.hint = HintMark{};
     soundForUndo(redo);
@@ -121,6 +165,7 @@ void gameKeyUp(Shell& shell, uint32_t key) {
 // client area is a large unsigned value, outside every area of the editor.
 void gameLeftButton(Shell& shell, const platform::InputEvent& event) {
   World& world = shell.world;
+  if (walkToClick(shell, event.x, event.y)) return;
   if (world.gridMode && world.editorTile >= 0) {
     const auto x = static_cast<uint32_t>(event.x);
     const auto y = static_cast<uint32_t>(event.y);
@@ -192,6 +237,8 @@ void switchClassicPlay(Shell& shell, Then then) {
   // What ran without the aids was not recorded: undo starts again from here.
   shell.history = PushHistory{};
   shell.layer.keepAssistedPlay(assisted);
+  applyPlayChoices(shell);
+  restartTimerAtSpeed(shell);
   askPaused(shell, assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
             platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
               if (then) then();

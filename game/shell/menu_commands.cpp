@@ -130,21 +130,11 @@ void continueGame(Shell& shell) {
   leaveMenu(shell);
 }
 
-// The quality shown, 16 - frameSkip, rises by one per click and wraps to 0.
-void nextQuality(Shell& shell) {
-  World& world = shell.world;
-  if (world.frameSkip <= 0) {
-    world.frameSkip = 16;
-  } else {
-    --world.frameSkip;
-  }
-  showMenu(shell);
-}
 
 void runMenuItem(Shell& shell, MenuItem item) {
   switch (item) {
     case MenuItem::None: break;
-    case MenuItem::Quality: nextQuality(shell); break;
+    case MenuItem::Quality: raiseQuality(shell); break;
     case MenuItem::ControlsHelp: showControls(shell); break;
     case MenuItem::CheatCodes: openCheatDialog(shell); break;
     case MenuItem::RestartOrNext:
@@ -244,6 +234,9 @@ void menuInput(Shell& shell, const platform::InputEvent& event) {
     menuKeyDown(shell, event);
   } else if (event.kind == Kind::MouseDown && !event.rightButton) {
     menuClick(shell, event);
+  } else if (event.kind == Kind::MouseDown &&
+             itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)) == MenuItem::Quality) {
+    lowerQuality(shell);
   }
 }
 

@@ -33,6 +33,14 @@ struct HintMark {
   int searchMs = 0;
 };
 
+// The attempt R threw away, for undo to bring back: the world as it stood,
+// its undo record and its replay.
+struct TakenBackRestart {
+  std::unique_ptr<World> world;
+  PushHistory history;
+  ReplayRecorder recorder;
+};
+
 // What every handler of the shell works on: the one World and the layer the
 // program runs on, handed down from runGame, and the play aids in force.
 struct Shell {
@@ -48,6 +56,10 @@ struct Shell {
   int menuFocus = NoMenuFocus;
   static constexpr int NoMenuFocus = -1;
   HintMark hint{};
+  std::unique_ptr<TakenBackRestart> beforeRestart{};
+  // A choice just changed (the speed), shown over the play view for a while.
+  std::string notice{};
+  int noticeTicks = 0;
   // What follows each box or dialog the layer shows, innermost last: the
   // game never waits for an answer, it goes on from here when one comes.
   std::vector<std::function<void(int answer)>> awaiting{};
@@ -165,6 +177,24 @@ void showPlayFrame(Shell& shell);
 void showHint(Shell& shell, Then then = {});
 void hintAfterTick(Shell& shell);
 void drawHint(platform::Surface& surface, const Shell& shell);
+
+// A click on the play view of an assisted goal-mode level walks the player
+// to the cell by a shortest way, or pushes a crate beside the player one
+// cell (game/shell/click_walk.cpp); true when the click was the walk's.
+bool walkToClick(Shell& shell, int x, int y);
+
+// The quality and speed of assisted play (game/shell/play_choices.cpp):
+// applied at the start and when assisted play is switched on or off, [ and ]
+// step the speed, the menu's quality box raises the quality by a click and
+// lowers it by a right click; each kept by the layer.
+uint32_t tickPeriodMs(Shell& shell);
+void applyPlayChoices(Shell& shell);
+void restartTimerAtSpeed(Shell& shell);
+bool speedKey(Shell& shell, uint32_t key);
+void raiseQuality(Shell& shell);
+void lowerQuality(Shell& shell);
+void noticeAfterTick(Shell& shell);
+void drawNotice(platform::Surface& surface, const Shell& shell);
 
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(Shell& shell);

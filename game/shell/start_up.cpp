@@ -14,7 +14,6 @@ namespace zandrix {
 
 namespace {
 
-constexpr uint32_t TickPeriodMs = 30;
 
 void seedRandom(Shell& shell, std::optional<uint32_t> seed) {
   shell.world.rng.seed(seed ? *seed : static_cast<uint32_t>(shell.layer.secondsNow()));
@@ -88,6 +87,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   // this process, so that every run starts alike.
   world.resetForStart();
   seedRandom(shell, seed);
+  applyPlayChoices(shell);
   loadIconBitmaps();
   recoverSaveSlot();
   probeSaveSlot(world);
@@ -95,9 +95,9 @@ int runGame(platform::Platform& layer, GameStart start) {
   startSound(layer);
   if (start.replay) {
     startReplay(shell, std::move(*start.replay), start.replayName, false);
-    layer.startTimer(TickPeriodMs);
+    layer.startTimer(tickPeriodMs(shell));
   } else {
-    loadFirstLevel(shell, [&layer] { layer.startTimer(TickPeriodMs); });
+    loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); });
   }
   int code = layer.runMessageLoop();
   layer.stopTimer();

@@ -459,6 +459,14 @@ Extracted extract(const World& world, bool playerByBody) {
 
 Extracted extractPuzzle(const World& world) { return extract(world, false); }
 
+std::optional<std::string> walkTo(const Puzzle& puzzle, int to) {
+  if (to < 0 || to >= Cells || puzzle.wall[to]) return std::nullopt;
+  const std::vector<uint8_t> occupied = occupiedBy(puzzle.crates);
+  if (occupied[to]) return std::nullopt;
+  if (reachable(puzzle, occupied, puzzle.player)[to] == -2) return std::nullopt;
+  return walk(puzzle, puzzle.crates, puzzle.player, to);
+}
+
 Extracted puzzleInPlay(const World& world) { return extract(world, true); }
 
 }  // namespace zandrix::solve

@@ -72,6 +72,11 @@ std::vector<uint8_t> liveCells(const Puzzle& puzzle);
 
 int step(int cell, int direction);  // -1 beyond the play area
 
+// The shortest walk from the player's cell to the cell `to` around the walls
+// and crates, as letters l r u d (none when the player stands there); no
+// walk when `to` cannot be reached without a push.
+std::optional<std::string> walkTo(const Puzzle& puzzle, int to);
+
 // The cost that stands for "never" in the tables leastAssignment reads.
 constexpr int Unreachable = 1 << 20;
 

@@ -24,6 +24,8 @@ constexpr uint32_t Add = 0x6B;        // the number pad's +
 constexpr uint32_t Subtract = 0x6D;   // the number pad's -
 constexpr uint32_t OemPlus = 0xBB;    // the main keyboard's = and +
 constexpr uint32_t OemMinus = 0xBD;   // the main keyboard's - and _
+constexpr uint32_t OemOpenBracket = 0xDB;   // [ and {
+constexpr uint32_t OemCloseBracket = 0xDD;  // ] and }
 constexpr uint32_t F2 = 0x71;
 constexpr uint32_t F3 = 0x72;
 constexpr uint32_t F5 = 0x74;

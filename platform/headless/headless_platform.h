@@ -48,6 +48,8 @@ class HeadlessPlatform : public ViewLoop {
   // The play aids: off unless asked for, so that every run is classic play
   // as the scripts were written for.
   bool assisted = false;
+  // The quality and speed a run was given; kept for the run alone.
+  PlaySettings play{};
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -69,6 +71,8 @@ class HeadlessPlatform : public ViewLoop {
 
   bool assistedPlay() override { return assisted; }
   void keepAssistedPlay(bool on) override { assisted = on; }
+  PlaySettings playSettings() override { return play; }
+  void keepPlaySettings(const PlaySettings& settings) override { play = settings; }
 
   int64_t periodsPassed() const { return periods_; }
   bool boxOpen() const { return !views().empty(); }

@@ -44,8 +44,8 @@ DisplaySettings parseDisplaySettings(std::string_view text) {
       if (std::optional<int> scale = parseScale(value)) settings.scale = scale;
     } else if (key == "play" && (value == "assisted" || value == "classic")) {
       settings.assistedPlay = value == "assisted";
-    } else {
-      readSoundSetting(key, value, settings.sound);
+    } else if (!readSoundSetting(key, value, settings.sound)) {
+      readPlaySetting(key, value, settings.play);
     }
   }
   return settings;
@@ -56,6 +56,7 @@ std::string formatDisplaySettings(const DisplaySettings& settings) {
   if (settings.scale) text += "scale=" + std::to_string(*settings.scale) + "\n";
   text += "play=" + std::string(settings.assistedPlay ? "assisted" : "classic") + "\n";
   text += soundSettingLines(settings.sound);
+  text += playSettingLines(settings.play);
   return text;
 }
 

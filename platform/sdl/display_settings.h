@@ -16,10 +16,11 @@ struct DisplaySettings {
   std::optional<int> scale;  // none: the largest that fits
   bool assistedPlay = true;   // false: classic play, every play aid off
   SoundSettings sound;       // volume 0..4 (the five steps of - and +), mute
+  PlaySettings play;         // the quality and the speed the player chose
 };
 
-// "fullscreen=0|1", "scale=N", "play=assisted|classic", "volume=0..4" and "mute=0|1"
-// lines; anything else, and values that make
+// "fullscreen=0|1", "scale=N", "play=assisted|classic", "volume=0..4", "mute=0|1",
+// "quality=0..16" and "speed=50|75|100|150|200" lines; anything else, and values that make
 // no sense, are passed over, so that a damaged file only loses what is
 // damaged.
 DisplaySettings parseDisplaySettings(std::string_view text);

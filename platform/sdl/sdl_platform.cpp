@@ -53,6 +53,8 @@ uint32_t virtualKey(const SDL_Keysym& key) {
     case SDLK_INSERT: return 0x2D;
     case SDLK_KP_0: return 0x60;
     case SDLK_MINUS: return vk::OemMinus;
+    case SDLK_LEFTBRACKET: return vk::OemOpenBracket;
+    case SDLK_RIGHTBRACKET: return vk::OemCloseBracket;
     case SDLK_EQUALS:
     case SDLK_PLUS: return vk::OemPlus;
     case SDLK_KP_MINUS: return vk::Subtract;
@@ -326,6 +328,11 @@ void SdlPlatform::fitFrameToDesktop() {
 void SdlPlatform::keepAssistedPlay(bool assisted) {
   settings_.assistedPlay = assisted;
   rememberDisplay();
+}
+
+void SdlPlatform::keepPlaySettings(const PlaySettings& settings) {
+  settings_.play = settings;
+  keepSettings();
 }
 
 void SdlPlatform::rememberDisplay() {

@@ -50,6 +50,8 @@ class SdlPlatform : public ViewLoop {
   void keepSoundSettings(const SoundSettings& settings) override;
   bool assistedPlay() override { return settings_.assistedPlay; }
   void keepAssistedPlay(bool assisted) override;
+  PlaySettings playSettings() override { return settings_.play; }
+  void keepPlaySettings(const PlaySettings& settings) override;
 
  protected:
   uint64_t nowMs() const override;

@@ -65,6 +65,10 @@ void zandrix_web_keep_sound(int volume, int muted);
 // 1 assisted, 0 classic, -1 when none is kept.
 int zandrix_web_play_setting();
 void zandrix_web_keep_play_setting(int assisted);
+// The kept quality and speed as (quality + 1) * 1000 + speed, quality -1 for
+// none; -1 when nothing is kept.
+int zandrix_web_choices();
+void zandrix_web_keep_choices(int quality, int speed);
 // The program's side: mixes `frames` samples and returns where they are
 // (valid until the next call); null when the game has no sound.
 int16_t* zandrix_web_mix(int frames);

@@ -263,6 +263,21 @@ bool WebPlatform::assistedPlay() { return zandrix_web_play_setting() != 0; }
 
 void WebPlatform::keepAssistedPlay(bool assisted) { zandrix_web_keep_play_setting(assisted ? 1 : 0); }
 
+PlaySettings WebPlatform::playSettings() {
+  const int kept = zandrix_web_choices();
+  PlaySettings settings;
+  if (kept < 0) return settings;
+  const int quality = kept / 1000 - 1;
+  if (quality >= 0 && quality <= 16) settings.quality = quality;
+  for (int speed : PlaySpeeds)
+    if (kept % 1000 == speed) settings.speedPercent = speed;
+  return settings;
+}
+
+void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
+  zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
+}
+
 }  // namespace platform::web
 
 extern "C" ZANDRIX_PAGE_CALLS int16_t* zandrix_web_mix(int frames) {

@@ -66,6 +66,8 @@ class WebPlatform : public ViewLoop {
   // Assisted unless the player chose classic play in this browser.
   bool assistedPlay() override;
   void keepAssistedPlay(bool assisted) override;
+  PlaySettings playSettings() override;
+  void keepPlaySettings(const PlaySettings& settings) override;
   // The page's files are gone at the next reload: a kept file is offered as a download.
   bool offerDownload(std::string_view path) override;
 

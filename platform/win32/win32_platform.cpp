@@ -150,12 +150,13 @@ sdl::DisplaySettings readSettings(const std::string& path) {
 }
 
 sdl::DisplaySettings settingsToKeep(bool fullScreen, int scale, const SoundSettings& sound,
-                                    bool assistedPlay) {
+                                    bool assistedPlay, const PlaySettings& play) {
   sdl::DisplaySettings settings;
   settings.fullScreen = fullScreen;
   settings.scale = scale;
   settings.sound = sound;
   settings.assistedPlay = assistedPlay;
+  settings.play = play;
   return settings;
 }
 
@@ -368,6 +369,7 @@ Win32Platform::Win32Platform()
   const sdl::DisplaySettings settings = readSettings(displaySettingsPath());
   soundSettings_ = settings.sound;
   assistedPlay_ = settings.assistedPlay;
+  playSettings_ = settings.play;
   // Without XInput the keyboard and the mouse play, and nothing is polled.
   if (pads_.available() && !padPoller) {
     padTimer_ = SetTimer(nullptr, 0, PadPollMs, padTimerTick);
@@ -389,10 +391,16 @@ void Win32Platform::pollPads() {
   }
 }
 
+void Win32Platform::keepPlaySettings(const PlaySettings& settings) {
+  playSettings_ = settings;
+  writeSettings(displaySettingsPath(),
+                settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_, playSettings_));
+}
+
 void Win32Platform::keepAssistedPlay(bool assisted) {
   assistedPlay_ = assisted;
   const std::string path = displaySettingsPath();
-  writeSettings(path, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_));
+  writeSettings(path, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_, playSettings_));
 }
 
 // Kept with the display settings; a folder that cannot be written only
@@ -400,7 +408,7 @@ void Win32Platform::keepAssistedPlay(bool assisted) {
 void Win32Platform::keepSoundSettings(const SoundSettings& settings) {
   soundSettings_ = settings;
   const std::string path = displaySettingsPath();
-  writeSettings(path, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_));
+  writeSettings(path, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_, playSettings_));
 }
 
 Win32Platform::~Win32Platform() {
@@ -513,7 +521,7 @@ void Win32Platform::setFullScreen(bool fullScreen) {
 
 void Win32Platform::rememberDisplay() {
   // Unwritable settings cost only the mode of the next start.
-  writeSettings(settingsPath_, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_));
+  writeSettings(settingsPath_, settingsToKeep(fullScreen_, scale_, soundSettings_, assistedPlay_, playSettings_));
 }
 
 // F11, and Enter with Alt held, belong to the layer. The Enter of an

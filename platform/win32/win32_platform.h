@@ -54,6 +54,8 @@ class Win32Platform : public LoopBackend {
   void keepSoundSettings(const SoundSettings& settings) override;
   bool assistedPlay() override { return assistedPlay_; }
   void keepAssistedPlay(bool assisted) override;
+  PlaySettings playSettings() override { return playSettings_; }
+  void keepPlaySettings(const PlaySettings& settings) override;
 
   // The system's messages for the main window, from its window procedure.
   intptr_t handleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -99,6 +101,7 @@ class Win32Platform : public LoopBackend {
   std::string settingsPath_;
   SoundSettings soundSettings_;
   bool assistedPlay_ = true;
+  PlaySettings playSettings_{};
   std::unique_ptr<WaveOut> sound_;
   int modalDepth_ = 0;
   XInputPads pads_;

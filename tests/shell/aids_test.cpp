@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/layout.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zandrix::testing {
@@ -420,6 +421,114 @@ TEST_F(AidsTest, HMarksTheNextPushOfAWinOrSaysThatNoneIsLeft) {
   EXPECT_EQ(boxTexts()[0], "no solution from here, undo");
 }
 
+// A click on a free cell walks the player there round a crate in the way; a
+// click on a crate beside the player pushes it one cell; classic play walks
+// nowhere by the mouse.
+TEST_F(AidsTest, AClickWalksThePlayerToTheCellOrPushesTheCrateBesideIt) {
+  world.topDownMode = 0;
+  world.goalMode = 1;
+  world.started = 1;
+  addBlock(Start + 8 * CellSize, Start + 6 * CellSize, ActorPass | BlockPass);  // a goal out of the way
+  const int crate = addBlock(Start + 2 * CellSize, Start, Pushable);
+  const auto clickCell = [this](int column, int row) { click(column * CellSize + 5, row * CellSize + 5); };
+  constexpr int Column = Start / CellSize, Row = Start / CellSize;
+
+  clickCell(Column + 4, Row);
+  timers(4 * CellSize);
+  EXPECT_EQ(x(), Start) << "classic play";
+
+  shell.aids.on = true;
+  clickCell(Column + 4, Row);  // beyond the crate: round it, not through it
+  timers(12 * CellSize);
+  EXPECT_EQ(x(), Start + 4 * CellSize);
+  EXPECT_EQ(y(), Start);
+  EXPECT_EQ(world.block(crate).x, Start + 2 * CellSize);
+
+  clickCell(Column + 3, Row);  // the crate's left neighbour: a walk of one cell
+  timers(2 * CellSize);
+  EXPECT_EQ(x(), Start + 3 * CellSize);
+  clickCell(Column + 2, Row);  // the crate beside the player: pushed one cell left
+  timers(3 * CellSize);
+  EXPECT_EQ(world.block(crate).x, Start + CellSize);
+}
+
 }  // namespace
 }  // namespace zandrix::testing
 
+
+namespace zandrix::testing {
+namespace {
+
+// The quality and speed of assisted play: a picture every tick unless the
+// player chose otherwise, the choices kept by the layer, the speed in the
+// tick's period alone; classic play keeps the rules' every fifth tick, its
+// 30 ms and its quality box that wraps round.
+class PlayChoicesTest : public ShellTest {};
+
+TEST_F(PlayChoicesTest, AssistedPlayDrawsEveryTickUnlessTheKeptQualitySaysOtherwise) {
+  const struct {
+    const char* name;
+    bool assisted;
+    std::optional<int> kept;
+    int frameSkip;
+  } cases[] = {
+      {"assisted", true, std::nullopt, 0},
+      {"assisted, quality 12 kept", true, 12, 4},
+      {"classic", false, std::nullopt, 4},
+      {"classic, quality 12 kept", false, 12, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.aids.on = c.assisted;
+    fake.play.quality = c.kept;
+    applyPlayChoices(shell);
+    EXPECT_EQ(world.frameSkip, c.frameSkip);
+  }
+}
+
+TEST_F(PlayChoicesTest, TheQualityBoxStopsAtTheTopInAssistedPlayAndKeepsTheChoice) {
+  enterMenu();
+  const auto clickQuality = [this](bool right) {
+    const int x = (layout::menuBox(layout::QualityRow).l + layout::menuBox(layout::QualityRow).r) / 2;
+    const int y = (layout::menuBox(layout::QualityRow).t + layout::menuBox(layout::QualityRow).b) / 2;
+    send(right ? platform::MessageType::RightButtonDown : platform::MessageType::LeftButtonDown, 0,
+         platform::makePoint(x, y));
+  };
+  world.frameSkip = 0;
+  clickQuality(false);
+  EXPECT_EQ(world.frameSkip, 16) << "classic play wraps round";
+
+  shell.aids.on = true;
+  world.frameSkip = 0;
+  clickQuality(false);
+  EXPECT_EQ(world.frameSkip, 0) << "the top stays the top";
+  clickQuality(true);
+  EXPECT_EQ(world.frameSkip, 1);
+  EXPECT_EQ(fake.play.quality, 15);
+}
+
+TEST_F(PlayChoicesTest, BracketsStepTheSpeedThroughItsFiveChoicesInTheTicksPeriodAlone) {
+  shell.aids.on = true;
+  const struct {
+    uint32_t key;
+    int speed;
+    uint32_t period;
+  } steps[] = {
+      {platform::vk::OemCloseBracket, 150, 20}, {platform::vk::OemCloseBracket, 200, 15},
+      {platform::vk::OemCloseBracket, 200, 15}, {platform::vk::OemOpenBracket, 150, 20},
+      {platform::vk::OemOpenBracket, 100, 30},  {platform::vk::OemOpenBracket, 75, 40},
+      {platform::vk::OemOpenBracket, 50, 60},   {platform::vk::OemOpenBracket, 50, 60},
+  };
+  for (const auto& s : steps) {
+    pressKey(s.key);
+    releaseKey(s.key);
+    EXPECT_EQ(fake.play.speedPercent, s.speed);
+    EXPECT_EQ(fake.timerPeriodMs, s.period);
+    EXPECT_EQ(shell.notice, "Speed: " + std::to_string(s.speed) + " %");
+  }
+  shell.aids.on = false;
+  EXPECT_EQ(tickPeriodMs(shell), 30u) << "classic play keeps its 30 ms";
+}
+
+}  // namespace
+}  // namespace zandrix::testing

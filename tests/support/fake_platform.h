@@ -30,10 +30,15 @@ class FakePlatform : public platform::Platform {
   void destroyMainWindow() override;
   platform::Surface& backBuffer() override { return surface; }
   void invalidate() override { ++invalidations; }
-  void startTimer(uint32_t) override { timerRunning = true; }
+  void startTimer(uint32_t periodMs) override {
+    timerRunning = true;
+    timerPeriodMs = periodMs;
+  }
   void stopTimer() override { timerRunning = false; }
   bool assistedPlay() override { return assisted; }
   void keepAssistedPlay(bool on) override { assisted = on; }
+  platform::PlaySettings playSettings() override { return play; }
+  void keepPlaySettings(const platform::PlaySettings& settings) override { play = settings; }
   int runMessageLoop() override { return quitCode; }
   void postQuit(int code) override { quitCode = code; quitPosted = true; }
   uint32_t tickCount() override { return now; }
@@ -62,6 +67,8 @@ class FakePlatform : public platform::Platform {
   std::vector<BoxRecord> boxes;
   // The choice of assisted or classic play the layer keeps; classic at first.
   bool assisted = false;
+  platform::PlaySettings play{};
+  uint32_t timerPeriodMs = 0;
   // Answers for the next boxes in turn; when empty, OK or Yes.
   std::deque<platform::BoxAnswer> answers;
   // Called while a box is open, before it is answered (for example to deliver

@@ -511,7 +511,8 @@ function headlessRun(collection, seed, periods, input) {
   try {
     cpSync(path.join(levelsFolder, collection), path.join(folder, 'levels'), { recursive: true });
     const script = [`tick ${periods}`, ...input.map((step) => step.script)].join('\n') + '\n';
-    execFileSync(headlessProgram, ['--seed', String(seed), '--script', '-',
+    // The page plays assisted, as a player's first visit does.
+    execFileSync(headlessProgram, ['--aids', '--seed', String(seed), '--script', '-',
       '--state', 'state.json', '--screenshot', 'picture.png'], { cwd: folder, input: script });
     return {
       state: JSON.parse(readFileSync(path.join(folder, 'state.json'), 'utf8')),

@@ -43,6 +43,7 @@ struct FakePage {
   int soundRate = 0;
   int keptSound = -1;
   int keptPlay = -1;
+  int keptChoices = -1;
   // The files offered as downloads: path and name.
   std::vector<std::pair<std::string, std::string>> offered;
 };
@@ -86,6 +87,8 @@ int zandrix_web_sound_settings() { return page.keptSound; }
 void zandrix_web_keep_sound(int volume, int muted) { page.keptSound = volume * 2 + muted; }
 int zandrix_web_play_setting() { return page.keptPlay; }
 void zandrix_web_keep_play_setting(int assisted) { page.keptPlay = assisted; }
+int zandrix_web_choices() { return page.keptChoices; }
+void zandrix_web_keep_choices(int quality, int speed) { page.keptChoices = (quality + 1) * 1000 + speed; }
 int zandrix_web_take_replay(const char*, char*, int) { return -1; }
 int zandrix_web_offer_download(const char* path, const char* name) {
   page.offered.emplace_back(path, name);
@@ -280,6 +283,17 @@ TEST_F(WebPlatformTest, PlayIsAssistedUnlessThePlayerChoseClassic) {
   layer.keepAssistedPlay(true);
   EXPECT_EQ(page.keptPlay, 1);
   EXPECT_TRUE(layer.assistedPlay());
+}
+
+TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
+  WebPlatform layer(false);
+  EXPECT_EQ(layer.playSettings(), platform::PlaySettings{}) << "nothing kept";
+  layer.keepPlaySettings({12, 150});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150}));
+  layer.keepPlaySettings({std::nullopt, 75});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75}));
+  page.keptChoices = 99 * 1000 + 123;  // no quality or speed of the game's
+  EXPECT_EQ(layer.playSettings(), platform::PlaySettings{});
 }
 
 TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {

@@ -54,16 +54,39 @@ TEST(DisplaySettings, KeepTheChoiceOfClassicPlay) {
 }
 
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
-  const DisplaySettings written[] = {{false, std::nullopt, true, {}},
-                                     {true, 2, false, {4, true}},
-                                     {false, 16, true, {0, false}},
-                                     {true, 1, false, {}}};
+  const DisplaySettings written[] = {{false, std::nullopt, true, {}, {}},
+                                     {true, 2, false, {4, true}, {0, 50}},
+                                     {false, 16, true, {0, false}, {16, 200}},
+                                     {true, 1, false, {}, {std::nullopt, 150}}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
     EXPECT_EQ(read.scale, settings.scale);
     EXPECT_EQ(read.assistedPlay, settings.assistedPlay);
     EXPECT_EQ(read.sound, settings.sound);
+    EXPECT_EQ(read.play, settings.play);
+  }
+}
+
+// The quality is kept only once chosen; a value that no menu gives is
+// passed over.
+TEST(DisplaySettings, KeepTheQualityAndTheSpeed) {
+  const struct {
+    const char* text;
+    std::optional<int> quality;
+    int speed;
+  } cases[] = {
+      {"", std::nullopt, 100},
+      {"quality=16\nspeed=200\n", 16, 200},
+      {"quality=0\nspeed=50\n", 0, 50},
+      {"quality=17\nspeed=120\n", std::nullopt, 100},
+      {"quality=-1\nspeed=075\n", std::nullopt, 100},
+      {"quality=1000000000\nspeed=75\n", std::nullopt, 75},
+  };
+  for (const auto& c : cases) {
+    const DisplaySettings read = parseDisplaySettings(c.text);
+    EXPECT_EQ(read.play.quality, c.quality) << c.text;
+    EXPECT_EQ(read.play.speedPercent, c.speed) << c.text;
   }
 }
 
@@ -129,11 +152,11 @@ class DisplaySettingsFile : public ::testing::Test {
 TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
   const std::string path = dir_ + "/config/zandrix/display";
   EXPECT_FALSE(readDisplaySettings(path).fullScreen);  // none yet: the defaults
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 2, true, {}}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 2, true, {}, {}}));
   DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 2);
-  ASSERT_TRUE(writeDisplaySettings(path, {false, 1, true, {}}));
+  ASSERT_TRUE(writeDisplaySettings(path, {false, 1, true, {}, {}}));
   read = readDisplaySettings(path);
   EXPECT_FALSE(read.fullScreen);
   EXPECT_EQ(read.scale, 1);
@@ -148,15 +171,15 @@ TEST_F(DisplaySettingsFile, IsCreatedWithItsDirectoryAndReplacedWhole) {
 
 TEST_F(DisplaySettingsFile, AFailedWriteKeepsTheOldFile) {
   const std::string path = dir_ + "/display";
-  ASSERT_TRUE(writeDisplaySettings(path, {true, 3, true, {}}));
+  ASSERT_TRUE(writeDisplaySettings(path, {true, 3, true, {}, {}}));
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
-    EXPECT_FALSE(writeDisplaySettings(path, {false, 1, true, {}}));
+    EXPECT_FALSE(writeDisplaySettings(path, {false, 1, true, {}, {}}));
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
   }
   // A directory where the file should be cannot be replaced by it.
-  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1, true, {}}));
-  EXPECT_FALSE(writeDisplaySettings("", {false, 1, true, {}}));
+  EXPECT_FALSE(writeDisplaySettings(dir_ + "/display/inside", {false, 1, true, {}, {}}));
+  EXPECT_FALSE(writeDisplaySettings("", {false, 1, true, {}, {}}));
   const DisplaySettings read = readDisplaySettings(path);
   EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.scale, 3);
