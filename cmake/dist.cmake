@@ -1,11 +1,16 @@
 # The playable distribution: build/dist holds `start` and the three collection
 # folders, each with its own copy of the game and its `levels`. The install
-# holds the programs once, under <prefix>/libexec/zandrix, and the levels
-# under <prefix>/share/zandrix; the starter script puts the tree together in
-# the player's data directory. Desktop entry, icons, AppStream metadata and
+# holds the game program once, in <prefix>/games beside the starter, the
+# launcher in <prefix>/libexec/zandrix and the levels under
+# <prefix>/share/games/zandrix, all read-only to the player; the starter runs
+# the launcher in the player's data directory, where each collection keeps
+# the player's own files. Desktop entry, icons, AppStream metadata and
 # manual pages go where the desktop looks for them, and `cpack -G DEB` makes
 # a Debian package of it all.
 include(GNUInstallDirs)
+# Two packages: the programs (`game`, named zandrix) and the levels and
+# pictures they read, the same on every architecture (`data`, zandrix-data).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 
 set(ZANDRIX_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 set(zandrix_levels_source ${ZANDRIX_LEVELS_DIR})
@@ -69,15 +74,16 @@ endif()
 # starter by its full path, so it needs no such folder on the PATH.
 set(ZANDRIX_INSTALL_GAMESDIR games CACHE STRING "Where the starter zandrix-start is installed")
 set(zandrix_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/zandrix)
-set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/zandrix)
-install(TARGETS start zandrix RUNTIME DESTINATION ${zandrix_program_dir})
+set(zandrix_install_tree ${CMAKE_INSTALL_DATADIR}/games/zandrix)
+install(TARGETS start RUNTIME DESTINATION ${zandrix_program_dir})
+install(TARGETS zandrix RUNTIME DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
 # The level maker's tool belongs to the game: it goes with the starter, as
 # Debian keeps a games package's programs in /usr/games.
 install(TARGETS zandrix-level RUNTIME DESTINATION ${ZANDRIX_INSTALL_GAMESDIR})
 # Nothing in the installed programs that a player's system never reads: the
 # compiler's notes go, as Debian's own packaging tools strip them.
 if(ZANDRIX_STRIP_INSTALL AND CMAKE_STRIP)
-  foreach(installed ${zandrix_program_dir}/start ${zandrix_program_dir}/zandrix
+  foreach(installed ${zandrix_program_dir}/start ${ZANDRIX_INSTALL_GAMESDIR}/zandrix
                     ${ZANDRIX_INSTALL_GAMESDIR}/zandrix-level)
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed}\")")
@@ -90,13 +96,12 @@ endforeach()
 foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
   install(DIRECTORY ${zandrix_levels_source}/${collection}/
     DESTINATION ${zandrix_install_tree}/${collection}/levels
+    COMPONENT data
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
     ${zandrix_level_excludes})
 endforeach()
 
 # The starter finds the tree relative to itself, so a moved prefix still works.
-string(REPLACE ";" " " ZANDRIX_COLLECTION_WORDS "${ZANDRIX_COLLECTIONS}")
-string(REPLACE ";" " | " ZANDRIX_SAVE_SLOT_PATTERN "${ZANDRIX_SAVE_SLOT_FILES}")
 file(RELATIVE_PATH ZANDRIX_TREE_FROM_BIN
   /prefix/${ZANDRIX_INSTALL_GAMESDIR} /prefix/${zandrix_install_tree})
 file(RELATIVE_PATH ZANDRIX_PROGRAMS_FROM_BIN
@@ -111,18 +116,21 @@ install(PROGRAMS ${PROJECT_BINARY_DIR}/zandrix-start DESTINATION ${ZANDRIX_INSTA
 # the configured one.
 install(CODE "
   set(zandrix_start_command \"\${CMAKE_INSTALL_PREFIX}/${ZANDRIX_INSTALL_GAMESDIR}/zandrix-start\")
-  file(READ \"${PROJECT_SOURCE_DIR}/dist/zandrix.desktop.in\" zandrix_desktop)
+  file(READ \"${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.desktop.in\" zandrix_desktop)
   string(REPLACE \"@ZANDRIX_START_COMMAND@\" \"\${zandrix_start_command}\" zandrix_desktop \"\${zandrix_desktop}\")
-  file(WRITE \"${zandrix_docs}/install/zandrix.desktop\" \"\${zandrix_desktop}\")
+  file(WRITE \"${zandrix_docs}/install/org.zandrix.zandrix.desktop\" \"\${zandrix_desktop}\")
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
-    TYPE FILE FILES \"${zandrix_docs}/install/zandrix.desktop\")
+    TYPE FILE FILES \"${zandrix_docs}/install/org.zandrix.zandrix.desktop\")
 ")
 install(FILES ${zandrix_docs}/org.zandrix.zandrix.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Replays are a file type of their own, which the desktop entry opens.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/org.zandrix.zandrix.mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME org.zandrix.zandrix.xml)
 foreach(size IN LISTS zandrix_icon_sizes)
   install(FILES ${PROJECT_BINARY_DIR}/icons/zandrix-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-    RENAME zandrix.png)
+    RENAME zandrix.png COMPONENT data)
 endforeach()
 install(FILES ${zandrix_docs}/zandrix.6.gz ${zandrix_docs}/zandrix-start.6.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -130,6 +138,8 @@ install(FILES ${zandrix_docs}/zandrix-level.1.gz DESTINATION ${CMAKE_INSTALL_MAN
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
 install(FILES ${zandrix_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${zandrix_docs}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zandrix-data COMPONENT data)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zandrix)
 
@@ -137,17 +147,37 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/lintian-overrides
 set(CPACK_PACKAGE_NAME zandrix)
 set(CPACK_PACKAGE_VENDOR "The Zandrix developers")
 set(CPACK_PACKAGE_CONTACT "${ZANDRIX_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "action and puzzle game with three collections of levels")
+# Each package's description begins with its own synopsis line; CPack adds
+# no summary of its own when none is set.
+set(zandrix_summary "action and puzzle game with three collections of levels")
 set(CPACK_PACKAGE_DESCRIPTION "Zandrix is a small single-player action and puzzle game.
 A launcher offers three collections of levels: Lands, a free world of
 climbing, pushing and fighting; Sokoban, crates to be pushed onto their goal
 squares; and Supaplex, boards to be eaten through while boulders fall. Each
 collection keeps its saved game in the player's own directory.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game data)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME zandrix)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME zandrix-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+# The programs read the levels of their own version; the libraries they
+# need are added to this by dpkg-shlibdeps.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "zandrix-data (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_GAME_DESCRIPTION "${zandrix_summary}
+${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_DATA_DESCRIPTION "levels and pictures of Zandrix
+The three collections of levels of Zandrix, a small single-player action and
+puzzle game, with their winning replays and the game's icons. The same on
+every architecture; the game itself is in the package zandrix.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZANDRIX_HOMEPAGE}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_GAME_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_DATA_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -36,7 +36,9 @@ struct LaunchTarget {
   std::string workingDirectory;
 };
 
+// The portable tree's targets: each collection's own program in its folder.
 const std::array<LaunchTarget, 3>& launchTargets();
+using LaunchTargets = std::array<LaunchTarget, 3>;
 
 // Dialog 102: 189 x 163 dialog units, no caption, the controls in template order.
 const platform::DialogTemplate& launcherDialogTemplate();
@@ -47,17 +49,20 @@ using ProcessStarter = std::function<bool(std::string_view commandLine,
 
 class LauncherDialog : public platform::DialogProcedure {
  public:
-  explicit LauncherDialog(ProcessStarter starter = platform::startProcess);
+  explicit LauncherDialog(ProcessStarter starter = platform::startProcess,
+                          LaunchTargets targets = launchTargets());
 
   void onInit(platform::DialogHandle& dialog) override;
   void onCommand(platform::DialogHandle& dialog, int id) override;
 
  private:
   ProcessStarter starter_;
+  LaunchTargets targets_;
 };
 
 // The launcher's start-up: runs dialog 102 as a window of its own with icon
 // 128, once. Whatever the dialog's result, the launcher ends with 0.
-int runLauncher(platform::Platform& platform, ProcessStarter starter = platform::startProcess);
+int runLauncher(platform::Platform& platform, ProcessStarter starter = platform::startProcess,
+                LaunchTargets targets = launchTargets());
 
 }  // namespace zandrix

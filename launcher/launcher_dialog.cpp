@@ -81,8 +81,7 @@ platform::DialogTemplate buildLauncherDialog() {
   return dialog;
 }
 
-const LaunchTarget* targetForButton(int id) {
-  const auto& targets = launchTargets();
+const LaunchTarget* targetForButton(const LaunchTargets& targets, int id) {
   auto found = std::find_if(targets.begin(), targets.end(),
                             [id](const LaunchTarget& target) { return target.buttonId == id; });
   return found == targets.end() ? nullptr : &*found;
@@ -95,12 +94,13 @@ const platform::DialogTemplate& launcherDialogTemplate() {
   return dialog;
 }
 
-LauncherDialog::LauncherDialog(ProcessStarter starter) : starter_(std::move(starter)) {}
+LauncherDialog::LauncherDialog(ProcessStarter starter, LaunchTargets targets)
+    : starter_(std::move(starter)), targets_(std::move(targets)) {}
 
 void LauncherDialog::onInit(platform::DialogHandle&) {}
 
 void LauncherDialog::onCommand(platform::DialogHandle& dialog, int id) {
-  if (const LaunchTarget* target = targetForButton(id)) {
+  if (const LaunchTarget* target = targetForButton(targets_, id)) {
     // A missing game fails silently: the result is not examined, and the
     // launcher never waits for the game.
     if (starter_) starter_(target->commandLine, target->workingDirectory);
@@ -128,8 +128,8 @@ void playLauncherTune(platform::Platform& platform) {
 
 }  // namespace
 
-int runLauncher(platform::Platform& platform, ProcessStarter starter) {
-  LauncherDialog dialog(std::move(starter));
+int runLauncher(platform::Platform& platform, ProcessStarter starter, LaunchTargets targets) {
+  LauncherDialog dialog(std::move(starter), std::move(targets));
   playLauncherTune(platform);
   platform.runDialogWindow(launcherDialogTemplate(), dialog, &launcherIcon().large);
   return 0;

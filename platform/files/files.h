@@ -200,6 +200,20 @@ enum class FileOperation { Create, Write, Flush, Sync, Rename, Remove };
 using FileOperationHook = int (*)(FileOperation operation, const std::string& path);
 void setFileOperationHook(FileOperationHook hook);
 
+// An installed collection keeps its shipped levels in a read-only folder and
+// the player's own files (the save slot, levels made or changed, replays) in
+// the working folder. With a shared collection folder set, a path below
+// "levels" that the working folder does not hold is read from the same path
+// below the shared folder; writes and every other path stay in the working
+// folder. An empty folder (the default) reads the working folder alone, as
+// the portable tree plays. The player's own files (the save slot's) are
+// named in playersOwn and never read from the shared folder, whatever it holds.
+void setSharedCollectionFolder(std::string folder, std::vector<std::string> playersOwn = {});
+// Where a read of path looks: the path in this system's form, or the shared
+// folder's file in its place.
+std::string readablePath(std::string_view path);
+
+// A regular file where readablePath leads.
 bool fileExists(std::string_view path);
 
 // The path as the player finds it: a relative one joined to the working

@@ -174,6 +174,44 @@ std::optional<std::string> readWholeFile(std::string_view path, size_t limit, st
   return text;
 }
 
+namespace {
+
+std::string sharedCollection;
+std::vector<std::string> playersOwnFiles;
+
+// Only "levels" and what lies below it, and never a step up out of it: a
+// shared read must stay inside the installed collection.
+bool isBelowLevelFolder(std::string_view path) {
+  constexpr std::string_view Folder = "levels";
+  if (path.size() <= Folder.size() || path.substr(0, Folder.size()) != Folder) return false;
+  if (path[Folder.size()] != '/' && path[Folder.size()] != '\\') return false;
+  size_t start = Folder.size() + 1;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void setSharedCollectionFolder(std::string folder, std::vector<std::string> playersOwn) {
+  sharedCollection = std::move(folder);
+  playersOwnFiles.clear();
+  for (const std::string& path : playersOwn) playersOwnFiles.push_back(nativePath(path));
+}
+
+std::string readablePath(std::string_view path) {
+  std::string native = nativePath(path);
+  if (sharedCollection.empty() || !isBelowLevelFolder(path)) return native;
+  if (std::find(playersOwnFiles.begin(), playersOwnFiles.end(), native) != playersOwnFiles.end()) return native;
+  if (detail::kindOf(native) != detail::PathKind::Missing) return native;
+  return detail::joinPath(nativePath(sharedCollection), native);
+}
+
 std::string failureReason(int error) {
   switch (error) {
     case ENOSPC:

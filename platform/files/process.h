@@ -10,8 +10,9 @@ namespace platform {
 // Starts a program given as a Windows-style command line ("lands\zandrix.exe")
 // with the given working directory, both relative to the current working
 // directory. The program path is mapped to this system (backslashes, the
-// ".exe" ending dropped); no shell is involved. Does not wait. Returns false
-// when the program could not be started.
+// ".exe" ending dropped); the words after it are its arguments as they stand,
+// a double-quoted stretch one word with its blanks; no shell is involved.
+// Does not wait. Returns false when the program could not be started.
 bool startProcess(std::string_view commandLine, std::string_view workingDirectory);
 
 // Held for the life of the program. acquire() returns null when another copy

@@ -14,6 +14,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/input.h"
 #include "platform/sdl/pad_script.h"
+#include "platform/sdl/window_icons.h"
 
 namespace platform::sdl {
 
@@ -100,6 +101,11 @@ SdlPlatform::SdlPlatform(std::string_view programName, bool muted)
   // otherwise SDL would load a graphics stack to find out whether it is any
   // faster, and to draw through it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Both programs' windows carry the desktop entry's name as their class,
+  // so that the desktop shows them under the entry that started them; a
+  // class the player set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", DesktopWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", DesktopWindowClass, 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << program_ << ": no display can be used: " << SDL_GetError() << '\n';
     return;
@@ -372,6 +378,7 @@ bool SdlPlatform::createMainWindow(std::string_view title, int outerWidth, int o
   if (width <= 0 || height <= 0) return false;
   std::string name(title);
   if (!openWindow(main_, name.c_str(), width, height, 0)) return false;
+  setIcons(main_.window, windowIcons_);
   openPicture(width, height);
   attachWindow(std::move(procedure));
   // The game reads keys, not typed text; text input is on only while a box

@@ -28,6 +28,16 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace platform::sdl {
 
+// The class of every window of ours: the name of the installed desktop entry.
+constexpr const char* DesktopWindowClass = "org.zandrix.zandrix";
+
+// One picture of the window's icon: size x size pixels, row by row,
+// 0xAARRGGBB.
+struct WindowIcon {
+  int size = 0;
+  std::vector<uint32_t> pixels;
+};
+
 class SdlPlatform : public ViewLoop {
  public:
   // The program's name opens its messages on stderr.
@@ -39,6 +49,11 @@ class SdlPlatform : public ViewLoop {
 
   // False when no display could be used (the reason is on stderr).
   bool hasDisplay() const { return ready_; }
+
+  // The main window's icon in every size given, for the window system to
+  // pick from (the title bar's, the task switcher's); set before the window
+  // opens.
+  void setWindowIcons(std::vector<WindowIcon> icons) { windowIcons_ = std::move(icons); }
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -69,6 +84,7 @@ class SdlPlatform : public ViewLoop {
 
  private:
   static void fillSound(void* self, uint8_t* stream, int length);
+  std::vector<WindowIcon> windowIcons_;
   void keepSettings();
   struct Window {
     SDL_Window* window = nullptr;

@@ -233,11 +233,19 @@ void SystemDialog::drawPicture(const DRAWITEMSTRUCT& item) const {
       picture->pixels.size() < static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height)) {
     return;
   }
-  // The picture at its own size in the control's corner, as a bitmap static shows it.
+  // The picture in the control's corner, as a bitmap static shows it: at its
+  // own size at 96 dpi; at a higher dpi, where the dialog's units grow, by
+  // the whole factor of the dpi over 96, each of its pixels a square.
   const BITMAPINFO info = bitmapInfoFor(picture->width, picture->height);
-  SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(picture->width),
-                    static_cast<DWORD>(picture->height), 0, 0, 0, static_cast<UINT>(picture->height),
-                    picture->pixels.data(), &info, DIB_RGB_COLORS);
+  const int scale = std::max(1, static_cast<int>(dpiOf(item.hwndItem)) / DefaultDpi);
+  if (scale == 1) {
+    SetDIBitsToDevice(item.hDC, item.rcItem.left, item.rcItem.top, static_cast<DWORD>(picture->width),
+                      static_cast<DWORD>(picture->height), 0, 0, 0, static_cast<UINT>(picture->height),
+                      picture->pixels.data(), &info, DIB_RGB_COLORS);
+    return;
+  }
+  StretchDIBits(item.hDC, item.rcItem.left, item.rcItem.top, picture->width * scale, picture->height * scale, 0,
+                0, picture->width, picture->height, picture->pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 INT_PTR SystemDialog::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -442,7 +450,6 @@ bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int
     classRegistered_ = true;
   }
   attachWindow(std::move(procedure));
-  // The work area's corner, where the window of the classic size always was.
   const RECT work = monitorOf(nullptr).rcWork;
   HWND window = CreateWindowExW(0, className.c_str(), windows::widen(title).c_str(), WindowStyle,
                                 work.left, work.top, outerWidth, outerHeight, nullptr, nullptr,
@@ -465,6 +472,11 @@ bool Win32Platform::createMainWindow(std::string_view title, int outerWidth, int
                               frame.right - frame.left, frame.bottom - frame.top, pictureWidth_,
                               pictureHeight_, asked ? asked : settings.scale)
                .scale;
+  // Centred on its monitor's work area, where Windows programs open; a
+  // window larger than the work area keeps to its top-left corner.
+  const RECT outer = outerRectFor(scale_ * pictureWidth_, scale_ * pictureHeight_, WindowStyle, dpiOf(window));
+  windowLeft_ = work.left + std::max<LONG>(0, ((work.right - work.left) - (outer.right - outer.left)) / 2);
+  windowTop_ = work.top + std::max<LONG>(0, ((work.bottom - work.top) - (outer.bottom - outer.top)) / 2);
   fitWindowToScale();
   return true;
 }

@@ -2,34 +2,39 @@
 // manager. It always ends with 0, whatever way its dialog was closed.
 //
 // From the portable tree it plays where it lies. Installed, its folder is
-// read-only to the player, so it plays from the player's own copy in
-// %LOCALAPPDATA%\Zandrix, brought up to date from the installed tree first
-// without ever touching a saved game.
+// read-only to the player: the one installed game program plays each
+// collection in the player's own folder %LOCALAPPDATA%\Zandrix\<collection>,
+// where the saved game and the player's files stay, with the installed
+// levels behind it. Nothing is copied there.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/levels/levels.h"
 #include "launcher/launcher.h"
-#include "launcher/player_copy.h"
+#include "launcher/installed_game.h"
 #include "platform/win32/win32_platform.h"
+#include "programs/replay_collection.h"
 #include "programs/windows/answer.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: start [--help | --version]\n"
+    "usage: start [--replay FILE | --help | --version]\n"
     "The Zandrix launcher: a small window with three buttons, Lands, Sokoban and\n"
     "Supaplex. Each starts the game program of that collection, lands\\zandrix.exe,\n"
     "sokoban\\zandrix.exe or supaplex\\zandrix.exe, in its folder, and closes the\n"
     "launcher. Esc closes it without starting a game.\n"
     "\n"
     "From the portable folder the collections are those below the working\n"
-    "directory. Installed, the launcher plays from the player's own copy in\n"
-    "%LOCALAPPDATA%\\Zandrix, which it brings up to date from the installed\n"
-    "game at every start; a saved game there is never touched.\n"
+    "directory. Installed, each collection keeps its saved game and the\n"
+    "player's own files in %LOCALAPPDATA%\\Zandrix\\<collection>, and the\n"
+    "installed game plays there. A replay FILE (.zrp) plays in the collection it\n"
+    "was recorded in.\n"
     "\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n";
@@ -56,10 +61,10 @@ std::filesystem::path localAppData() {
 
 std::vector<std::string> saveSlotNames() {
   std::vector<std::string> names;
-  for (const char* path : zandrix::SaveSlotFiles) {
-    const std::string file(path);
-    names.push_back(file.substr(file.rfind('\\') + 1));
-  }
+  for (const char* path : zandrix::SaveSlotFiles) names.emplace_back(path);
+  names.emplace_back(zandrix::SaveSlotJournalPath);
+  names.emplace_back(zandrix::SaveSlotLockPath);
+  for (std::string& name : names) name = name.substr(name.rfind('\\') + 1);
   return names;
 }
 
@@ -67,35 +72,88 @@ void refuse(const std::string& why) {
   MessageBoxW(nullptr, platform::windows::widen(why).c_str(), L"Zandrix", MB_OK | MB_ICONERROR);
 }
 
-// Into the player's copy of an installed game; false when it cannot be had.
-bool enterPlayerCopy(const std::filesystem::path& installed) {
+// The installed game, played in the player's folder, which becomes the
+// working directory; nothing when it cannot be had.
+std::optional<zandrix::InstalledGame> enterPlayerFolder(const std::filesystem::path& installed) {
   const std::filesystem::path home = localAppData();
   if (home.empty()) {
     refuse("Zandrix cannot play: the system names no folder for your own files (%LOCALAPPDATA%).");
-    return false;
+    return std::nullopt;
   }
-  zandrix::PlayerCopy copy;
-  copy.installed = installed;
-  copy.player = home / "Zandrix";
-  for (std::string_view collection : zandrix::Collections) copy.collections.emplace_back(collection);
-  copy.gameProgram = std::string(zandrix::GameProgramName);
-  copy.saveSlot = saveSlotNames();
+  zandrix::InstalledGame game;
+  game.program = installed / std::string(zandrix::GameProgramName);
+  game.shared = installed;
+  game.player = home / "Zandrix";
   std::string failure;
-  if (!zandrix::refreshPlayerCopy(copy, failure)) {
-    refuse("Zandrix cannot prepare your copy of the game: " + failure + ".");
-    return false;
+  if (!zandrix::makePlayerFolders(game, failure)) {
+    refuse("Zandrix cannot make your folder " + platform::windows::narrow(std::filesystem::path(failure).wstring()) + ".");
+    return std::nullopt;
   }
-  return SetCurrentDirectoryW(copy.player.wstring().c_str()) != 0;
+  // What an older launcher copied there goes; the saved games stay.
+  zandrix::OldCopy old;
+  old.programName = std::string(zandrix::GameProgramName);
+  old.launcherName = "start.exe";
+  old.launcher = installed / "start.exe";
+  old.programMarker = platform::win32::WindowClassName;
+  old.launcherMarker = "The Zandrix launcher";
+  old.keep = saveSlotNames();
+  zandrix::takeOverOldCopy(game, old);
+  if (!SetCurrentDirectoryW(game.player.wstring().c_str())) return std::nullopt;
+  return game;
+}
+
+// The argument at INDEX in UTF-8: the narrow argv holds the system's code
+// page, which cannot name every file.
+std::string wideArgument(int index, const char* narrow) {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::string argument = narrow;
+  if (words != nullptr && index < count) argument = platform::windows::narrow(words[index]);
+  LocalFree(static_cast<HLOCAL>(words));
+  return argument;
+}
+
+// --replay FILE, at the front, is ours; it is taken off the words.
+std::optional<std::string> takeReplay(int& argc, char**& argv) {
+  if (argc < 3 || std::string_view(argv[1]) != "--replay") return std::nullopt;
+  std::string replay = wideArgument(2, argv[2]);
+  argv[2] = argv[0];
+  argv += 2;
+  argc -= 2;
+  return replay;
+}
+
+int playReplay(const zandrix::InstalledGame& game, const std::string& file) {
+  const zandrix::replay_collection::ReplayStart start = zandrix::replay_collection::replayStart(game, file);
+  if (!start.target) {
+    refuse(start.whyNot);
+    return 0;
+  }
+  if (!platform::startProcess(start.target->commandLine, start.target->workingDirectory)) {
+    refuse("Zandrix cannot start the game " + platform::windows::narrow(game.program.wstring()) + ".");
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::optional<std::string> replay = takeReplay(argc, argv);
   if (auto status = zandrix::windows_answer::answerWithoutArguments(argc, argv, "start", Usage)) {
     return *status;
   }
   const std::filesystem::path folder = launcherFolder();
-  if (!folder.empty() && zandrix::isInstalledTree(folder) && !enterPlayerCopy(folder)) return 0;
+  zandrix::LaunchTargets targets = zandrix::launchTargets();
+  if (!folder.empty() && zandrix::isInstalledTree(folder)) {
+    const std::optional<zandrix::InstalledGame> game = enterPlayerFolder(folder);
+    if (!game) return 0;
+    if (replay) return playReplay(*game, *replay);
+    targets = zandrix::installedLaunchTargets(*game);
+  } else if (replay) {
+    refuse("Zandrix plays a replay it is given only when installed: from this folder, start the game "
+           "and open the replay with 'zandrix --replay FILE' in its collection.");
+    return 0;
+  }
   platform::win32::Win32Platform layer;
-  return zandrix::runLauncher(layer);
+  return zandrix::runLauncher(layer, platform::startProcess, targets);
 }

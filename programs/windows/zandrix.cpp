@@ -9,22 +9,29 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "game/shell/shell.h"
 #include "platform/files/process.h"
 #include "platform/files/windows/wide.h"
 #include "platform/win32/win32_platform.h"
+#include "programs/collection_folder.h"
 #include "programs/windows/answer.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--replay FILE] | --help | --version\n"
+    "usage: zandrix [--data FOLDER] [--replay FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start.exe' runs it in the folder\n"
-    "of a collection. Only one copy of the game runs at a time: a second one\n"
-    "brings the first to the front.\n"
+    "of a collection. Started outside any collection, it opens the launcher\n"
+    "instead. Only one copy of the game runs at a time: a second one brings the\n"
+    "first to the front.\n"
     "\n"
+    "  --data FOLDER  play the installed collection FOLDER: its levels are read\n"
+    "             where the working directory's 'levels' has none of that name,\n"
+    "             and the saved game, replays and levels of your own stay in the\n"
+    "             working directory\n"
     "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
     "             Esc stops it); then the level is yours to play\n"
     "  --help     show this text and end\n"
@@ -46,37 +53,73 @@ std::string wideArgument(int index, const char* narrow) {
   return argument;
 }
 
-// --replay FILE, at the front, is ours; it is taken off the words, and the
-// rest answers as for every program.
-std::optional<std::string> takeReplay(int& argc, char**& argv) {
+// --data FOLDER and --replay FILE, at the front, are ours; they are taken
+// off the words, and the rest answers as for every program.
+struct Choices {
   std::optional<std::string> replay;
+  std::optional<std::string> shared;
+};
+
+Choices takeChoices(int& argc, char**& argv) {
+  Choices choices;
   int consumed = 0;
-  while (argc >= 3 && std::string_view(argv[1]) == "--replay") {
-    replay = wideArgument(consumed + 2, argv[2]);
+  while (argc >= 3) {
+    const std::string_view word = argv[1];
+    if (word == "--replay") {
+      choices.replay = wideArgument(consumed + 2, argv[2]);
+    } else if (word == "--data") {
+      choices.shared = wideArgument(consumed + 2, argv[2]);
+    } else {
+      break;
+    }
     consumed += 2;
     argv[2] = argv[0];
     argv += 2;
     argc -= 2;
   }
-  return replay;
+  return choices;
 }
 
-// The folder the game plays in is its collection's.
-std::string collectionName() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : platform::windows::narrow(folder.filename().wstring());
+std::filesystem::path programFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return std::filesystem::path(path).parent_path();
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// Installed, the launcher lies beside the game; in the portable folder,
+// above the collection.
+std::vector<zandrix::collection_folder::Launcher> launchers() {
+  const std::filesystem::path here = programFolder();
+  if (here.empty()) return {};
+  return {{here / "start.exe", here}, {here.parent_path() / "start.exe", here.parent_path()}};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<std::string> replayFile = takeReplay(argc, argv);
+  const Choices choices = takeChoices(argc, argv);
+  const std::optional<std::string>& replayFile = choices.replay;
   if (auto status = zandrix::windows_answer::answerWithoutArguments(argc, argv, "zandrix", Usage)) {
     return *status;
   }
+  if (choices.shared) {
+    if (std::optional<std::string> why = zandrix::collection_folder::enterShared(*choices.shared)) {
+      zandrix::windows_answer::tellFailure("zandrix", *why);
+      return 1;
+    }
+  } else if (!replayFile && !zandrix::collection_folder::isInCollection() &&
+             zandrix::collection_folder::openLauncher(launchers())) {
+    return 0;
+  }
   zandrix::GameStart start;
-  start.collection = collectionName();
+  start.collection = zandrix::collection_folder::collectionName(choices.shared);
   if (replayFile) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*replayFile, replay)) {

@@ -11,22 +11,30 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "platform/files/process.h"
 #include "platform/sdl/raise_running.h"
 #include "platform/sdl/sdl_platform.h"
+#include "programs/collection_folder.h"
+#include "tools/write-icon-png/desktop_icon.h"
 #include "programs/command_line.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--mute] [--replay FILE] | --help | --version\n"
+    "usage: zandrix [--data FOLDER] [--mute] [--replay FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
-    "collection. Only one copy of the game runs at a time on a desktop.\n"
+    "collection. Started outside any collection, it opens the launcher instead.\n"
+    "Only one copy of the game runs at a time on a desktop.\n"
     "\n"
+    "  --data FOLDER  play the installed collection FOLDER: its levels are read\n"
+    "             where the working directory's 'levels' has none of that name,\n"
+    "             and the saved game, replays and levels of your own stay in the\n"
+    "             working directory\n"
     "  --mute     play without sound (M in the game switches it back on)\n"
     "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
     "             Esc stops it); then the level is yours to play\n"
@@ -43,12 +51,6 @@ constexpr const char* Usage =
     "The choice of window or full screen, the scale, the volume and mute are kept in\n"
     "$XDG_CONFIG_HOME/zandrix/display (~/.config/zandrix/display without it).\n";
 
-std::string absoluteLevelFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::absolute("levels", error);
-  return error ? std::string("levels") : folder.string();
-}
-
 // The rules answer a missing level with "Game over !" alone; the player who
 // started the game from the wrong folder learns the reason here.
 void reportUnreadableLevelFolder() {
@@ -58,22 +60,36 @@ void reportUnreadableLevelFolder() {
     return;
   }
   const int error = errno;
-  std::cerr << "zandrix: cannot read the level folder " << absoluteLevelFolder() << ": "
+  std::cerr << "zandrix: cannot read the level folder " << platform::absolutePath("levels") << ": "
             << std::strerror(error) << '\n';
 }
 
-// The folder the game plays in is its collection's.
-std::string collectionName() {
+// Installed, the launcher's starter lies beside the game; in the
+// distribution folder the launcher lies above the collection.
+std::vector<zandrix::collection_folder::Launcher> launchers() {
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.filename().string();
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path here = self.parent_path();
+  return {{here / "zandrix-start", here}, {here.parent_path() / "start", here.parent_path()}};
 }
 
-// --mute and --replay FILE, at the front, are ours; they are taken off the
-// words, and the rest answers as for every program.
+// The desktop's icon, drawn at each size the desktop shows.
+std::vector<platform::sdl::WindowIcon> windowIcons() {
+  std::vector<platform::sdl::WindowIcon> icons;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    platform::png::RgbaImage image = zandrix::drawDesktopIcon(size);
+    icons.push_back({size, std::move(image.pixels)});
+  }
+  return icons;
+}
+
+// --data FOLDER, --mute and --replay FILE, at the front, are ours; they are
+// taken off the words, and the rest answers as for every program.
 struct Choices {
   bool muted = false;
   std::optional<std::string> replay;
+  std::optional<std::string> shared;
 };
 
 Choices takeChoices(int& argc, char**& argv) {
@@ -86,6 +102,9 @@ Choices takeChoices(int& argc, char**& argv) {
       taken = 1;
     } else if (word == "--replay" && argc >= 3) {
       choices.replay = argv[2];
+      taken = 2;
+    } else if (word == "--data" && argc >= 3) {
+      choices.shared = argv[2];
       taken = 2;
     } else {
       break;
@@ -117,9 +136,18 @@ int main(int argc, char** argv) {
     std::cerr << "zandrix: another copy of Zandrix is running; this one ends\n";
     return 0;
   }
-  reportUnreadableLevelFolder();
+  if (choices.shared) {
+    if (std::optional<std::string> why = zandrix::collection_folder::enterShared(*choices.shared)) {
+      std::cerr << "zandrix: " << *why << '\n';
+      return 1;
+    }
+  } else if (!choices.replay && !zandrix::collection_folder::isInCollection() &&
+             zandrix::collection_folder::openLauncher(launchers())) {
+    return 0;
+  }
+  if (!choices.shared) reportUnreadableLevelFolder();
   zandrix::GameStart start;
-  start.collection = collectionName();
+  start.collection = zandrix::collection_folder::collectionName(choices.shared);
   if (choices.replay) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*choices.replay, replay)) {
@@ -131,5 +159,6 @@ int main(int argc, char** argv) {
   }
   platform::sdl::SdlPlatform layer("zandrix", muted);
   if (!layer.hasDisplay()) return 1;
+  layer.setWindowIcons(windowIcons());
   return zandrix::runGame(layer, std::move(start));
 }

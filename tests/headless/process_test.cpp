@@ -116,6 +116,16 @@ TEST_F(StartProcess, StartsTheProgramInItsFolderAndLeavesNoChild) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+// An installed launcher names the program by its full path, quoted for its
+// blanks, and the shipped collection after it.
+TEST_F(StartProcess, PassesTheWordsAfterTheProgramAsItsArguments) {
+  writeProgram(folder_ / "my games" / "zandrix", "printf '%s|' \"$@\" > started.txt");
+  fs::create_directory(folder_ / "lands");
+  const std::string program = (folder_ / "my games" / "zandrix").string();
+  ASSERT_TRUE(startProcess("\"" + program + "\" --data \"/usr/share/my games/lands\"  x", "lands"));
+  EXPECT_EQ(waitForFile(folder_ / "lands" / "started.txt"), "--data|/usr/share/my games/lands|x|");
+}
+
 TEST_F(StartProcess, FailsWhenTheProgramCannotStart) {
   writeProgram(folder_ / "plain" / "zandrix", "true", false);
   writeProgram(folder_ / "lands" / "zandrix", "true");

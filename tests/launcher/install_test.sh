@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installing twice into one prefix gives the same tree, and the starter copies
-# it into the player's data directory, the one installed game program into
-# every collection, starts `start` there, updates programs and levels on later
-# starts and never touches a save. The install holds stripped programs, a
-# desktop entry that names the starter by its absolute path, icons with
-# transparency, AppStream metadata and manual pages.
+# Installing twice into one prefix gives the same tree, and the starter runs
+# `start` in the player's data directory with the installed levels and game
+# program named, copying nothing there. The install holds stripped programs,
+# no program among the shared data, a desktop entry that names the starter by
+# its absolute path, icons with transparency, AppStream metadata and manual
+# pages.
 #   install_test.sh BINARY_DIR, with the build's collections in ZANDRIX_COLLECTIONS
 set -euo pipefail
 binary_dir=$1
@@ -13,8 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 trap 'exit 1' INT TERM HUP
 prefix=$work/prefix
-tree=$prefix/share/zandrix
+tree=$prefix/share/games/zandrix
 programs=$prefix/libexec/zandrix
+game=$prefix/games/zandrix
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_content() {
@@ -32,10 +33,11 @@ png_size() {
 
 install_tree() {
   cmake --install "$binary_dir" --prefix "$prefix" >/dev/null
-  # In place of the real launcher: a program that notes where it was started.
+  # In place of the real launcher: a program that notes where and how it was
+  # started.
   cat >"$programs/start" <<'START'
 #!/bin/sh
-pwd >"$ZANDRIX_TEST_LOG"
+echo "$(pwd) $*" >"$ZANDRIX_TEST_LOG"
 START
   chmod 755 "$programs/start"
 }
@@ -52,28 +54,41 @@ run_starter() {  # data home, or empty to leave XDG_DATA_HOME unset
 install_tree
 install_tree
 [ -x "$prefix/games/zandrix-start" ] || fail "zandrix-start is not installed"
-[ -x "$programs/zandrix" ] || fail "the game program is not installed"
+[ -x "$game" ] || fail "the game program is not installed"
 [ -x "$prefix/games/zandrix-level" ] || fail "zandrix-level is not installed"
 for collection in $ZANDRIX_COLLECTIONS; do
   [ -d "$tree/$collection/levels" ] || fail "$collection/levels is not installed"
 done
 # One copy of the game, and no program at all among the shared data.
 if find "$prefix/share" -type f -perm -u+x | grep .; then fail "programs under share/"; fi
-for program in "$programs/zandrix" "$prefix/games/zandrix-level"; do
+for program in "$game" "$prefix/games/zandrix-level"; do
   if command -v file >/dev/null; then
     file -b "$program" | grep -q 'not stripped' && fail "$program is not stripped"
   fi
 done
-desktop=$prefix/share/applications/zandrix.desktop
-grep -qx "Exec=$prefix/games/zandrix-start" "$desktop" ||
+desktop=$prefix/share/applications/org.zandrix.zandrix.desktop
+grep -qx "Exec=$prefix/games/zandrix-start %f" "$desktop" ||
   fail "the desktop entry does not start $prefix/games/zandrix-start: $(grep '^Exec' "$desktop")"
 grep -qx 'Icon=zandrix' "$desktop" || fail "the desktop entry names no icon"
+grep -qx 'MimeType=application/x-zandrix-replay;' "$desktop" || fail "the desktop entry opens no replays"
+grep -qx 'StartupWMClass=org.zandrix.zandrix' "$desktop" || fail "the desktop entry names no window class"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+fi
 # PNG colour type 6: RGBA, the icons have transparency.
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/zandrix.png
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
   [ "$(od -An -j25 -N1 -tu1 "$icon" | tr -d ' ')" = 6 ] || fail "$icon has no alpha channel"
 done
+mime=$prefix/share/mime/packages/org.zandrix.zandrix.xml
+grep -q '<mime-type type="application/x-zandrix-replay">' "$mime" || fail "no replay file type in $mime"
+grep -q '<glob pattern="\*.zrp"/>' "$mime" || fail "the replay file type names no *.zrp"
+if command -v update-mime-database >/dev/null; then
+  cp -r "$prefix/share/mime" "$work/mime"
+  update-mime-database "$work/mime" 2>"$work/mime.log" || fail "update-mime-database rejects $mime: $(cat "$work/mime.log")"
+  grep -q 'application/x-zandrix-replay' "$work/mime/globs2" || fail "the file type is not in the database"
+fi
 metainfo=$prefix/share/metainfo/org.zandrix.zandrix.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream metadata"
 if command -v appstreamcli >/dev/null; then
@@ -92,34 +107,17 @@ for page in man6/zandrix.6.gz man6/zandrix-start.6.gz man1/zandrix-level.1.gz; d
   gzip -dc "$prefix/share/man/$page" | grep -qE '^\.(TH|so) ' || fail "no manual page $page"
 done
 
-# First start: the tree is copied, `start` runs in the data directory.
+# The starter runs the launcher in the data directory, naming the installed
+# levels and game, and leaves nothing there but the folder.
 data=$work/data/zandrix
 run_starter "$work/data"
-expect_content "$work/started" "$data"
-[ -x "$data/start" ] && [ -x "$data/sokoban/zandrix" ] || fail "the data tree lacks its programs"
-[ -d "$data/supaplex/levels" ] || fail "the data tree lacks supaplex/levels"
-
-# The player saves; a newer version ships changed and new levels and programs.
-printf 'my save' >"$data/lands/levels/999999.bin"
-printf 'my side' >"$data/lands/levels/user.bin"
-install_tree
-printf 'a new level' >"$tree/lands/levels/3.bin"
-printf 'shipped by mistake' >"$tree/lands/levels/999999.bin"
-printf '#!/bin/sh\n' >"$programs/zandrix"
-run_starter "$work/data"
-expect_content "$work/started" "$data"
-expect_content "$data/lands/levels/999999.bin" 'my save'
-expect_content "$data/lands/levels/user.bin" 'my side'
-expect_content "$data/lands/levels/3.bin" 'a new level'
-for collection in $ZANDRIX_COLLECTIONS; do
-  cmp -s "$programs/zandrix" "$data/$collection/zandrix" || fail "$collection's game program was not updated"
-  [ -x "$data/$collection/zandrix" ] || fail "$collection's updated game program is not executable"
-done
+expect_content "$work/started" "$data --data $tree --game $game"
+[ -z "$(ls -A "$data")" ] || fail "the starter put files into $data: $(ls -A "$data")"
 
 # Without XDG_DATA_HOME, and with a relative one, the data lives in ~/.local/share.
 run_starter ""
-expect_content "$work/started" "$work/home/.local/share/zandrix"
+expect_content "$work/started" "$work/home/.local/share/zandrix --data $tree --game $game"
 (cd "$work" && run_starter "relative")
-expect_content "$work/started" "$work/home/.local/share/zandrix"
+expect_content "$work/started" "$work/home/.local/share/zandrix --data $tree --game $game"
 [ ! -e "$work/relative" ] || fail "a relative XDG_DATA_HOME was used"
-echo "install and data directory keep saves"
+echo "install and starter keep the player's folder to the player's files"

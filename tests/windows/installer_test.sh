@@ -4,11 +4,16 @@
 #     replays into Program Files,
 #     a Start menu entry and a desktop shortcut for the launcher, and an entry
 #     in the system's list of programs;
-#   - the launcher started from the Start menu entry's target plays from the
-#     player's own copy in %LOCALAPPDATA%\Zandrix: its Lands button starts the
-#     game there, and a game saved from the menu lands there;
-#   - a silent uninstall removes what the installer put in place and leaves
-#     the save.
+#     and the replay file type;
+#   - the launcher started from the Start menu entry's target plays each
+#     collection in the player's folder %LOCALAPPDATA%\Zandrix\<collection>
+#     with the installed program and levels, copying nothing there: its Lands
+#     button starts the installed game there, and a game saved from the menu
+#     lands there;
+#   - a replay opened as the file type plays in its collection, and the game
+#     started from Program Files outside any collection opens the launcher;
+#   - a silent uninstall removes what the installer put in place, the file
+#     type included, and leaves only the player's files: the save.
 #   installer_test.sh WINE_RUN WINDOW_PROBE SETUP
 set -uo pipefail
 wine_run=$1 probe=$2 setup=$3
@@ -46,6 +51,11 @@ desktop=$(folder_of '%PUBLIC%')/Desktop/Zandrix.lnk
   >"$work/uninstall-entry.txt" 2>/dev/null || fail "no entry in the system's list of programs"
 grep -q 'DisplayName.*Zandrix' "$work/uninstall-entry.txt" || fail "the entry has no name: $(cat "$work/uninstall-entry.txt")"
 grep -q 'UninstallString.*uninstall.exe' "$work/uninstall-entry.txt" || fail "the entry has no uninstaller"
+"$wine_run" reg query 'HKLM\Software\Classes\.zrp' >"$work/zrp.txt" 2>/dev/null || fail "no .zrp file type"
+grep -q 'Zandrix.Replay' "$work/zrp.txt" || fail ".zrp names no Zandrix.Replay: $(cat "$work/zrp.txt")"
+"$wine_run" reg query 'HKLM\Software\Classes\Zandrix.Replay\shell\open\command' >"$work/open.txt" 2>/dev/null ||
+  fail "the replay file type has no command"
+grep -qi 'start.exe" --replay "%1"' "$work/open.txt" || fail "replays open with $(cat "$work/open.txt")"
 echo "ok: the silent install puts the game into $installed with its Start menu entry, desktop shortcut and uninstaller"
 
 # --- the launcher from the Start menu entry's target, started elsewhere
@@ -57,18 +67,18 @@ launcher_pid=$!
 wait_for_window Zandrix >/dev/null || fail "the launcher showed no window"
 player=$(folder_of '%LOCALAPPDATA%')/Zandrix
 for collection in lands sokoban supaplex; do
-  [ -f "$player/$collection/zandrix.exe" ] || fail "no game program in the player's copy $player/$collection"
-  [ -f "$player/$collection/levels/1.bin" ] || fail "no levels in the player's copy $player/$collection"
-  ls "$player/$collection/levels/"1*.zrp >/dev/null 2>&1 ||
-    fail "no winning replays in the player's copy $player/$collection"
+  [ -d "$player/$collection/levels" ] || fail "no folder of the player's for $collection in $player"
 done
+programs_in_player=$(find "$player" -iname '*.exe' | head -n 3)
+[ -z "$programs_in_player" ] || fail "programs in the player's folder: $programs_in_player"
+[ -z "$(find "$player" -type f | head -n 1)" ] || fail "files copied into $player: $(find "$player" -type f | head -n 3)"
 window_probe click Zandrix 1004 || fail "the launcher has no Lands button"
 game=$(wait_for_window "$title") || fail "the Lands button started no game"
 wait "$launcher_pid" 2>/dev/null
 launcher_pid=""
-echo "ok: the launcher from the Start menu plays from $player"
+echo "ok: the launcher from the Start menu plays in $player, with nothing copied there"
 
-# --- a game saved from the menu lands in the player's copy
+# --- a game saved from the menu lands in the player's folder
 save=$player/lands/levels/999999.bin
 sleep 1
 send_keys "$game" Escape
@@ -85,6 +95,19 @@ cp "$save" "$work/save.bin"
 [ -e "$installed/lands/levels/999999.bin" ] && fail "the save was written into the install"
 echo "ok: the save lands in $save"
 
+# --- a replay opened as its file type plays in its collection
+# The shell opens it as the desktop does, by its file type's command.
+"$wine_run" cmd /c start "" 'C:\Program Files\Zandrix\sokoban\levels\1.zrp' >"$work/replay.log" 2>&1
+replay_game=$(wait_for_window "$title") || fail "the replay shows no game: $(cat "$work/replay.log")"
+window_probe end "$title" || fail "the replay's game could not be ended"
+echo "ok: a replay opened from its file type plays"
+
+# --- the game started in Program Files, outside any collection, opens the launcher
+(cd "$work" && exec "$wine_run" "$installed/zandrix.exe" >"$work/outside.log" 2>&1)
+wait_for_window Zandrix >/dev/null || fail "zandrix.exe outside a collection opens no launcher: $(cat "$work/outside.log")"
+window_probe end Zandrix || fail "the launcher could not be ended"
+echo "ok: zandrix.exe outside any collection opens the launcher"
+
 # --- the silent uninstall leaves the save
 "$wine_run" "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the silent uninstall ended with $?"
 # The uninstaller runs on from a copy of itself in the temporary folder.
@@ -95,5 +118,12 @@ for _ in $(seq 300); do [ -e "$installed" ] || break; sleep 0.1; done
 "$wine_run" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zandrix' >/dev/null 2>&1 &&
   fail "the system's list of programs still holds Zandrix"
 cmp -s "$save" "$work/save.bin" || fail "the uninstall touched the save in $save"
-echo "ok: the silent uninstall removes the game and leaves the save"
+"$wine_run" reg query 'HKLM\Software\Classes\.zrp' >/dev/null 2>&1 && fail "the .zrp file type stays after the uninstall"
+"$wine_run" reg query 'HKLM\Software\Classes\Zandrix.Replay' >/dev/null 2>&1 &&
+  fail "the replay file type stays after the uninstall"
+programs_in_player=$(find "$player" -iname '*.exe' | head -n 3)
+[ -z "$programs_in_player" ] || fail "programs stay in the player's folder: $programs_in_player"
+others=$(cd "$player" && find . -type f | grep -viE '^\./[a-z]+/levels/(999999\.(bin|lock|sup)|user(_sup)?\.bin)$' | head -n 3)
+[ -z "$others" ] || fail "files of ours stay in the player's folder: $others"
+echo "ok: the silent uninstall removes the game and its file type and leaves the player's files: $(cd "$player" && find . -type f | sort | tr '\n' ' ')"
 echo "PASS"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows distribution in real windows under wine, on a private X server,
 # unpacked from its zip into a scratch wine prefix:
-#   - the game's window by its exact title, with a 644 x 505 client area;
+#   - the game's window by its exact title, with a 644 x 505 client area,
+#     centred on the screen;
 #   - a second copy ends at once;
 #   - F1 shows the system's message box with the four control lines;
 #   - Esc shows the menu; "Cheat codes..." opens the system's dialog with
@@ -56,6 +57,12 @@ size=$(window_size "$window")
 client=$(window_probe client "$title")
 [ "$client" = 644x505 ] || fail "the client area is $client, not 644x505"
 echo "ok: window '$title', client area $client"
+# Centred on the 1280 x 1024 screen, the frame's few pixels aside.
+eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "left=" $4} /Absolute upper-left Y/ {print "top=" $4}')"
+off_x=$((left + 644 / 2 - 1280 / 2)) off_y=$((top + 505 / 2 - 1024 / 2))
+[ "${off_x#-}" -le 16 ] && [ "${off_y#-}" -le 24 ] ||
+  fail "the window is not centred on the screen: its client area starts at $left,$top"
+echo "ok: the window opens centred on its monitor (client area at $left,$top)"
 
 (cd "$tree/lands" && timeout 30 "$wine_run" ./zandrix.exe >"$work/second.log" 2>&1)
 second=$?

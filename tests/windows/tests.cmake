@@ -122,6 +122,14 @@ if(ZANDRIX_WITH_WIN32)
     RESOURCE_LOCK zandrix_wine_display)
 endif()
 if(ZANDRIX_WITH_WIN32)
+  # The launcher's dialog and splash at 192 dpi.
+  add_test(NAME windows.launcher_dpi
+    COMMAND bash ${windows_tests_dir}/launcher_dpi_test.sh ${wine_run}
+      ${PROJECT_BINARY_DIR}/zandrix-${PROJECT_VERSION}-windows.zip)
+  set_tests_properties(windows.launcher_dpi PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK zandrix_wine_display)
+endif()
+if(ZANDRIX_WITH_WIN32)
   # F11 and Alt+Enter on a 1920 x 1080 screen with a window manager, as on Linux.
   add_test(NAME windows.full_screen
     COMMAND bash ${windows_tests_dir}/full_screen_test.sh ${wine_run} $<TARGET_FILE:window-probe>
@@ -130,7 +138,7 @@ if(ZANDRIX_WITH_WIN32)
     RESOURCE_LOCK zandrix_wine_display)
 endif()
 if(ZANDRIX_WITH_WIN32)
-  # The installer: a silent install, a save in the player's copy, a silent
+  # The installer: a silent install, a save in the player's folder, a silent
   # uninstall. Without makensis there is no installer, and the test says so.
   add_test(NAME windows.installer
     COMMAND bash ${windows_tests_dir}/installer_test.sh ${wine_run} $<TARGET_FILE:window-probe>

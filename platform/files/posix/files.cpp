@@ -86,7 +86,7 @@ File::File(File&& other) noexcept
 // device. The file is opened without waiting and looked at before it is used.
 File File::open(std::string_view path, Mode mode) {
   File file;
-  std::string native = nativePath(path);
+  const std::string native = mode == Mode::Read ? readablePath(path) : nativePath(path);
   const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC) | O_NONBLOCK | O_CLOEXEC;
   struct stat info {};
   if (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
@@ -250,7 +250,7 @@ void ignoreFileSizeLimitSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool fileExists(std::string_view path) {
   struct stat info {};
-  return ::stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat(readablePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string absolutePath(std::string_view path) {

@@ -15,26 +15,41 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The program named by a Windows command line: its first word (quoted or
-// not), with slashes for backslashes and without an ".exe" ending. The
-// programs we start take no arguments, so the rest of the line is unused.
-std::string programPath(std::string_view commandLine) {
-  size_t start = commandLine.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  std::string_view rest = commandLine.substr(start);
-  std::string_view word;
-  if (rest.front() == '"') {
-    size_t close = rest.find('"', 1);
-    word = rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
-  } else {
-    word = rest.substr(0, rest.find_first_of(" \t"));
+// The words of a Windows command line: separated by blanks, a double-quoted
+// stretch one word with its blanks (there is no escape: a quote cannot be
+// part of a word).
+std::vector<std::string> commandWords(std::string_view commandLine) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool inQuotes = false;
+  for (char c : commandLine) {
+    if (c == '"') {
+      inQuotes = !inQuotes;
+      inWord = true;
+    } else if (!inQuotes && (c == ' ' || c == '\t')) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
+    }
   }
-  std::string path(word);
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+// The program of a command line's first word, with slashes for backslashes
+// and without an ".exe" ending.
+std::string programPath(std::string word) {
+  std::string path = std::move(word);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -85,7 +100,8 @@ bool writeAll(int fd, const void* data, size_t size) {
 }
 
 // Runs in the grandchild, after fork: only async-signal-safe calls.
-[[noreturn]] void execInDirectory(const char* program, const char* directory, int errorPipe) {
+[[noreturn]] void execInDirectory(const char* program, char* const* argv, const char* directory,
+                                  int errorPipe) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -103,7 +119,6 @@ bool writeAll(int fd, const void* data, size_t size) {
   if (chdir(directory) != 0) {
     error = errno;
   } else {
-    char* const argv[] = {const_cast<char*>(program), nullptr};
     execv(program, argv);
     error = errno;
   }
@@ -114,10 +129,17 @@ bool writeAll(int fd, const void* data, size_t size) {
 }  // namespace
 
 bool startProcess(std::string_view commandLine, std::string_view workingDirectory) {
-  std::string program = programPath(commandLine);
+  std::vector<std::string> words = commandWords(commandLine);
+  if (words.empty()) return false;
+  std::string program = programPath(words.front());
   if (program.empty()) return false;
   program = absoluteFromHere(program);
   if (program.empty()) return false;
+  // Made before the fork: the child may only make async-signal-safe calls.
+  words.front() = program;
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::string directory = withSlashes(workingDirectory);
   // push_back, not = ".": GCC 12 at -O3 warns falsely (-Wrestrict) on
   // assigning a short literal.
@@ -143,7 +165,7 @@ bool startProcess(std::string_view commandLine, std::string_view workingDirector
       writeAll(pipeFds[1], &error, sizeof error);
       _exit(127);
     }
-    if (grandchild == 0) execInDirectory(program.c_str(), directory.c_str(), pipeFds[1]);
+    if (grandchild == 0) execInDirectory(program.c_str(), argv.data(), directory.c_str(), pipeFds[1]);
     _exit(0);
   }
   close(pipeFds[1]);

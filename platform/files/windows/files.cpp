@@ -204,7 +204,7 @@ File::File(File&& other) noexcept
 
 File File::open(std::string_view path, Mode mode) {
   File file;
-  std::string native = nativePath(path);
+  const std::string native = mode == Mode::Read ? readablePath(path) : nativePath(path);
   // Refuse directories and other non-regular files: reading one would fail
   // in odd ways, and writing must never follow into a device.
   const PathKind kind = kindThrough(native);
@@ -307,7 +307,7 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 }  // namespace detail
 
-bool fileExists(std::string_view path) { return kindThrough(nativePath(path)) == PathKind::Regular; }
+bool fileExists(std::string_view path) { return kindThrough(readablePath(path)) == PathKind::Regular; }
 
 std::string absolutePath(std::string_view path) {
   const std::wstring wide = windows::widen(nativePath(path));
