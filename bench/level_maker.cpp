@@ -47,6 +47,10 @@ constexpr int Slots = PlayWidth / Brick;
 constexpr int FloorLayers = 3;
 int floorTop(int k) { return 32 + 80 * k; }
 
+// The top row of the stress world's corridor floor.
+constexpr int CorridorFloor = 40;
+constexpr int StressShotRoom = 16;
+
 bool ladderSlot(int s) { return s % 10 == 5; }
 bool crateSlot(int s) { return s % 10 == 8; }
 bool pileSlot(int s) { return s % 10 < 5; }
@@ -174,39 +178,73 @@ std::unique_ptr<World> scatteredWorld(int blocks, bool overlapping) {
   return world;
 }
 
-std::unique_ptr<World> stressWorld() {
-  auto world = std::make_unique<World>();
-  Random rng;
-  rng.seed(25);
+namespace {
+
+// Blocks at random pixel positions below the corridor's floor until there
+// are `blocks`: a third loose, a twelfth each ladder, crate and mesh.
+void addJumble(World& world, Random& rng, int blocks) {
   const Picture brick = patch(0, 31, 0, 31, 0xFF506070u);
   const Picture loose = patch(0, 31, 0, 31, 0xFF808020u);
   const Picture ladder = patch(4, 27, 0, 31, 0xFF30A0A0u);
   const Picture crate = patch(2, 29, 2, 29, 0xFF2070D0u);
   const Picture mesh = patch(0, 31, 12, 19, 0xFF909090u);
-  for (int i = 0; i < MaxBlocks; ++i) {
+  while (world.blockCount < blocks) {
+    const int i = world.blockCount;
     const int x = rng.draw() % (PlayWidth - 32);
-    const int y = 40 + rng.draw() % (PlayHeight - 72);
+    const int y = CorridorFloor + 32 + rng.draw() % (PlayHeight - CorridorFloor - 64);
     const int kind = i % 12;
     if (kind < 4) {
-      addBlock(*world, x, y, Loose, loose);
+      addBlock(world, x, y, Loose, loose);
     } else if (kind == 4) {
-      addBlock(*world, x, y, Ladder, ladder);
+      addBlock(world, x, y, Ladder, ladder);
     } else if (kind == 5) {
-      addBlock(*world, x, y, Pushable, crate);
+      addBlock(world, x, y, Pushable, crate);
     } else if (kind == 6) {
-      addBlock(*world, x, y, ActorPass, mesh);
+      addBlock(world, x, y, ActorPass, mesh);
     } else {
-      addBlock(*world, x, y, 0, brick);
+      addBlock(world, x, y, 0, brick);
     }
   }
-  const Picture look = patch(8, 23, 0, 31, 0xFF3030C0u);
-  Actor& player = addActor(*world, Player, 300, 0, patch(8, 23, 0, 31, 0xFF20C020u));
+}
+
+// A floor of bricks along the top that the player walks to and fro on,
+// firing into the monsters that come up, and the player on it.
+void addCorridor(World& world) {
+  const Picture brick = patch(0, 31, 0, 31, 0xFF506070u);
+  for (int x = 0; x + 32 <= PlayWidth; x += 32) addBlock(world, x, CorridorFloor, 0, brick);
+  Actor& player = addActor(world, Player, 300, CorridorFloor - 32, patch(8, 23, 0, 31, 0xFF20C020u));
   player.patrons = 200;
-  for (int j = 1; world->actorCount < MaxActors; ++j) {
-    Actor& monster = addActor(*world, Monster, rng.draw() % (PlayWidth - 32), rng.draw() % (PlayHeight - 32), look);
+}
+
+void addMonsters(World& world, Random& rng, int actors) {
+  const Picture look = patch(8, 23, 0, 31, 0xFF3030C0u);
+  for (int j = 1; world.actorCount < actors; ++j) {
+    Actor& monster = addActor(world, Monster, rng.draw() % (PlayWidth - 32), rng.draw() % (PlayHeight - 32), look);
     monster.anim = static_cast<uint8_t>(j % 2 == 0 ? 1 : 2);
     monster.patrons = 5;
   }
+}
+
+}  // namespace
+
+std::unique_ptr<World> stressWorld() {
+  auto world = std::make_unique<World>();
+  Random rng;
+  rng.seed(25);
+  addCorridor(*world);
+  addJumble(*world, rng, std::min(MaxBlocks, 1024));
+  // Sixteen records stay free for the shots: in a full table nobody can fire.
+  addMonsters(*world, rng, MaxActors - StressShotRoom);
+  return world;
+}
+
+std::unique_ptr<World> growthWorld(int blocks) {
+  auto world = std::make_unique<World>();
+  Random rng;
+  rng.seed(static_cast<uint32_t>(blocks));
+  addCorridor(*world);
+  addJumble(*world, rng, std::min(blocks, MaxBlocks));
+  addMonsters(*world, rng, 32);
   return world;
 }
 

@@ -25,9 +25,16 @@ std::unique_ptr<World> liveWorld(int blocks = MaxBlocks, int actors = MaxActors)
 // smoke between soil and walls.
 std::unique_ptr<World> busyGridWorld();
 
-// 1024 blocks at random pixel positions (a third of them Loose, some Ladder,
-// Pushable and ActorPass), 127 monsters carrying patrons and a player.
+// A floor of bricks along the top with the player on it, under it 1004
+// blocks at random pixel positions (a third of them Loose, some Ladder,
+// Pushable and ActorPass), and 111 monsters carrying patrons, which leaves
+// the actor table room for their shots.
 std::unique_ptr<World> stressWorld();
+
+// `blocks` blocks of the stress world's kinds at random pixel positions, the
+// player walking along a floor above them and 31 monsters: the same world
+// growing denser block by block, to see how the rules' cost grows.
+std::unique_ptr<World> growthWorld(int blocks);
 
 // `blocks` blocks of one brick and the player alone: at random pixel
 // positions, overlapping, or each in a cell of its own.

@@ -130,6 +130,28 @@ BENCHMARK(BM_SpriteTickSized)
     ->ArgNames({"blocks", "actors"})
     ->Unit(benchmark::kMicrosecond);
 
+// The rules alone on the growth world of state.range(0) blocks, as the
+// level loader leaves a world: pictures shared and opaque bounds taken.
+void BM_RulesGrowth(benchmark::State& state) {
+  auto world = bench::growthWorld(static_cast<int>(state.range(0)));
+  sharePictures(*world);
+  computeOpaqueBounds(*world);
+  simulationOnly(*world);
+  keepWalking(*world);
+  runTicks(state, *world);
+}
+
+// Sizes beyond the table are measured by a tree built with a larger one.
+bool registerGrowth() {
+  auto* growth = benchmark::RegisterBenchmark("BM_RulesGrowth", BM_RulesGrowth);
+  for (int blocks : {100, 300, 1000, 3000}) {
+    if (blocks <= MaxBlocks) growth->Arg(blocks);
+  }
+  growth->ArgName("blocks")->Unit(benchmark::kMicrosecond);
+  return true;
+}
+const bool growthRegistered = registerGrowth();
+
 // The composition by number of blocks, overlapping or apart.
 void BM_ComposeSized(benchmark::State& state) {
   testing::FakePlatform fake;

@@ -9,6 +9,10 @@
 # build records its own with its own zandrix-headless, run by the build's
 # emulator (wine for Windows), and ships them without a native build beside it.
 set(zandrix_solutions ${PROJECT_SOURCE_DIR}/tests/content/solutions)
+# Which levels have a replay is settled when the build is configured; a
+# solution added or taken away configures it again, or a level made before
+# its solution would ship without its replay, or with a stale one.
+file(GLOB zandrix_solution_files CONFIGURE_DEPENDS ${zandrix_solutions}/*.txt)
 set(zandrix_replay_outputs)
 set(zandrix_replay_emulator)
 if(CMAKE_CROSSCOMPILING)

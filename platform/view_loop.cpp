@@ -13,7 +13,7 @@ ViewLoop::ViewLoop(int backBufferWidth, int backBufferHeight)
     : backBuffer_(std::max(backBufferWidth, ClientWidth), std::max(backBufferHeight, ClientHeight),
                   LightGrey),
       picture_(ClientWidth, ClientHeight, LightGrey),
-      overlay_(ClientWidth, ClientHeight, LightGrey) {}
+      overlay_(0, 0) {}
 
 void ViewLoop::resizeBackBuffer(int width, int height) {
   backBuffer_ = Surface(std::max(width, ClientWidth), std::max(height, ClientHeight), LightGrey);
@@ -35,7 +35,6 @@ bool ViewLoop::openMainPicture(int outerWidth, int outerHeight, WindowProcedure 
 
 void ViewLoop::openPicture(int width, int height) {
   picture_ = Surface(width, height, LightGrey);
-  overlay_ = picture_;
   // The game draws the whole client area into the back buffer.
   if (backBuffer_.width() < width || backBuffer_.height() < height) {
     backBuffer_ = Surface(std::max(width, backBuffer_.width()),

@@ -171,6 +171,7 @@ class ViewLoop : public LoopBackend {
 
   Surface backBuffer_;
   Surface picture_;
+  // The picture with the open views over it; made the first time a view opens.
   Surface overlay_;
   bool pictureLost_ = true;
   bool viewChanged_ = false;

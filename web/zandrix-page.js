@@ -21,6 +21,7 @@
   var SlotDatabase = 'zandrix-saves';
   var SlotStore = 'slots';
   var database = null;  // the promise of the opened store, or of null without one
+  var saidNoSaves = false;
   var params = new URLSearchParams(location.search);
 
   // Virtual-key codes as the game knows them, for the keys that have names.
@@ -225,12 +226,13 @@
     stage.style.height = document.fullscreenElement === stage ? '100%' : '';
   }
 
-  // The browser's store, opened once. A browser without IndexedDB, or one
-  // that refuses it (private modes, blocked storage), plays without saves and
-  // says so once.
+  // The browser's store, opened once and again whenever the browser has
+  // closed it (the site's storage was cleared during a game). A browser
+  // without IndexedDB, or one that refuses it (private modes, blocked
+  // storage), plays without saves and says so once.
   function openDatabase() {
     if (database) return database;
-    database = new Promise(function (resolve) {
+    var opening = new Promise(function (resolve) {
       var request;
       try {
         if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
@@ -240,14 +242,34 @@
         return;
       }
       request.onupgradeneeded = function () { request.result.createObjectStore(SlotStore); };
-      request.onsuccess = function () { resolve(request.result); };
+      request.onsuccess = function () {
+        request.result.onclose = function () { forgetDatabase(opening); };
+        resolve(request.result);
+      };
       request.onerror = function () { resolve(null); };
       request.onblocked = function () { resolve(null); };
     }).then(function (opened) {
-      if (!opened) sayNoSaves();
+      if (!opened && !saidNoSaves) {
+        saidNoSaves = true;
+        sayNoSaves();
+      }
       return opened;
     });
+    database = opening;
     return database;
+  }
+
+  // The next transaction opens the store anew.
+  function forgetDatabase(opening) {
+    if (database !== opening) return;
+    database = null;
+    opening.then(function (opened) {
+      try {
+        if (opened) opened.close();
+      } catch (error) {
+        // Closed already.
+      }
+    });
   }
 
   function sayNoSaves() {
@@ -257,9 +279,13 @@
   }
 
   // One transaction for a collection's record: it is whole in the browser or
-  // not there, and done only when the browser says it is complete.
-  function inTransaction(mode, work, done) {
-    openDatabase().then(function (opened) {
+  // not there, and done only when the browser says it is complete. A failed
+  // one is tried once more on a store opened anew: the browser may have
+  // closed the connection under the page, which no later transaction on it
+  // would survive.
+  function inTransaction(mode, work, done, again) {
+    var opening = openDatabase();
+    opening.then(function (opened) {
       if (!opened) {
         done(false, null);
         return;
@@ -269,6 +295,11 @@
       function finish(ok) {
         if (finished) return;
         finished = true;
+        if (!ok && !again) {
+          forgetDatabase(opening);
+          inTransaction(mode, work, done, true);
+          return;
+        }
         done(ok, result);
       }
       try {

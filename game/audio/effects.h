@@ -1,6 +1,7 @@
 // The game's sounds: one effect (or a small family) for each thing a player
 // notices, plus menu moves, steps and the tunes. Each is a few synthesizer
-// parameters; `renderSounds` makes all of them at once at start-up.
+// parameters; `renderSounds` makes all of them at once, the mixer each on
+// its first use.
 #pragma once
 
 #include <array>

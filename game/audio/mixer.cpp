@@ -16,11 +16,22 @@ constexpr std::int32_t releasePerSample = 28;
 
 }  // namespace
 
-Mixer::Mixer(int sampleRate) : rate_(sampleRate), bank_(renderSounds(sampleRate)) {}
+Mixer::Mixer(int sampleRate) : rate_(sampleRate) {}
+
+// Each sound is one vector of the bank's own: rendering one leaves the
+// samples that voices are playing from where they are.
+const std::vector<std::int16_t>& Mixer::samplesOf(Sound sound) {
+  const auto i = static_cast<std::size_t>(sound);
+  if (!rendered_[i]) {
+    bank_[i] = renderNotes(soundNotes(sound), rate_);
+    rendered_[i] = true;
+  }
+  return bank_[i];
+}
 
 void Mixer::play(Sound sound, int gain) {
   if (sound >= Sound::Count) return;
-  const auto& samples = bank_[static_cast<std::size_t>(sound)];
+  const auto& samples = samplesOf(sound);
   Voice* slot = nullptr;
   for (Voice& v : voices_)
     if (v.samples && v.sound == sound && v.startedAt == generation_) slot = &v;

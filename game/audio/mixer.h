@@ -58,8 +58,12 @@ class Mixer {
     Sound sound = Sound::Count;
   };
 
+  // A sound is rendered when it is first played: most runs play few of them.
+  const std::vector<std::int16_t>& samplesOf(Sound sound);
+
   int rate_;
   SoundBank bank_;
+  std::array<bool, soundCount> rendered_{};
   std::array<Voice, voiceCount> voices_{};
   std::uint32_t generation_ = 0;
   std::uint64_t ticksMixed_ = 0;

@@ -1,5 +1,7 @@
 // The grid step: the schedule of steps, the scan over the board and the two
 // outcomes that end a step early.
+#include <algorithm>
+
 #include "game/grid/grid_local.h"
 
 namespace zandrix {
@@ -131,7 +133,10 @@ RulesReport gridStep(World& world) {
     return {};
   }
   world.gridDivider = TicksBetweenSteps;
-  ++world.gridPhase;
+  // A step that an outcome ended keeps its phase, and every phase from the
+  // full one on means a full step: the count stops there, so that attempts
+  // ended one after another never carry it further.
+  world.gridPhase = std::min(world.gridPhase, FullStepPhase - 1) + 1;
   world.playerActed = 0;
 
   // An outcome ends the step at once: the phase stays, so the next step is

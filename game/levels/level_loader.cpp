@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "game/levels/grid_pack.h"
@@ -221,7 +222,15 @@ RulesReport loadLevel(World& world, int32_t n) {
   world.releaseRecords();
   resetForLoad(world);
   RulesReport report;
-  if (n >= 1 && readLevelFile(world, levelPath(n, "bin"))) {
+  // The slot is read while no other copy of the game saves it, so that its
+  // files are those of one save; one that stands between the renames of a
+  // save that no start could roll back mixes two saves and does not load.
+  // Without the lock (another copy stuck, a lock file that cannot be made)
+  // the slot is still read, and the journal still tells a mixed one.
+  std::optional<platform::FolderLock> slotLock;
+  if (n == SaveSlotLevel) slotLock.emplace(platform::FolderLock::take(SaveSlotLockPath));
+  const bool halfASlot = n == SaveSlotLevel && saveSlotIsHalfCommitted();
+  if (n >= 1 && !halfASlot && readLevelFile(world, levelPath(n, "bin"))) {
     if (n == SaveSlotLevel) readSaveSlotSideFiles(world);
   } else {
     failLoad(world);

@@ -35,6 +35,9 @@ RulesReport loadLevel(World& world, int32_t n);
 
 // The opaque bounds of every block and of every actor's animations.
 void computeOpaqueBounds(World& world);
+// Those of one picture: left, top, right, bottom; 32, 32, 0, 0 when nothing
+// in it is opaque.
+std::array<uint8_t, 4> opaqueBoundsOfPicture(const Picture& picture);
 
 // Makes every picture of the world's records that has the same pixels as
 // another read from one store; the records themselves stay as they are.
@@ -57,8 +60,14 @@ SaveReport saveSlot(World& world, std::string_view path);
 int saveLevel(World& world, std::string_view path);
 
 // At start-up, before the slot is probed: finishes or forgets a save that was
-// stopped part-way and removes the temporary files it left.
-void recoverSaveSlot();
+// stopped part-way and removes the temporary files it left. False when a
+// save stopped part-way could not be rolled back (the folder cannot be
+// written, or another copy holds the lock): the slot is then half of one
+// save and half of another, and is not opened.
+bool recoverSaveSlot();
+// Whether the slot stands between the renames of a save: its journal is
+// there. Such a slot is neither the old save nor the new one.
+bool saveSlotIsHalfCommitted();
 
 // Writes the world alone to path, in the format loadLevel reads: a version 2
 // native file in sprite mode, the whole pack in grid mode (with the board

@@ -60,6 +60,11 @@ void storeBounds(Record& record, const OpaqueBounds& bounds) {
 
 }  // namespace
 
+std::array<uint8_t, 4> opaqueBoundsOfPicture(const Picture& picture) {
+  const OpaqueBounds bounds = opaqueBoundsOf(picture);
+  return {bounds.left, bounds.top, bounds.right, bounds.bottom};
+}
+
 // An actor keeps one solid rectangle whatever it shows: that of frame 0 of
 // its first animation.
 void computeOpaqueBounds(World& world) {

@@ -147,6 +147,21 @@ SaveReport failedSave(int error) {
   return {SaveReport::Outcome::Failed, platform::failureReason(error)};
 }
 
+// The largest slot a save writes: every block and every actor with all its
+// frames. A sprite world never comes near; a grid pack is far smaller.
+constexpr uint64_t MaxSlotBytes =
+    HeaderSize + uint64_t{MaxBlocks} * BlockRecordSize +
+    uint64_t{MaxActors} * (ActorHeaderSize + uint64_t{AnimationCount} * FramesPerAnimation * FrameSize);
+
+// A file larger than any slot in the slot's place is no saved game of ours.
+// The save keeps a copy of the old slot until the new one is decided, and
+// copying gigabytes (a sparse file costs nothing to make) would freeze the
+// game and fill the disk: such a save is refused, and the file left alone.
+bool oldSlotIsTooLarge(std::string_view path) {
+  platform::File old = platform::File::open(path, platform::File::Mode::Read);
+  return old.isOpen() && old.length() > static_cast<int64_t>(MaxSlotBytes);
+}
+
 }  // namespace
 
 // A sprite-mode save leaves an earlier grid save's marker where it is: a
@@ -155,6 +170,9 @@ SaveReport saveSlot(World& world, std::string_view path) {
   if (!world.gridMode && (world.blockCount < 1 || world.actorCount < 1)) return {};
   const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
   if (!lock.held()) return failedSave(lock.error());
+  if (oldSlotIsTooLarge(path)) {
+    return {SaveReport::Outcome::Failed, "the file in its place is larger than any saved game can be"};
+  }
   platform::ReplacingGroup slot(SaveSlotJournalPath);
   platform::ReplacingFile* levelFile = slot.add(path);
   if (!levelFile) return failedSave(slot.error());
@@ -175,12 +193,16 @@ int saveLevel(World& world, std::string_view path) {
 
 // Another copy saving now rolls back its own failures; its temporaries are
 // left to it.
-void recoverSaveSlot() {
+bool recoverSaveSlot() {
   const platform::FolderLock lock = platform::FolderLock::take(SaveSlotLockPath);
-  if (!lock.held()) return;
-  platform::recoverReplacements(SaveSlotJournalPath,
-                                {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
+  if (lock.held()) {
+    platform::recoverReplacements(SaveSlotJournalPath,
+                                  {SaveSlotPath, SaveSlotMarkerPath, UserLevelPath, UserSubLevelPath});
+  }
+  return !saveSlotIsHalfCommitted();
 }
+
+bool saveSlotIsHalfCommitted() { return platform::fileExists(SaveSlotJournalPath); }
 
 namespace {
 

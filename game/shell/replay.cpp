@@ -201,6 +201,9 @@ void finishReplay(Shell& shell, bool stopped) {
         gridRestart(world);
       }
       if (playback->showHow) applyCarriedValues(world, playback->before);
+      world.frameSkip = playback->ownFrameSkip;
+      world.editorTile = playback->ownEditorTile;
+      applyCheatBits(world.cheats, playback->ownCheats);
       world.paused = 0;
       world.menuShown = 0;
       showMenuLeft(shell);
@@ -376,6 +379,9 @@ void startReplay(Shell& shell, Replay replay, const std::string& name, bool show
   ReplayPlayback playback;
   playback.showHow = showHow;
   playback.before = carriedValuesOf(world);
+  playback.ownFrameSkip = world.frameSkip;
+  playback.ownEditorTile = world.editorTile;
+  playback.ownCheats = cheatBits(world.cheats);
   playback.name = name;
   playback.replay = std::move(replay);
   // What the aids and undo held belongs to the attempt left behind.

@@ -44,6 +44,11 @@ struct ReplayPlayback {
   // Where the player was before a shown replay, to be given back.
   bool showHow = false;
   CarriedValues before;
+  // The player's own settings, which the replay's ticks set as they were
+  // recorded: given back at its end, whatever it held.
+  int32_t ownFrameSkip = 4;
+  int32_t ownEditorTile = -1;
+  uint16_t ownCheats = 0;
   std::string name;
 };
 

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "game/levels/levels.h"
+#include "game/world/layout.h"
+
 namespace zandrix {
 
 namespace {
@@ -25,6 +28,21 @@ constexpr uint8_t KeyBits = 0x3F;
 constexpr uint16_t CheatBits = (1u << Cheats::Count) - 1;
 constexpr uint32_t FirstStep = 30;
 constexpr size_t PixelCount = std::tuple_size_v<Sprite32>;
+
+// What the game itself gives these values: the reader takes nothing else, so
+// a crafted file can neither leave the player an impossible setting nor
+// carry a counter to where the rules' arithmetic would overflow.
+constexpr int32_t MaxFrameSkip = 16;        // quality 0
+constexpr int32_t EditorOff = -1;
+constexpr int32_t MaxEditorTile = 25;       // the eraser
+constexpr int32_t MaxRenderCountdown = MaxFrameSkip;
+constexpr uint32_t MinFireInterval = 100;   // a new interval is 100 + 0..399
+constexpr uint32_t MaxFireInterval = 499;
+constexpr int32_t MaxWanderCount = 160;
+constexpr int32_t MaxGridDivider = 5;
+constexpr int32_t MaxGridPhase = 3;
+constexpr int32_t LastColumn = GridColumns - 1;
+constexpr int32_t LastRow = GridRows - 1;
 
 // FNV-1a, in the width of its offset and prime: 32 bits seal the file, 64
 // name the level file a replay was made on.
@@ -146,11 +164,36 @@ void writeCarried(Writer& out, const CarriedValues& carried) {
   });
 }
 
+template <typename T>
+bool within(T value, T low, T high) {
+  return low <= value && value <= high;
+}
+
+// A cell of the board, or none (-1 in both).
+bool isCellOrNone(int32_t column, int32_t row) {
+  if (column == -1 && row == -1) return true;
+  return within(column, 0, LastColumn) && within(row, 0, LastRow);
+}
+
+// The tick count, the fire tick, the generator, the death time and the
+// clock take any value: the rules count them in unsigned arithmetic.
+void checkCarried(const CarriedValues& c) {
+  const bool fireIntervalKnown =
+      c.monsterFireInterval == 0 || within(c.monsterFireInterval, MinFireInterval, MaxFireInterval);
+  if (!within(c.renderCountdown, 0, MaxRenderCountdown) || !fireIntervalKnown ||
+      !within(c.wanderCount, 0, MaxWanderCount) || !within(c.gridDivider, 0, MaxGridDivider) ||
+      !within(c.gridPhase, 0, MaxGridPhase) || !within(c.gridToggle, 0, 1) || !within(c.playerActed, 0, 1) ||
+      !isCellOrNone(c.hitColumn, c.hitRow) || !isCellOrNone(c.bombColumn, c.bombRow)) {
+    throw Refused{"is damaged (a carried value the game never has)"};
+  }
+}
+
 void readCarried(Reader& in, CarriedValues& carried) {
   eachCarried(carried, [&in](auto& value, bool isSigned) {
     using T = std::remove_reference_t<decltype(value)>;
     value = isSigned ? static_cast<T>(in.signedVarint()) : static_cast<T>(in.varint());
   });
+  checkCarried(carried);
 }
 
 // The picture as runs of equal pixels: most of a bomb is transparent.
@@ -171,13 +214,29 @@ void writeBomb(Writer& out, const CarriedBomb& bomb) {
   }
 }
 
+int16_t readPosition(Reader& in) {
+  const int32_t value = in.signedVarint();
+  if (!within(value, int32_t{INT16_MIN}, int32_t{INT16_MAX})) throw Refused{"is damaged (a position out of range)"};
+  return static_cast<int16_t>(value);
+}
+
+// A bomb's look is a block the player took: its bounds are those of its
+// picture (as every loaded block's are), and it falls or it does not.
+void checkBomb(const CarriedBomb& bomb) {
+  if (bomb.falling > 1) throw Refused{"is damaged (a carried bomb the game never has)"};
+  Picture picture;
+  picture.assign(bomb.pixels);
+  const std::array<uint8_t, 4> bounds{bomb.left, bomb.top, bomb.right, bomb.bottom};
+  if (bounds != opaqueBoundsOfPicture(picture)) throw Refused{"is damaged (a bomb picture unlike its bounds)"};
+}
+
 CarriedBomb readBomb(Reader& in) {
   CarriedBomb bomb;
-  bomb.x = static_cast<int16_t>(in.signedVarint());
-  bomb.y = static_cast<int16_t>(in.signedVarint());
+  bomb.x = readPosition(in);
+  bomb.y = readPosition(in);
   bomb.flags = in.varint();
-  bomb.targetX = static_cast<int16_t>(in.signedVarint());
-  bomb.targetY = static_cast<int16_t>(in.signedVarint());
+  bomb.targetX = readPosition(in);
+  bomb.targetY = readPosition(in);
   for (uint8_t* edge : {&bomb.left, &bomb.top, &bomb.right, &bomb.bottom, &bomb.falling}) *edge = in.byte();
   size_t at = 0;
   while (at < PixelCount) {
@@ -187,6 +246,7 @@ CarriedBomb readBomb(Reader& in) {
     for (uint32_t k = 0; k < run; ++k) bomb.pixels[at + k] = pixel;
     at += run;
   }
+  checkBomb(bomb);
   return bomb;
 }
 
@@ -208,6 +268,9 @@ void readClicks(Reader& in, uint32_t tickCount, std::vector<ReplayClick>& clicks
     click.x = in.varint();
     click.y = in.varint();
     if (click.tick >= tickCount) throw Refused{"is damaged (a click after its last tick)"};
+    if (click.x >= static_cast<uint32_t>(layout::Window.r) || click.y >= static_cast<uint32_t>(layout::Window.b)) {
+      throw Refused{"is damaged (a click outside the window)"};
+    }
     if (!clicks.empty() && click.tick < clicks.back().tick) throw Refused{"has its ticks out of order"};
     clicks.push_back(click);
   }
@@ -276,13 +339,21 @@ void applyChange(Reader& in, Expected& expected) {
     if ((cheats & ~uint32_t{CheatBits}) != 0) throw Refused{"is damaged (an unknown switch)"};
     expected.tick.cheats = static_cast<uint16_t>(cheats);
   }
-  if (mask & ChangeFrameSkip) expected.tick.frameSkip = in.signedVarint();
-  if (mask & ChangeEditorTile) expected.tick.editorTile = in.signedVarint();
+  if (mask & ChangeFrameSkip) {
+    expected.tick.frameSkip = in.signedVarint();
+    if (!within(expected.tick.frameSkip, 0, MaxFrameSkip)) throw Refused{"is damaged (no such quality)"};
+  }
+  if (mask & ChangeEditorTile) {
+    expected.tick.editorTile = in.signedVarint();
+    if (!within(expected.tick.editorTile, EditorOff, MaxEditorTile)) {
+      throw Refused{"is damaged (no such editor tile)"};
+    }
+  }
 }
 
 void readTicks(Reader& in, Replay& replay) {
   const uint32_t tickCount = in.varint();
-  if (tickCount > MaxReplayTicks) throw Refused{"is too long (more than a day of play)"};
+  if (tickCount > MaxReplayTicks) throw Refused{"is too long (more than four hours of play)"};
   readClicks(in, tickCount, replay.clicks);
   const uint32_t changeCount = in.varint();
   if (changeCount > tickCount) throw Refused{"is damaged (more changes than ticks)"};

@@ -18,9 +18,10 @@ namespace zandrix {
 
 constexpr uint8_t ReplayVersion = 1;
 // Far beyond any file of ours (an hour of play is a few kilobytes), and the
-// ticks beyond a day of play at 30 ms: a larger claim is a damaged file.
+// ticks beyond four hours of play at 30 ms: no attempt at one level lasts
+// that long, and a larger claim would keep a program playing it for minutes.
 constexpr size_t MaxReplayBytes = size_t{16} * 1024 * 1024;
-constexpr uint32_t MaxReplayTicks = 2880000;
+constexpr uint32_t MaxReplayTicks = 480000;
 constexpr size_t MaxCollectionName = 64;
 constexpr size_t MaxReplayClicks = 100000;
 

@@ -25,6 +25,15 @@ void probeSaveSlot(World& world) {
   if (slot.isOpen()) world.saveSlotExists = 1;
 }
 
+// A save cut short between its renames that this start could not roll back:
+// the old slot is still there to be put back, once the folder can be written.
+void sayHalfCommittedSlot(Shell& shell, Then then) {
+  ask(shell,
+      "The saved game cannot be opened until the levels folder can be written: a save there "
+      "was cut short.",
+      "Zandrix...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) { then(); });
+}
+
 void showFirstScreen(Shell& shell) {
   if (shell.world.menuShown) {
     showMenu(shell);
@@ -89,15 +98,25 @@ int runGame(platform::Platform& layer, GameStart start) {
   seedRandom(shell, seed);
   applyPlayChoices(shell);
   loadIconBitmaps();
-  recoverSaveSlot();
-  probeSaveSlot(world);
+  const bool slotWhole = recoverSaveSlot();
+  if (slotWhole) probeSaveSlot(world);
   layer.showMainWindow();
   startSound(layer);
-  if (start.replay) {
-    startReplay(shell, std::move(*start.replay), start.replayName, false);
-    layer.startTimer(tickPeriodMs(shell));
+  // A box of this start (a cut save, "Game over !" from the first load) is
+  // answered before the first screen is drawn and the timer runs.
+  auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
+                name = start.replayName] {
+    if (*replay) {
+      startReplay(shell, std::move(**replay), name, false);
+      layer.startTimer(tickPeriodMs(shell));
+    } else {
+      loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); });
+    }
+  };
+  if (slotWhole) {
+    begin();
   } else {
-    loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); });
+    sayHalfCommittedSlot(shell, begin);
   }
   int code = layer.runMessageLoop();
   layer.stopTimer();

@@ -59,22 +59,48 @@ void BlockIndex::leave(int k, const CellSpan& span) {
 void BlockIndex::rebuild(const World& world) {
   for (auto& cell : cells_) cell.clear();
   outside_.clear();
-  touchable_.clear();
+  builtMode_ = mode_;
   count_ = std::clamp(world.blockCount, 0, MaxBlocks);
   for (int k = 0; k < count_; ++k) {
     const Block& block = world.block(k);
     spans_[static_cast<size_t>(k)] =
         mode_ == Mode::EveryBlock ? CellSpan{OutsideGrid, 0, OutsideGrid, 0} : cellsHeld(block);
     enter(k, spans_[static_cast<size_t>(k)]);
-    if (mode_ == Mode::EveryBlock || (block.flags & TouchFlags)) {
-      touchable_.push_back(static_cast<int16_t>(k));
+    touches_[static_cast<size_t>(k)] = mode_ == Mode::EveryBlock || (block.flags & TouchFlags);
+  }
+  listTouchable();
+}
+
+void BlockIndex::listTouchable() {
+  touchable_.clear();
+  for (int k = 0; k < count_; ++k) {
+    if (touches_[static_cast<size_t>(k)]) touchable_.push_back(static_cast<int16_t>(k));
+  }
+}
+
+void BlockIndex::refresh(const World& world) {
+  if (count_ != std::clamp(world.blockCount, 0, MaxBlocks) || builtMode_ != mode_) {
+    rebuild(world);
+    return;
+  }
+  // In the plain mode every block stays in every answer whatever it does.
+  if (builtMode_ == Mode::EveryBlock) return;
+  bool touchChanged = false;
+  for (int k = 0; k < count_; ++k) {
+    const Block& block = world.block(k);
+    moved(world, k);
+    const bool touches = (block.flags & TouchFlags) != 0;
+    if (touches != touches_[static_cast<size_t>(k)]) {
+      touches_[static_cast<size_t>(k)] = touches;
+      touchChanged = true;
     }
   }
+  if (touchChanged) listTouchable();
 }
 
 void BlockIndex::moved(const World& world, int k) {
   // In the plain mode every block stays where every query finds it.
-  if (k < 0 || k >= count_ || mode_ == Mode::EveryBlock) return;
+  if (k < 0 || k >= count_ || builtMode_ == Mode::EveryBlock) return;
   CellSpan& held = spans_[static_cast<size_t>(k)];
   const CellSpan now = cellsHeld(world.block(k));
   if (now == held) return;
@@ -96,59 +122,54 @@ const std::vector<int>& BlockIndex::near(const Rect& box) const {
 
 namespace {
 
-// The one tick that keeps an index, and the index kept for calls outside it.
-struct ActiveIndex {
-  const World* world = nullptr;
-  bool fresh = false;
-  BlockIndex index;
-};
+void releaseKept(KeptBlockIndex* kept) { delete kept; }
 
-ActiveIndex& active() {
-  static ActiveIndex kept;
-  return kept;
-}
-
-BlockIndex& scratch() {
-  static BlockIndex index;
-  return index;
+KeptBlockIndex& keptIndex(const World& world) {
+  BlockIndexSlot& slot = world.blockIndexSlot;
+  if (!slot.get()) slot.keep(new KeptBlockIndex, releaseKept);
+  return *slot.get();
 }
 
 }  // namespace
 
 const BlockIndex& blockIndex(const World& world) {
-  ActiveIndex& a = active();
-  if (a.world != &world) {
-    scratch().rebuild(world);
-    return scratch();
+  KeptBlockIndex& kept = keptIndex(world);
+  if (!kept.inTick) {
+    // Outside a tick anyone may have changed the tables since the last call.
+    kept.index.setMode(BlockIndex::Mode::Cells);
+    kept.index.refresh(world);
+    return kept.index;
   }
-  if (!a.fresh || a.index.count() != std::clamp(world.blockCount, 0, MaxBlocks)) {
-    a.index.rebuild(world);
-    a.fresh = true;
+  if (!kept.fresh || kept.index.count() != std::clamp(world.blockCount, 0, MaxBlocks)) {
+    kept.index.refresh(world);
+    kept.fresh = true;
   }
-  return a.index;
+  return kept.index;
 }
 
 void blockMoved(const World& world, int k) {
-  ActiveIndex& a = active();
-  if (a.world == &world && a.fresh) a.index.moved(world, k);
+  KeptBlockIndex* kept = world.blockIndexSlot.get();
+  if (kept && kept->inTick && kept->fresh) kept->index.moved(world, k);
 }
 
 void blocksChanged(const World& world) {
-  ActiveIndex& a = active();
-  if (a.world == &world) a.fresh = false;
+  if (KeptBlockIndex* kept = world.blockIndexSlot.get()) kept->fresh = false;
 }
 
-BlockIndexScope::BlockIndexScope(const World& world, BlockIndex::Mode mode) {
-  ActiveIndex& a = active();
-  if (a.world) return;
-  a.world = &world;
-  a.fresh = false;
-  a.index.setMode(mode);
+BlockIndexScope::BlockIndexScope(const World& world, BlockIndex::Mode mode) : world_(world) {
+  KeptBlockIndex& kept = keptIndex(world);
+  if (kept.inTick) return;
+  kept.inTick = true;
+  kept.fresh = false;
+  kept.index.setMode(mode);
   owner_ = true;
 }
 
+// A step may have put a fresh world in place of the one the scope opened on
+// (its records and its index with them), so the slot is looked up again.
 BlockIndexScope::~BlockIndexScope() {
-  if (owner_) active().world = nullptr;
+  if (!owner_) return;
+  if (KeptBlockIndex* kept = world_.blockIndexSlot.get()) kept->inTick = false;
 }
 
 }  // namespace zandrix

@@ -36,6 +36,10 @@ class BlockIndex {
   Mode mode() const { return mode_; }
 
   void rebuild(const World& world);
+  // Brings an index built for world up to its tables as they stand now: a
+  // changed count or mode builds it again, a moved block or a changed touch
+  // flag is taken in, and a block that stayed where it was costs one look.
+  void refresh(const World& world);
   // Block k has moved: it leaves the cells it no longer meets.
   void moved(const World& world, int k);
   int count() const { return count_; }
@@ -104,17 +108,22 @@ class BlockIndex {
   void enter(int k, const CellSpan& span);
   void leave(int k, const CellSpan& span);
 
+  void listTouchable();
+
   Mode mode_ = Mode::Cells;
-  int count_ = 0;
+  // The mode and count it was last built for; never built: none.
+  Mode builtMode_ = Mode::Cells;
+  int count_ = -1;
   std::array<std::vector<int16_t>, static_cast<size_t>(Columns * Rows)> cells_;
   std::vector<int16_t> outside_;
   std::array<CellSpan, MaxBlocks> spans_{};
   std::vector<int16_t> touchable_;
+  std::array<bool, MaxBlocks> touches_{};
   mutable std::vector<int> near_;
 };
 
-// The index of world's blocks: the one the running tick keeps up to date, or,
-// outside a tick, one built for this call.
+// The index of world's blocks, kept with the world: brought up to date once
+// as a tick starts and by the steps within it, and outside a tick at every call.
 const BlockIndex& blockIndex(const World& world);
 // Block k of world has moved by a step of the tick.
 void blockMoved(const World& world, int k);
@@ -133,7 +142,15 @@ class BlockIndexScope {
   BlockIndexScope& operator=(const BlockIndexScope&) = delete;
 
  private:
+  const World& world_;
   bool owner_ = false;
+};
+
+// What a world keeps of its index between ticks.
+struct KeptBlockIndex {
+  BlockIndex index;
+  bool inTick = false;  // a scope is open: the steps keep the index up to date
+  bool fresh = false;   // brought up to date since the scope opened or a change
 };
 
 }  // namespace zandrix

@@ -15,7 +15,12 @@
 
 namespace zandrix {
 
-constexpr int MaxBlocks = 1024;
+// The block table holds as many blocks as the level format allows; only a
+// benchmark build raises it, to measure how the rules grow with the blocks.
+#ifndef ZANDRIX_MAX_BLOCKS
+#define ZANDRIX_MAX_BLOCKS 1024
+#endif
+constexpr int MaxBlocks = ZANDRIX_MAX_BLOCKS;
 constexpr int MaxActors = 128;
 constexpr int FramesPerAnimation = 64;
 constexpr int LastFrameIndex = FramesPerAnimation - 1;
@@ -308,8 +313,33 @@ struct TickState {
   std::array<int32_t, MaxBlocks> boxOnGoal{};
 };
 
+// Made and read by the sprite steps alone (game/sprite/block_index.h).
+struct KeptBlockIndex;
+
+// Where the blocks lie, kept from tick to tick by the sprite steps. A copy of
+// the world starts without one and builds its own at its first tick.
+class BlockIndexSlot {
+ public:
+  using Release = void (*)(KeptBlockIndex*);
+  BlockIndexSlot() = default;
+  BlockIndexSlot(const BlockIndexSlot&) {}
+  BlockIndexSlot& operator=(const BlockIndexSlot& other) {
+    if (this != &other) kept_.reset();
+    return *this;
+  }
+  BlockIndexSlot(BlockIndexSlot&&) noexcept = default;
+  BlockIndexSlot& operator=(BlockIndexSlot&&) noexcept = default;
+  ~BlockIndexSlot() = default;
+
+  KeptBlockIndex* get() const { return kept_.get(); }
+  void keep(KeptBlockIndex* kept, Release release) { kept_ = {kept, release}; }
+
+ private:
+  std::unique_ptr<KeptBlockIndex, Release> kept_{nullptr, nullptr};
+};
+
 // The sprite world's working values: the player's bomb, the monsters' fire
-// and wander counters.
+// and wander counters, and the blocks' index.
 struct SpriteWorking {
   int32_t bombPlaced = 0;
   int32_t bombActor = -1;
@@ -317,6 +347,8 @@ struct SpriteWorking {
   uint32_t monsterFireTick = 0;
   uint32_t monsterFireInterval = 0;
   int32_t wanderCount = 0;
+  // Working data the steps keep up as they move blocks, also in a const World.
+  mutable BlockIndexSlot blockIndexSlot;
 };
 
 // The grid world's working values: the step's divider and phase, the marks of

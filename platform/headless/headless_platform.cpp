@@ -119,12 +119,19 @@ void HeadlessPlatform::viewAnswered(const ModalView& view) {
   if (const auto* box = dynamic_cast<const MessageBoxView*>(&view)) sayBoxAnswered(box->answer());
 }
 
-Surface HeadlessPlatform::windowPicture() const {
+void HeadlessPlatform::catchUpPicture() {
+  if (!pictureDue_ || ended_) return;
+  pictureDue_ = false;
+  takePicture();
+}
+
+Surface HeadlessPlatform::windowPicture() {
   if (endPicture_) return *endPicture_;
+  catchUpPicture();
   return pictureWithViews();
 }
 
-bool HeadlessPlatform::writeScreenshot(const std::string& file) const {
+bool HeadlessPlatform::writeScreenshot(const std::string& file) {
   return png::write(file, windowPicture());
 }
 
@@ -170,7 +177,9 @@ void HeadlessPlatform::step(const Modal* modal) {
   if (next_ >= script_.size()) {
     // Keep the picture as it stands, open boxes included, for the end of
     // the run: the boxes themselves go as the exception unwinds them.
-    endPicture_ = windowPicture();
+    catchUpPicture();
+    ended_ = true;
+    if (!views().empty()) endPicture_ = pictureWithViews();
     throw RunEnded{};
   }
   Command& command = script_[next_];

@@ -21,8 +21,9 @@ struct RunEnded {};
 
 class HeadlessPlatform : public ViewLoop {
  public:
-  static constexpr int BackBufferWidth = 1024;
-  static constexpr int BackBufferHeight = 768;
+  // The game draws the client area alone, and nothing here shows more.
+  static constexpr int BackBufferWidth = ClientWidth;
+  static constexpr int BackBufferHeight = ClientHeight;
   static constexpr uint32_t FirstTickCount = 1000000;
   static constexpr uint32_t PeriodMs = 30;
 
@@ -55,8 +56,14 @@ class HeadlessPlatform : public ViewLoop {
                         WindowProcedure procedure) override;
   void showMainWindow() override {}
   void destroyMainWindow() override;
-  // Takes the picture; nothing is shown.
-  void paint() override { takePicture(); }
+  // Nothing is shown, and the picture is taken only when something needs it:
+  // a screenshot, the end of the run, or the game drawing into the back
+  // buffer again (a drawing that is not painted must not reach the picture).
+  void paint() override { pictureDue_ = true; }
+  Surface& backBuffer() override {
+    catchUpPicture();
+    return ViewLoop::backBuffer();
+  }
   int64_t secondsNow() override;
   BoxAnswer messageBox(std::string_view text, std::string_view caption,
                        BoxButtons buttons) override;
@@ -66,8 +73,8 @@ class HeadlessPlatform : public ViewLoop {
 
   // The client area as the window shows it now: the last painted picture
   // with the open boxes and dialogs over it.
-  Surface windowPicture() const;
-  bool writeScreenshot(const std::string& file) const;
+  Surface windowPicture();
+  bool writeScreenshot(const std::string& file);
 
   bool assistedPlay() override { return assisted; }
   void keepAssistedPlay(bool on) override { assisted = on; }
@@ -114,6 +121,12 @@ class HeadlessPlatform : public ViewLoop {
 
   uint32_t clock_ = FirstTickCount;
   int64_t periods_ = 0;
+  // Takes the last painted back buffer into the picture, if not yet taken.
+  void catchUpPicture();
+
+  bool pictureDue_ = false;
+  // At the end of the run the picture stands as it was.
+  bool ended_ = false;
   std::optional<Surface> endPicture_;
 };
 

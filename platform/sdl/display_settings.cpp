@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "platform/files/files.h"
 #include "platform/sdl/scale.h"
@@ -15,7 +15,7 @@ namespace platform::sdl {
 namespace {
 
 // Larger files are no settings of ours; they are not read at all.
-constexpr std::streamsize MaxSettingsSize = 4096;
+constexpr size_t MaxSettingsSize = 4096;
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -66,15 +66,15 @@ std::string displaySettingsPath(const char* configHome, const char* home) {
   return {};
 }
 
+// Read before the window opens, while the single-copy lock is held: a FIFO
+// or a device in the settings' place would keep every later start waiting,
+// so only a regular file is read, and only a small one.
 DisplaySettings readDisplaySettings(const std::string& path) {
   if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text(MaxSettingsSize + 1, '\0');
-  in.read(text.data(), MaxSettingsSize + 1);
-  if (in.bad() || in.gcount() > MaxSettingsSize) return {};
-  text.resize(static_cast<size_t>(in.gcount()));
-  return parseDisplaySettings(text);
+  std::string whyNot;
+  const std::optional<std::string> text = platform::readWholeFile(path, MaxSettingsSize, whyNot);
+  if (!text) return {};
+  return parseDisplaySettings(*text);
 }
 
 bool writeDisplaySettings(const std::string& path, const DisplaySettings& settings) {

@@ -135,9 +135,8 @@ SdlPlatform::SdlPlatform(std::string_view programName, bool muted)
     usableWidth_ = desktopWidth_;
     usableHeight_ = desktopHeight_;
   }
-  // The back buffer is the desktop's size, as the game expects of it, and
-  // never smaller than the client area it is painted into.
-  resizeBackBuffer(desktopWidth_, desktopHeight_);
+  // The back buffer stays the client area's size: the game draws nothing
+  // beyond it, and nothing beyond it is ever shown.
   settingsPath_ = displaySettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   settings_ = readDisplaySettings(settingsPath_);
   windowScale_ = chooseWindowScale();
@@ -166,15 +165,28 @@ void SdlPlatform::fillSound(void* self, uint8_t* stream, int length) {
 }
 
 // A missing, busy or refusing device leaves the game silent, never stopped.
+// Opening the device waits for SDL's audio thread to have looked for devices
+// (about 100 ms), so the first frame does not wait for it: asked for before
+// that frame, the device opens right after it (and is taken as there).
 bool SdlPlatform::startSound(int sampleRate, SoundSource source) {
-  if (!ready_ || soundDevice_ != 0 || !source) return false;
+  if (!ready_ || soundDevice_ != 0 || soundWaiting_ || !source) return false;
+  sound_ = std::move(source);
+  soundRate_ = sampleRate;
+  if (!frameShown_) {
+    soundWaiting_ = true;
+    return true;
+  }
+  return openSoundDevice();
+}
+
+bool SdlPlatform::openSoundDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << program_ << ": no sound: " << SDL_GetError() << '\n';
+    sound_ = nullptr;
     return false;
   }
-  sound_ = std::move(source);
   SDL_AudioSpec wanted{};
-  wanted.freq = sampleRate;
+  wanted.freq = soundRate_;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = SoundBufferFrames;
@@ -282,6 +294,11 @@ void SdlPlatform::show(Window& window, const Surface& picture) {
   SDL_RenderClear(window.renderer);
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+  frameShown_ = true;
+  if (soundWaiting_) {
+    soundWaiting_ = false;
+    openSoundDevice();
+  }
 }
 
 // The mouse arrives in the window's coordinates; the picture lies in it as

@@ -133,8 +133,14 @@ class SdlPlatform : public ViewLoop {
   bool frameFitted_ = false;
   Window main_;
   bool mutedForRun_ = false;
+  bool openSoundDevice();
+
   SoundSource sound_;
+  int soundRate_ = 0;
   uint32_t soundDevice_ = 0;  // 0: none open
+  // Sound asked for before the first frame of any window opens after it.
+  bool soundWaiting_ = false;
+  bool frameShown_ = false;
   // The dialogs' own windows, innermost last.
   std::vector<std::unique_ptr<Window>> dialogWindows_;
   // The game controllers plugged in, by instance; the first that sends

@@ -139,14 +139,14 @@ std::optional<int> askedScale() {
 
 constexpr size_t MaxSettingsSize = 4096;
 
+// Only a small regular file: the settings are read before the window opens,
+// while the single-copy lock is held.
 sdl::DisplaySettings readSettings(const std::string& path) {
   if (path.empty()) return {};
-  File file = File::open(path, File::Mode::Read);
-  if (!file.isOpen()) return {};
-  std::string text(MaxSettingsSize + 1, '\0');
-  text.resize(file.read(text.data(), text.size()));
-  if (text.size() > MaxSettingsSize) return {};
-  return sdl::parseDisplaySettings(text);
+  std::string whyNot;
+  const std::optional<std::string> text = platform::readWholeFile(path, MaxSettingsSize, whyNot);
+  if (!text) return {};
+  return sdl::parseDisplaySettings(*text);
 }
 
 sdl::DisplaySettings settingsToKeep(bool fullScreen, int scale, const SoundSettings& sound,

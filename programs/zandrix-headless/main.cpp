@@ -224,25 +224,26 @@ bool writeState(const std::string& file) {
 
 // Writes the events of every tick that ran, once, as the tick ends. A tick
 // that opens a box ends only when the box is answered; the periods passing
-// meanwhile run no tick.
+// meanwhile run no tick. The lines go to a file beside the target that
+// replaces it when the run ends, as every output of ours does: a link in
+// the target's place is replaced, never written through, and a folder, a
+// device or a FIFO there is refused before the run begins.
 class EventLog {
  public:
-  explicit EventLog(const std::string& file) : out_(file, std::ios::binary | std::ios::trunc) {}
-  bool good() const { return out_.good(); }
+  explicit EventLog(const std::string& file) : out_(platform::ReplacingFile::open(file)) {}
+  bool good() const { return out_.isOpen() && out_.error() == 0; }
 
   void periodEnded(const zandrix::World& world, int64_t period) {
     if (world.tickCount == lastTick_) return;
     lastTick_ = world.tickCount;
-    out_ << zandrix::eventLines(period, world.events);
+    const std::string lines = zandrix::eventLines(period, world.events);
+    if (!lines.empty()) out_.write(lines.data(), lines.size());
   }
 
-  bool close() {
-    out_.close();
-    return !out_.fail();
-  }
+  bool close() { return out_.isOpen() && out_.commit(); }
 
  private:
-  std::ofstream out_;
+  platform::ReplacingFile out_;
   int32_t lastTick_ = 0;
 };
 

@@ -46,6 +46,21 @@ add_test(NAME content_sokoban_by_keys_alone
     ${content_dir}/solutions ${sokoban_in_order})
 set_tests_properties(content_sokoban_by_keys_alone PROPERTIES
   FIXTURES_REQUIRED content_files TIMEOUT 600)
+# The push search proves every puzzle again, each in a test of its own (the
+# largest take minutes under the sanitizers): the fewest pushes of its replay
+# and, after the first five, the planning it asks for; the curve of fewest
+# pushes never falls.
+foreach(number RANGE 1 ${sokoban_count})
+  add_test(NAME content_sokoban_planning-${number}
+    COMMAND sh ${content_dir}/check_sokoban_planning.sh $<TARGET_FILE:zandrix-solve>
+      ${content_dir}/solutions ${number} ${sokoban_count} ${content_levels}/sokoban/${number}.bin)
+  set_tests_properties(content_sokoban_planning-${number} PROPERTIES
+    FIXTURES_REQUIRED content_files TIMEOUT 600)
+endforeach()
+add_test(NAME content_sokoban_planning_curve
+  COMMAND sh ${content_dir}/check_sokoban_planning.sh --curve ${content_dir}/solutions
+    ${sokoban_in_order})
+set_tests_properties(content_sokoban_planning_curve PROPERTIES FIXTURES_REQUIRED content_files)
 
 # Taps at a player's pace, quicker than a walk: each waits its turn behind the
 # walk under way, so that every pace from 0.2 s to 1.35 s between taps solves
@@ -97,6 +112,23 @@ if(Python3_Interpreter_FOUND)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-overlap/overlap.py
       ${PROJECT_BINARY_DIR})
   set_tests_properties(content_lands_walls_differ PROPERTIES FIXTURES_REQUIRED content_files)
+  # Every scenery picture of a side-view land stands on the ground, a ledge
+  # or a wall it hangs on, or is a cloud in the sky (tools/lands-scenery).
+  add_test(NAME content_lands_scenery_stands
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-scenery/scenery.py
+      ${PROJECT_SOURCE_DIR}/levels/lands)
+  # No two Sokoban puzzles share four fifths of their walls on the screen
+  # (tools/sokoban-walls).
+  add_test(NAME content_sokoban_walls_differ
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/sokoban-walls/walls.py
+      ${PROJECT_SOURCE_DIR}/levels/sokoban/puzzles)
+  # At least half the lands put danger on the way of their winning replays
+  # (the hero hurt, an enemy destroyed or shooting), and a replay longer than
+  # a minute has something to do all the way (tools/lands-danger).
+  add_test(NAME content_lands_danger
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/lands-danger/danger.py
+      ${PROJECT_BINARY_DIR})
+  set_tests_properties(content_lands_danger PROPERTIES FIXTURES_REQUIRED content_files)
   # No two records of the Supaplex pack are near-copies: the mean share of
   # equal cells (wall, soil, port, other) between two records stays at most a
   # half, no pair shares 85 % of its cells, and no more than two of the drawn
@@ -107,5 +139,5 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME content_supaplex_forge
     COMMAND ${Python3_EXECUTABLE} ${content_dir}/supaplex_forge_test.py)
 else()
-  message(STATUS "python3 not found: the walls of the lands and the Supaplex records are not compared")
+  message(STATUS "python3 not found: the walls and scenery of the levels and the Supaplex records are not checked")
 endif()

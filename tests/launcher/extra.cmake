@@ -9,7 +9,7 @@ add_test(NAME launcher_install
 string(REPLACE ";" " " collection_words "${ZANDRIX_COLLECTIONS}")
 string(REPLACE ";" " " save_slot_words "${ZANDRIX_SAVE_SLOT_FILES}")
 set_tests_properties(launcher_dist_tree launcher_install PROPERTIES
-  RESOURCE_LOCK zandrix_dist TIMEOUT 300
+  RESOURCE_LOCK zandrix_dist TIMEOUT 300 LABELS package
   ENVIRONMENT "ZANDRIX_COLLECTIONS=${collection_words};ZANDRIX_SAVE_SLOT_FILES=${save_slot_words}")
 
 # The launcher on a real window; meaningful only with the real backend.
@@ -19,6 +19,6 @@ add_test(NAME launcher_window
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${PROJECT_BINARY_DIR}
     $<TARGET_FILE:launcher_layout>)
 set_tests_properties(launcher_window PROPERTIES
-  RESOURCE_LOCK zandrix_dist TIMEOUT 120 SKIP_RETURN_CODE 77)
+  RESOURCE_LOCK zandrix_dist TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
 # The tree test rebuilds the distribution: it takes its turn with the other builds.
 set_tests_properties(launcher_dist_tree PROPERTIES RESOURCE_LOCK "zandrix_dist;zandrix_build_tree")

@@ -56,3 +56,8 @@ foreach(probe IN LISTS layer_probes)
       PASS_REGULAR_EXPRESSION "${header_pattern}.*(No such file|not found)")
   endif()
 endforeach()
+
+# Each test of the tree is in exactly one of the parts that ctest -L selects.
+add_test(NAME layout.every_test_has_one_label
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_labels.sh ${CMAKE_CTEST_COMMAND} ${PROJECT_BINARY_DIR}
+    ${ZANDRIX_TEST_LABELS})

@@ -86,6 +86,8 @@ TEST_F(LevelTool, AnOutputThatIsNotCompleteEndsWithAFailure) {
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+  // A pack without its marker would read as a broken native level.
+  EXPECT_FALSE(fs::exists(dir_ / "8.bin")) << "the pack stayed without its marker";
 }
 
 }  // namespace

@@ -268,6 +268,73 @@ TEST_F(SlotCommit, AFailedSaveWhoseRollBackFailsTooIsRolledBackByTheNextStart) {
   }
 }
 
+bool setImmutable(const std::string& path, bool on);
+
+// A start on a folder it cannot write (read-only media) finds a save cut
+// between its renames: it cannot put the old files back, so the slot, half
+// of each save, is not opened; the first start that can write puts it back.
+TEST_F(SlotCommit, AStartThatCannotRollBackNeverOpensTheHalfCommittedSlot) {
+  const Folder before = slotOf(gridWorld, 2);
+  auto next = spriteWorld(3);
+  const auto operations = recordSave(before, *next);
+  size_t lastRename = 0;
+  for (size_t index = 0; index < operations.size(); ++index) {
+    if (operations[index].first == platform::FileOperation::Rename) lastRename = index;
+  }
+  restoreFolder(before);
+  killSaveAt(lastRename, *next);
+  ASSERT_TRUE(saveSlotIsHalfCommitted());
+  platform::setFileOperationHook([](platform::FileOperation operation, const std::string&) {
+    const bool changes = operation == platform::FileOperation::Rename || operation == platform::FileOperation::Remove;
+    return changes ? EROFS : 0;
+  });
+  EXPECT_FALSE(recoverSaveSlot());
+  platform::setFileOperationHook(nullptr);
+  loaded = loadLevel(world, SaveSlotLevel);
+  EXPECT_TRUE(notLoadable()) << "the half-committed slot was opened";
+  EXPECT_TRUE(recoverSaveSlot());
+  EXPECT_EQ(folderNow(), before) << describe(folderNow());
+  expectSlotLoads(folderNow());
+}
+
+// flock needs no write access: a lock file the player may only read (left
+// by another user, or on media mounted so) does not stop a save.
+TEST_F(SlotCommit, ALockFileThatCannotBeWrittenStillLetsTheSaveThrough) {
+  const Folder before = slotOf(spriteWorld, 2);
+  restoreFolder(before);
+  const std::string lock = platform::nativePath(SaveSlotLockPath);
+  { platform::FolderLock made = platform::FolderLock::take(SaveSlotLockPath); }
+  ASSERT_EQ(::chmod(lock.c_str(), 0444), 0);
+  const bool writable = ::access(lock.c_str(), W_OK) == 0;
+  // As the superuser, only the immutable flag keeps a file from being written.
+  if (writable && !setImmutable(lock, true)) GTEST_SKIP() << "this user may write any file";
+  auto next = spriteWorld(3);
+  const SaveReport report = saveSlot(*next, SaveSlotPath);
+  if (writable) setImmutable(lock, false);
+  EXPECT_EQ(report.outcome, SaveReport::Outcome::Saved) << report.reason;
+  EXPECT_TRUE(recoverSaveSlot());
+}
+
+// A file far larger than any slot (sparse, so it costs nothing to make) in
+// the slot's place is no saved game: the save is refused at once instead of
+// copying it whole, and the file is left as it was.
+TEST_F(SlotCommit, ASlotFileLargerThanAnySlotIsRefusedWithoutACopy) {
+  const Folder before = slotOf(spriteWorld, 2);
+  restoreFolder(before);
+  const std::string slot = platform::nativePath(SaveSlotPath);
+  constexpr uintmax_t Huge = uintmax_t{3} << 30;
+  fs::resize_file(slot, Huge);
+  hookState = {};
+  platform::setFileOperationHook(recordAndStop);
+  auto next = spriteWorld(3);
+  const SaveReport report = saveSlot(*next, SaveSlotPath);
+  platform::setFileOperationHook(nullptr);
+  EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
+  EXPECT_EQ(report.reason, "the file in its place is larger than any saved game can be");
+  EXPECT_TRUE(hookState.seen.empty()) << "the save began to write";
+  EXPECT_EQ(fs::file_size(slot), Huge);
+}
+
 // A file of another kind where one of the slot's files belongs fails the
 // save before anything is replaced.
 TEST_F(SlotCommit, AFolderOrPipeInPlaceOfAnySlotFileFailsTheWholeSave) {
@@ -491,6 +558,26 @@ TEST_F(SlotCommit, ACopyThatHoldsTheLockIsWaitedFor) {
     EXPECT_EQ(report.outcome, recovery ? SaveReport::Outcome::Refused : SaveReport::Outcome::Saved);
     EXPECT_EQ(folderNow().count("999999.bin.tmp-Ab12Cd"), 0u);
   }
+}
+
+// A copy that opens the slot while another saves it waits for the save, so
+// that it reads the files of one save, never the new level file beside the
+// old side files.
+TEST_F(SlotCommit, OpeningTheSlotWaitsForACopyThatHoldsTheLock) {
+  restoreFolder(slotOf(spriteWorld, 2));
+  std::optional<platform::FolderLock> held = platform::FolderLock::take(SaveSlotLockPath);
+  ASSERT_TRUE(held->held());
+  auto reader = std::make_unique<World>();
+  std::atomic<bool> done = false;
+  std::thread other([&] {
+    loadLevel(*reader, SaveSlotLevel);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done) << "the slot was read while another copy held its lock";
+  held.reset();
+  other.join();
+  EXPECT_EQ(reader->levelNumber, 2);
 }
 
 // Sets or clears the immutable flag, which lets nobody replace the file;

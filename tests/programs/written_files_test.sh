@@ -75,6 +75,49 @@ if mknod full c 1 7 2>/dev/null; then
   rm -f full
 fi
 
+# Every output of the game program, one table: each is refused into a FIFO,
+# a device, a folder and a missing folder, keeps its old content under a size
+# limit, and replaces a link with a file of its own, leaving what the link
+# named as it was. The run plays the first level's winning replay, so every
+# output has something to write; the kept replay is of a run that plays.
+lands=$(cd "$(dirname "$headless")/../levels/lands" && pwd)
+outputs=(screenshot:--screenshot state:--state events:--events audio:--audio replay:--keep-replay)
+run_output() {  # OPTION TARGET [limit]
+  local option=$1 target=$2 run=(--replay levels/1.zrp)
+  [ "$option" = --keep-replay ] && run=(--ticks 30)
+  if [ "${3:-}" = limit ]; then
+    (cd play && ulimit -f 0 && exec timeout 20 "$headless" "${run[@]}" "$option" "$target") >/dev/null 2>err
+  else
+    (cd play && exec timeout 20 "$headless" "${run[@]}" "$option" "$target") >/dev/null 2>err
+  fi
+}
+mkdir play
+cp -r "$lands" play/levels
+mkfifo play/fifo
+mkdir play/folder
+mknod play/full c 1 7 2>/dev/null || ln -s /dev/full play/full
+echo outside >outside.txt
+for output in "${outputs[@]}"; do
+  name=${output%%:*} option=${output#*:}
+  for target in fifo full folder missing/out; do
+    run_output "$option" "$target"
+    expect_status 1 $? "the $name into $target"
+    grep -q "cannot write the $name '$target'" err || fail "no word of the $name into $target: $(cat err)"
+  done
+  [ -p play/fifo ] && [ -d play/folder ] && [ -e play/full ] || fail "the $name removed a special file"
+  [ -e play/missing ] && fail "the $name made a missing folder"
+  echo old >play/kept
+  run_output "$option" kept limit
+  expect_status 1 $? "the $name under a size limit"
+  expect_kept play/kept "the $name under a size limit"
+  ln -sf ../outside.txt play/link
+  run_output "$option" link
+  expect_status 0 $? "the $name onto a link"
+  [ -f play/link ] && [ ! -L play/link ] || fail "the $name did not replace the link with a file"
+  echo outside | cmp -s - outside.txt || fail "the $name wrote through a link"
+  rm -f play/link
+done
+
 # The level tool's pictures and imports.
 : >pack.zgs
 "$level_tool" pack pack.zgs 7.bin 2>err || fail "no pack to draw: $(cat err)"

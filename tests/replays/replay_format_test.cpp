@@ -53,14 +53,18 @@ Replay withEverything() {
   CarriedBomb bomb;
   bomb.x = -12;
   bomb.flags = 0x0800;
-  bomb.right = 31;
-  for (size_t k = 0; k < bomb.pixels.size(); k += 3) bomb.pixels[k] = 0xFF000000u | static_cast<uint32_t>(k);
+  // Opaque pixels from column 1 row 2 to column 30 row 29, as the bounds say.
+  bomb.left = 1;
+  bomb.top = 2;
+  bomb.right = 30;
+  bomb.bottom = 29;
+  for (size_t c = 1; c <= 30; ++c) bomb.pixels[c * 32 + (c % 2 == 0 ? 2 : 29)] = 0xFF000000u | static_cast<uint32_t>(c);
   replay.bomb = bomb;
   replay.ticks[10].cheats = 0x1FF;
   replay.ticks[11].frameSkip = 16;
   replay.ticks[12].editorTile = 5;
   replay.ticks[13].now = replay.ticks[12].now - 5000;  // the clock after an undo
-  replay.clicks = {{0, 1, 2}, {12, 643, 504}, {12, 0, 0}, {299, 70000, 4000000000u}};
+  replay.clicks = {{0, 1, 2}, {12, 643, 504}, {12, 0, 0}, {299, 649, 529}};
   replay.carried.deathTime = 0xFFFFFFF0u;
   replay.carried.gridToggle = 1;
   return replay;
@@ -150,8 +154,8 @@ TEST(ReplayFormat, RefusesWhatIsWrittenWrong) {
        "is damaged (a change after its last tick)"},
       {"an unknown key", fileWithTicks(std::string("\x03\x00\x01\x00\x01\x40", 6)),
        "is damaged (an unknown key)"},
-      {"more than a day", fileWithTicks(std::string("\xFF\xFF\xFF\x7F\x00\x00", 6)),
-       "is too long (more than a day of play)"},
+      {"more than four hours", fileWithTicks(std::string("\xFF\xFF\xFF\x7F\x00\x00", 6)),
+       "is too long (more than four hours of play)"},
       {"bytes after the end", fileWithTicks(std::string("\x00\x00\x00\x00", 4)),
        "is damaged (bytes after its end)"},
       {"another kind of file", "GIF89a and more", "is no Zandrix replay"},
@@ -164,6 +168,88 @@ TEST(ReplayFormat, RefusesWhatIsWrittenWrong) {
     EXPECT_FALSE(reading.replay) << c.name;
     EXPECT_EQ(reading.whyNot, c.why) << c.name;
   }
+}
+
+// Values no play of the game ever gives: a crafted file would leave them to
+// the player (a quality that draws nothing) or carry them into arithmetic
+// that overflows.
+TEST(ReplayFormat, RefusesValuesTheGameNeverHas) {
+  struct Case {
+    const char* name;
+    void (*change)(Replay&);
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"quality beyond 0", [](Replay& r) { r.ticks[5].frameSkip = 17; }, "is damaged (no such quality)"},
+      {"a billion", [](Replay& r) { r.ticks[5].frameSkip = 1000000000; }, "is damaged (no such quality)"},
+      {"quality below 16", [](Replay& r) { r.ticks[5].frameSkip = -1; }, "is damaged (no such quality)"},
+      {"editor tile beyond the eraser", [](Replay& r) { r.ticks[5].editorTile = 26; },
+       "is damaged (no such editor tile)"},
+      {"editor tile below off", [](Replay& r) { r.ticks[5].editorTile = -2; },
+       "is damaged (no such editor tile)"},
+      {"click right of the window", [](Replay& r) { r.clicks = {{3, 650, 10}}; },
+       "is damaged (a click outside the window)"},
+      {"click below the window", [](Replay& r) { r.clicks = {{3, 10, 530}}; },
+       "is damaged (a click outside the window)"},
+      {"grid phase at its largest", [](Replay& r) { r.carried.gridPhase = 2147483647; },
+       "is damaged (a carried value the game never has)"},
+      {"grid phase below 0", [](Replay& r) { r.carried.gridPhase = -1; },
+       "is damaged (a carried value the game never has)"},
+      {"grid divider", [](Replay& r) { r.carried.gridDivider = 6; },
+       "is damaged (a carried value the game never has)"},
+      {"grid toggle", [](Replay& r) { r.carried.gridToggle = 2; },
+       "is damaged (a carried value the game never has)"},
+      {"frame countdown", [](Replay& r) { r.carried.renderCountdown = -2147483647 - 1; },
+       "is damaged (a carried value the game never has)"},
+      {"fire interval", [](Replay& r) { r.carried.monsterFireInterval = 99; },
+       "is damaged (a carried value the game never has)"},
+      {"wander count", [](Replay& r) { r.carried.wanderCount = 161; },
+       "is damaged (a carried value the game never has)"},
+      {"player acted", [](Replay& r) { r.carried.playerActed = 2; },
+       "is damaged (a carried value the game never has)"},
+      {"hit cell off the board", [](Replay& r) { r.carried.hitColumn = 60; r.carried.hitRow = 0; },
+       "is damaged (a carried value the game never has)"},
+      {"hit cell half set", [](Replay& r) { r.carried.hitColumn = 3; },
+       "is damaged (a carried value the game never has)"},
+      {"bomb cell off the board", [](Replay& r) { r.carried.bombColumn = 0; r.carried.bombRow = 24; },
+       "is damaged (a carried value the game never has)"},
+      {"bomb falling twice", [](Replay& r) { r.bomb->falling = 2; },
+       "is damaged (a carried bomb the game never has)"},
+      {"bomb bounds unlike its picture", [](Replay& r) { r.bomb->right = 31; },
+       "is damaged (a bomb picture unlike its bounds)"},
+      {"bomb without picture but bounds", [](Replay& r) { r.bomb->pixels = {}; },
+       "is damaged (a bomb picture unlike its bounds)"},
+  };
+  for (const Case& c : cases) {
+    Replay replay = withEverything();
+    c.change(replay);
+    const ReplayReading reading = decodeReplay(encodeReplay(replay));
+    EXPECT_FALSE(reading.replay) << c.name;
+    EXPECT_EQ(reading.whyNot, c.why) << c.name;
+  }
+}
+
+TEST(ReplayFormat, TakesTheEdgesOfWhatTheGameHas) {
+  Replay replay = withEverything();
+  replay.ticks[20].frameSkip = 0;
+  replay.ticks[21].editorTile = 25;
+  replay.ticks[22].editorTile = -1;
+  replay.carried.gridPhase = 3;
+  replay.carried.gridDivider = 5;
+  replay.carried.renderCountdown = 16;
+  replay.carried.monsterFireInterval = 499;
+  replay.carried.wanderCount = 160;
+  replay.carried.hitColumn = 59;
+  replay.carried.hitRow = 23;
+  replay.carried.tickCount = -2147483647 - 1;
+  replay.bomb->pixels = {};
+  replay.bomb->left = 32;
+  replay.bomb->top = 32;
+  replay.bomb->right = 0;
+  replay.bomb->bottom = 0;
+  const ReplayReading reading = decodeReplay(encodeReplay(replay));
+  ASSERT_TRUE(reading.replay) << reading.whyNot;
+  EXPECT_EQ(*reading.replay, replay);
 }
 
 class ReplayFile : public ::testing::Test {

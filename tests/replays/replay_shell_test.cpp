@@ -248,5 +248,35 @@ TEST_F(ReplayShellTest, F3ShowsTheReplayThenGivesTheLevelBackAtItsStart) {
   EXPECT_EQ(now.values, expected.values);
 }
 
+// The replay's ticks set the quality, the editor tile and the switches as
+// they were recorded; its end gives the player's own back, whether the
+// replay was shown by F3 or started from a file.
+TEST_F(ReplayShellTest, TheEndOfAReplayGivesBackThePlayersOwnSettings) {
+  useShippedLevel("supaplex", "1", 1);
+  for (const bool showHow : {false, true}) {
+    SCOPED_TRACE(showHow ? "shown" : "from a file");
+    ASSERT_FALSE(loadLevel(world, 1).levelNotLoadable);
+    playRandomly(30);
+    Replay replay = *replayToKeep(shell.recorder);
+    for (ReplayTick& tick : replay.ticks) {
+      tick.frameSkip = 16;
+      tick.editorTile = 7;
+      tick.cheats = 0x1FF;
+    }
+    world.frameSkip = 6;
+    world.editorTile = -1;
+    world.cheats = Cheats{};
+    world.cheats.playerNoDead = 1;
+    startReplay(shell, replay, "crafted", showHow);
+    for (int guard = 0; shell.playback && guard < 100000; ++guard) timer();
+    ASSERT_FALSE(shell.playback);
+    EXPECT_EQ(world.frameSkip, 6);
+    EXPECT_EQ(world.editorTile, -1);
+    Cheats own;
+    own.playerNoDead = 1;
+    for (int c = 0; c < Cheats::Count; ++c) EXPECT_EQ(world.cheats.at(c), own.at(c)) << "switch " << c;
+  }
+}
+
 }  // namespace
 }  // namespace zandrix::testing

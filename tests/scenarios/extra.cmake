@@ -2,5 +2,4 @@
 add_dependencies(test_scenarios zandrix-headless)
 target_compile_definitions(test_scenarios PRIVATE
   ZANDRIX_HEADLESS="$<TARGET_FILE:zandrix-headless>")
-target_link_libraries(test_scenarios PRIVATE zandrix_png)
 add_dependencies(test_scenarios levels)

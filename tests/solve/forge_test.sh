@@ -45,3 +45,21 @@ python3 "$forge" "$build" "$work/made.txt" --mend --tries 3 --seed 2 >"$work/men
 mended=$(figures "$work/mended.txt")
 [ "$(proved "$work/mended.txt")" = "$mended" ] || fail "mended $mended, proved otherwise"
 [ "${mended##* }" -ge "${made##* }" ] || fail "mending lowered the planning from $made to $mended"
+
+# A room that marks goals of its own (a store) keeps them: the proposal's
+# goals, with or without a crate on them, stand where the room put them.
+cat >"$work/store.txt" <<'ROOM'
+#########
+#   #   #
+#       #
+## # ## #
+#..     #
+#########
+ROOM
+python3 "$forge" "$build" "$work/store.txt" --tries 20 --seed 3 >"$work/stored.txt" ||
+  fail "no proposal for the store"
+goals() { grep -v '^;' "$1" | awk '{ for (i = 1; i <= length($0); ++i) if (index(".*+", substr($0, i, 1))) print NR, i }'; }
+[ "$(goals "$work/stored.txt")" = "$(goals "$work/store.txt")" ] ||
+  fail "the store's goals moved: $(cat "$work/stored.txt")"
+[ "$(grep -v '^;' "$work/stored.txt" | grep -o '[$*]' | wc -l)" -eq 2 ] ||
+  fail "a store of two goals without two crates"

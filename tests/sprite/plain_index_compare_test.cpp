@@ -342,13 +342,19 @@ void tickWith(World& world, BlockIndex::Mode mode, const TickSteps& steps, uint3
 }
 
 // Runs world seed both ways; the first difference with the tick it showed
-// after, empty when the runs agree throughout.
-std::string firstDivergence(uint32_t& now, uint32_t seed, const TickSteps& steps) {
+// after, empty when the runs agree throughout. betweenTicks, when given,
+// changes both worlds alike before every tick, as a load or a tool does.
+std::string firstDivergence(uint32_t& now, uint32_t seed, const TickSteps& steps,
+                            void (*betweenTicks)(World&) = nullptr) {
   auto fast = randomWorld(seed);
   auto plain = randomWorld(seed);
   Dice keys(seed + 1000003u);
   for (int t = 0; t < TicksPerWorld && !fast->paused; ++t) {
     changeKeys(keys, *fast, *plain);
+    if (betweenTicks) {
+      betweenTicks(*fast);
+      betweenTicks(*plain);
+    }
     ++now;
     tickWith(*fast, BlockIndex::Mode::Cells, steps, now);
     tickWith(*plain, BlockIndex::Mode::EveryBlock, steps, now);
@@ -446,6 +452,48 @@ TEST(PlainIndexComparison, FaultsPlantedInTheIndexUpkeepShow) {
       EXPECT_GT(shown, 0u) << fault.name << " went unnoticed in " << PlantedFaultWorlds << " worlds";
     } else {
       EXPECT_EQ(shown, 0u) << fault.name << ": " << example;
+    }
+  }
+}
+
+// The index a world keeps from tick to tick is told nothing of what changes
+// its tables between ticks; the tick must find each change on its own.
+struct ChangeBetweenTicks {
+  const char* name;
+  void (*change)(World& world);
+};
+
+int changedBlock(const World& world) {
+  return world.blockCount > 0 ? (world.tickCount * 13) % world.blockCount : -1;
+}
+
+constexpr ChangeBetweenTicks changesBetweenTicks[] = {
+    {"a block moved",
+     [](World& world) {
+       if (const int k = changedBlock(world); k >= 0) shiftBlock(world, k);
+     }},
+    {"two blocks traded places", [](World& world) { swapBlocks(world, 0); }},
+    {"a block made harmful",
+     [](World& world) {
+       if (const int k = changedBlock(world); k >= 0) world.block(k).flags ^= Harmful;
+     }},
+    {"a block made a ladder",
+     [](World& world) {
+       if (const int k = changedBlock(world); k >= 0) world.block(k).flags ^= Ladder;
+     }},
+    {"a block removed",
+     [](World& world) {
+       if (world.tickCount % 5 == 0) removeBlock(world, changedBlock(world));
+     }},
+};
+
+TEST(PlainIndexComparison, ChangesBetweenTicksReachTheKeptIndex) {
+  ScratchFolder folder;
+  uint32_t now = 1000000;
+  for (const ChangeBetweenTicks& change : changesBetweenTicks) {
+    for (uint32_t seed = 1; seed <= PlantedFaultWorlds; ++seed) {
+      ASSERT_EQ(firstDivergence(now, seed, gameTickSteps(), change.change), "")
+          << change.name << ", world " << seed;
     }
   }
 }

@@ -367,6 +367,37 @@ test('a save the browser does not keep is no "Ok !", and the old save stays', as
   }
 });
 
+// Clearing the site's storage closes the page's store under it: the next
+// save opens it anew and says "Ok !", and so does the one after, and a
+// reload finds the last one.
+test('a save after the site storage was cleared during a game is kept, and so is the next', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const { page, errors } = await openPage('#lands', context);
+    await waitForState(page, (s) => s.actorCount > 0, 'a player');
+    const first = await saveFromPlay(page);
+    assert.equal(first.menuShown, 0, 'the first save said "Ok !"');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'all' });
+    await hold(page, 'ArrowRight', 300);
+    const second = await saveFromPlay(page);
+    assert.equal(second.menuShown, 0, 'the save after the clearing said "Ok !"');
+    await hold(page, 'ArrowRight', 300);
+    const third = await saveFromPlay(page);
+    assert.equal(third.menuShown, 0, 'the save after that said "Ok !"');
+    await page.reload();
+    await waitForProgram(page);
+    await waitForState(page, (s) => s.menuShown === 1, 'the menu of the saved game');
+    await clickPicture(page, ...ClickOpen);
+    await page.keyboard.press('Enter');
+    const opened = await waitForState(page, (s) => s.menuShown === 0, 'play');
+    assert.equal(player(opened).x, player(third).x, 'the last save is the one kept');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Without a store the page plays, says once that it cannot save, and every
 // save says it failed.
 const storeless = {

@@ -196,5 +196,18 @@ TEST_F(DisplaySettingsFile, OversizedOrUnreadableFilesGiveTheDefaults) {
   EXPECT_FALSE(readDisplaySettings("").fullScreen);
 }
 
+// The settings are read before the window opens, while the single-copy lock
+// is held: a FIFO or a device there gives the defaults at once instead of
+// keeping this start, and every later one, waiting.
+TEST_F(DisplaySettingsFile, AFifoOrADeviceGivesTheDefaultsWithoutWaiting) {
+  const std::string fifo = dir_ + "/display";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(readDisplaySettings(fifo).fullScreen);
+  EXPECT_FALSE(readDisplaySettings("/dev/zero").fullScreen);
+  const std::string link = dir_ + "/to-zero";
+  std::filesystem::create_symlink("/dev/zero", link);
+  EXPECT_FALSE(readDisplaySettings(link).fullScreen);
+}
+
 }  // namespace
 }  // namespace platform::sdl

@@ -3,7 +3,7 @@
 # wine: a link in place of a slot file is replaced and what it points to is
 # left alone; a journal naming a link moves nothing; a pipe in place of a slot
 # file fails the save with its box, leaves no temporary behind and no
-# "Game over !" at the next start.
+# "Game over !" at the next start; the lock is never taken through a link.
 #   slot_files_test.sh WINE_RUN WINDOWS_HEADLESS PACK
 set -uo pipefail
 wine_run=$1 windows=$2 pack=$3
@@ -88,6 +88,33 @@ grep -qF 'box "Could not save the game: a special file is in the way." "Saving..
 play $'wait 2\n'
 grep -q "Game over" game/out && fail "a pipe as user.bin: the next start says Game over"
 [ -p game/levels/user.bin ] || fail "a pipe as user.bin: the pipe is gone"
+
+# The lock file as a dangling link and as a link planted to a file
+# elsewhere: neither is followed out of the folder, so the save fails with
+# its box and nothing is made or changed there. A lock file the player may
+# only read is locked as it is.
+for lock in dangling planted; do
+  fresh_folder
+  play "$save_script"
+  rm -f game/levels/999999.lock made-by-lock
+  echo elsewhere >outside
+  if [ $lock = dangling ]; then
+    ln -s "$work/made-by-lock" game/levels/999999.lock
+  else
+    ln -s "$work/outside" game/levels/999999.lock
+  fi
+  play "$save_again"
+  grep -qF "$ok_box" game/out && fail "the lock as a $lock link: the save went through it"
+  [ ! -e made-by-lock ] || fail "the lock as a $lock link: its target was made outside the folder"
+  [ "$(cat outside)" = elsewhere ] || fail "the lock as a $lock link: the file it points to changed"
+  [ -L game/levels/999999.lock ] || fail "the lock as a $lock link: the link is gone"
+  rm -f outside
+done
+fresh_folder
+play "$save_script"
+chmod 444 game/levels/999999.lock
+play "$save_again"
+grep -qF "$ok_box" game/out || fail "a read-only lock file: the save did not say Ok: $(cat game/out)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "links, journals naming links and pipes in the slot leave every file as they should"

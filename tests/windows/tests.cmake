@@ -21,13 +21,14 @@ foreach(area world grid sprite render shell platform)
   target_compile_definitions(test_${area} PRIVATE
     ZANDRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZANDRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.
-    PROPERTIES ENVIRONMENT "ZANDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZANDRIX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS windows)
 endforeach()
 
 # The Windows files and processes themselves.
 add_executable(test_windows_files ${windows_tests_dir}/files_test.cpp)
 target_link_libraries(test_windows_files PRIVATE zandrix_warnings zandrix_files GTest::gtest_main)
-gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.)
+gtest_discover_tests(test_windows_files DISCOVERY_TIMEOUT 120 TEST_PREFIX windows.
+  PROPERTIES LABELS windows)
 
 if(ZANDRIX_LINUX_BUILD)
   set(linux_headless ${ZANDRIX_LINUX_BUILD}/programs/zandrix-headless)
@@ -144,4 +145,10 @@ if(ZANDRIX_WITH_WIN32)
     COMMAND bash ${windows_tests_dir}/installer_test.sh ${wine_run} $<TARGET_FILE:window-probe>
       ${ZANDRIX_INSTALLER_FILE})
   set_tests_properties(windows.installer PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endif()
+
+# Every test of this build carries the one label of the Windows tests.
+get_directory_property(windows_tests TESTS)
+if(windows_tests)
+  set_tests_properties(${windows_tests} PROPERTIES LABELS windows)
 endif()

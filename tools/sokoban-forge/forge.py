@@ -5,8 +5,10 @@
              [--parked C] [--least P] [--most P]
     forge.py BUILD_DIR PUZZLE.txt --mend [--tries T] [--seed S] [--least P] [--most P]
 
-ROOM.txt is a room in Sokoban notation: walls and floor. Each try puts N
-crates on goals chosen at random and pulls them backwards, the player walking
+ROOM.txt is a room in Sokoban notation: walls and floor, and perhaps goals.
+Each try puts N crates on goals chosen at random (or on the room's own
+goals, all of them, when it marks some: a store the crates must be packed
+into, whose filling order asks for planning) and pulls them backwards, the player walking
 and pulling as a push run backwards would, so every puzzle it makes can be
 won; no more than C crates (default none) stay on their goals. Each candidate
 is proven by the push search of zandrix-solve (BUILD_DIR/tools) and measured
@@ -29,11 +31,6 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 STEPS = ((-1, 0), (1, 0), (0, -1), (0, 1))
-
-
-def read_room(path):
-    lines, walls, floor, _, _, _ = read_puzzle(path)
-    return lines, walls, floor
 
 
 def read_puzzle(path):
@@ -200,10 +197,10 @@ def key_of(args, got):
 
 
 def forge(args, rng, measured):
-    lines, walls, floor = read_room(args.room)
+    lines, walls, floor, store, _, _ = read_puzzle(args.room)
     candidates = []
     for _ in range(args.tries):
-        goals = set(rng.sample(sorted(floor), args.crates))
+        goals = set(store) if store else set(rng.sample(sorted(floor), args.crates))
         made = pulled(rng, floor, goals, rng.randint(args.pulls // 2, args.pulls))
         if len(made[0] & goals) <= args.parked:
             candidates.append(text(lines, goals, *made))

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "tools/write-icon-png/desktop_icon.h"
 
 namespace {
@@ -34,11 +35,10 @@ bool writeIconFile(const std::string& file) {
     if (!made) return false;
     images.push_back(std::move(image));
   }
+  // Replaced whole, as every file of ours: never written through a link or
+  // into a device, and the old icon stays unless the new one is complete.
   const std::vector<uint8_t> bytes = zandrix::packIconFile(images);
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-  stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  stream.close();
-  return !stream.fail();
+  return platform::replaceWholeFile(file, bytes.data(), bytes.size()) == 0;
 }
 
 }  // namespace

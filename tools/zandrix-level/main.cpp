@@ -73,12 +73,22 @@ int pack(const std::string& input, const std::string& output) {
   source::compilePack(input, world->pack);
   world->gridMode = 1;
   world->subLevel = -1;  // the pack as compiled, no board written back
+  // Without its marker a pack reads as a broken native level: the marker is
+  // made ready first, and a pack whose marker still fails does not stay.
+  const std::string marker = zandrix::markerPath(output);
+  platform::ReplacingFile markerFile = platform::ReplacingFile::open(marker);
+  if (!markerFile.isOpen()) {
+    std::cerr << "zandrix-level: " << marker << " cannot be written\n";
+    return 1;
+  }
   if (!zandrix::writeLevelFile(*world, output)) {
     std::cerr << "zandrix-level: " << output << " cannot be written\n";
     return 1;
   }
-  if (platform::replaceWholeFile(zandrix::markerPath(output), nullptr, 0) != 0) {
-    std::cerr << "zandrix-level: " << zandrix::markerPath(output) << " cannot be written\n";
+  if (!markerFile.commit()) {
+    std::error_code ignored;
+    std::filesystem::remove(platform::nativePath(output), ignored);
+    std::cerr << "zandrix-level: " << marker << " cannot be written\n";
     return 1;
   }
   return 0;

@@ -208,7 +208,11 @@ FolderLock FolderLock::take(std::string_view lockPath) {
   FolderLock lock;
   const std::string native = nativePath(lockPath);
   // Never through a link, never into a pipe: the lock file is ours alone.
-  const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // flock needs no write access, so a lock file the player may only read (on
+  // read-only media, or left by another user) is locked as it is.
+  constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(native.c_str(), O_RDWR | O_CREAT | Flags, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(native.c_str(), O_RDONLY | Flags);
   if (fd < 0) {
     lock.error_ = errno == ELOOP ? EEXIST : errno;
     return lock;

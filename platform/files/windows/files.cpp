@@ -323,6 +323,27 @@ std::string absolutePath(std::string_view path) {
 // Windows has no signal for a file grown too large: the write fails.
 void ignoreFileSizeLimitSignal() {}
 
+namespace {
+
+// The lock file, made where nothing stands, else opened as it is without
+// following a link (a dangling one is never made real outside the folder),
+// for reading only where it may not be written: locking needs no more.
+HANDLE openLockFile(const std::string& native) {
+  constexpr DWORD Share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const std::wstring name = wide(native);
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, Share, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+  for (const DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_READ}}) {
+    handle = CreateFileW(name.c_str(), access, Share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                         nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) return handle;
+  }
+  return handle;
+}
+
+}  // namespace
+
 FolderLock FolderLock::take(std::string_view lockPath) {
   FolderLock lock;
   const std::string native = nativePath(lockPath);
@@ -330,14 +351,18 @@ FolderLock FolderLock::take(std::string_view lockPath) {
     lock.error_ = EEXIST;
     return lock;
   }
-  HANDLE handle = CreateFileW(wide(native).c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = openLockFile(native);
   if (handle == INVALID_HANDLE_VALUE) {
     lock.error_ = lastErrno();
     return lock;
   }
   lock.handle_ = reinterpret_cast<intptr_t>(handle);
+  // Whatever stood at the name when it was opened: only a regular file of
+  // the folder itself is locked, never what a link leads to.
+  if (kindOfHandle(handle, native) != PathKind::Regular) {
+    lock.error_ = EEXIST;
+    return lock;
+  }
   // A save takes milliseconds; a holder that keeps the lock for seconds is
   // stuck, and waiting longer would only stop this game too.
   const ULONGLONG giveUp = GetTickCount64() + 10000;
