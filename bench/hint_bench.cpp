@@ -1,7 +1,7 @@
 // How long H takes to answer: the push search run on a shipped Sokoban
 // puzzle from its start, as the hint runs it (the position in play, the
-// hint's state limit). The arguments are the puzzle's number (the largest are
-// the last two before the closing screen) and the search's weight.
+// hint's state limit). The arguments are the puzzle's number (the largest is
+// the last before the closing screen) and the search's weight.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -41,12 +41,12 @@ void BM_HintFromThePuzzlesStart(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    auto win = solve::solve(*position.puzzle, 600000, nullptr, static_cast<int>(state.range(1)));
+    auto win = solve::solve(*position.puzzle, 150000, nullptr, static_cast<int>(state.range(1)));
     if (!win) state.SkipWithError("no win found");
     benchmark::DoNotOptimize(win);
   }
 }
-BENCHMARK(BM_HintFromThePuzzlesStart)->ArgsProduct({{1, 20, 31, 32}, {3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintFromThePuzzlesStart)->ArgsProduct({{1, 20, 32}, {3}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zandrix

@@ -29,6 +29,14 @@ void SoundLatencySdl(benchmark::State& state) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", (folder / "sound.raw").c_str(), 1);
   platform::sdl::SdlPlatform layer("zandrix-bench");
+  // The device opens once the first frame is on the screen, as in the game.
+  if (!layer.createMainWindow("zandrix-bench", 650, 530, [](const platform::Message&) { return true; })) {
+    state.SkipWithError("no SDL window");
+    return;
+  }
+  layer.showMainWindow();
+  layer.invalidate();
+  layer.paint();
   zandrix::audio::SoundPlayer player;
   std::atomic<int64_t> heardAt{0};
   std::atomic<bool> waiting{false};

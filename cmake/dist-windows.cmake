@@ -26,6 +26,7 @@ add_dependencies(dist start zandrix levels)
 # The winning replays F3 shows lie beside the levels and travel with them.
 if(TARGET replays)
   add_dependencies(dist replays)
+  add_dependencies(dist catalogues)
 endif()
 
 set(zandrix_readme ${PROJECT_BINARY_DIR}/README.txt)
@@ -50,6 +51,7 @@ add_custom_target(dist_zip ALL
 add_dependencies(dist_zip start zandrix levels)
 if(TARGET replays)
   add_dependencies(dist_zip replays)
+  add_dependencies(dist_zip catalogues)
 endif()
 
 # The installer, with Debian's nsis: the programs once, the levels, a Start
@@ -81,6 +83,7 @@ if(ZANDRIX_MAKENSIS)
   add_dependencies(installer start zandrix levels windows_icon)
   if(TARGET replays)
     add_dependencies(installer replays)
+    add_dependencies(installer catalogues)
   endif()
 else()
   message(STATUS "makensis not found (Debian: nsis): no Windows installer")

@@ -26,6 +26,7 @@ add_custom_target(dist ALL
 add_dependencies(dist start zandrix levels)
 if(TARGET replays)
   add_dependencies(dist replays)
+  add_dependencies(dist catalogues)
 endif()
 
 # Desktop icons: the launcher's own drawing with transparent corners.

@@ -56,3 +56,26 @@ endforeach()
 
 add_custom_target(replays ALL DEPENDS ${zandrix_replay_outputs})
 add_dependencies(replays levels)
+
+# Each collection's catalogue beside its levels, build/levels/<collection>/
+# catalogue.txt: every level's title and one-line idea from its sources, and
+# its par from its winning replay (and, for goal-mode levels, the push
+# search's fewest pushes and moves from the first line of the solution).
+set(zandrix_catalogue_outputs)
+foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
+  set(catalogue ${ZANDRIX_LEVELS_DIR}/${collection}/catalogue.txt)
+  file(GLOB catalogue_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/levels/${collection}/*.zls
+    ${PROJECT_SOURCE_DIR}/levels/${collection}/*.zgs
+    ${PROJECT_SOURCE_DIR}/levels/${collection}/puzzles/*.txt
+    ${zandrix_solutions}/${collection}-*.txt)
+  add_custom_command(OUTPUT ${catalogue}
+    COMMAND zandrix-level catalogue ${PROJECT_SOURCE_DIR}/levels/${collection} ${zandrix_solutions}
+      ${ZANDRIX_LEVELS_DIR}/${collection} ${catalogue}
+    DEPENDS zandrix-level ${catalogue_sources} ${zandrix_replay_outputs}
+    COMMENT "Writing the ${collection} catalogue"
+    VERBATIM)
+  list(APPEND zandrix_catalogue_outputs ${catalogue})
+endforeach()
+add_custom_target(catalogues ALL DEPENDS ${zandrix_catalogue_outputs})
+add_dependencies(catalogues replays)

@@ -29,20 +29,7 @@ constexpr const char* Collections[] = {"lands", "sokoban", "supaplex"};
 // each input slow, not reach other code.
 constexpr size_t MaxPlayedTicks = 20000;
 
-uint32_t fnv32(std::string_view bytes) {
-  uint32_t hash = 2166136261u;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
-std::string sealed(std::string body) {
-  const uint32_t sum = fnv32(body);
-  for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>(sum >> (8 * i)));
-  return body;
-}
+std::string sealed(std::string body) { return withReplayChecksum(std::move(body)); }
 
 std::string contentOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -66,6 +66,11 @@ void ViewLoop::paint() {
   pictureLost_ = false;
 }
 
+std::string ViewLoop::openViewKind() const {
+  if (views().empty()) return {};
+  return dynamic_cast<const DialogView*>(views().back()) ? "dialog" : "box";
+}
+
 Surface ViewLoop::pictureWithViews() const {
   Surface picture = picture_;
   drawViews(picture);

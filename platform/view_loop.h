@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ class ViewLoop : public LoopBackend {
                                    BoxButtons buttons) override;
   std::optional<int> showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   void setAnswerProcedure(AnswerProcedure procedure) override { answer_ = std::move(procedure); }
+  // What the innermost open view is: "box" or "dialog"; empty when none is.
+  std::string openViewKind() const;
 
  protected:
   // A view that takes the input: over the main window, or in a window of its

@@ -30,17 +30,23 @@ mergeInto(LibraryManager.library, {
 
   zandrix_web_state_ready: function (json) { Module.zandrixPage.stateReady(UTF8ToString(json)); },
 
-  // The browser's store of the save slots: one record for each collection,
-  // holding that collection's slot files, so that a tab saving one
-  // collection never touches another's. Each call suspends the program until
-  // the browser has answered; 1 when it did what was asked.
+  // The browser's store: one record for each collection's save slot, keyed
+  // by the collection's name, and one for its progress ("NAME progress"),
+  // holding those files, so that a tab saving one collection never touches
+  // another's. RECORD "" is the collection's slot. Each call suspends the
+  // program until the browser has answered; 1 when it did what was asked.
   zandrix_web_load_slot__deps: ['$Asyncify', '$FS'],
-  zandrix_web_load_slot: function (collection, names) {
+  zandrix_web_load_slot: function (collection, record, names) {
     var folder = UTF8ToString(collection);
-    var files = UTF8ToString(names).split('\n');
+    var key = UTF8ToString(record) || folder;
+    var listed = UTF8ToString(names);
+    // A name from the store is a plain file of the levels folder, or nothing.
+    function plainName(name) { return /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name); }
     return Asyncify.handleSleep(function (wakeUp) {
-      Module.zandrixPage.loadSlot(folder, files, function (slot) {
-        files.forEach(function (name) {
+      Module.zandrixPage.loadSlot(key, [], function (slot) {
+        // Without names, every file the record keeps: a progress names its replays itself.
+        var files = listed ? listed.split('\n') : Object.keys(slot || {});
+        files.filter(plainName).forEach(function (name) {
           var path = '/' + folder + '/levels/' + name;
           try {
             if (slot && slot[name]) {
@@ -58,21 +64,22 @@ mergeInto(LibraryManager.library, {
   },
 
   zandrix_web_store_slot__deps: ['$Asyncify', '$FS'],
-  zandrix_web_store_slot: function (collection, names) {
+  zandrix_web_store_slot: function (collection, record, names) {
     var folder = UTF8ToString(collection);
+    var key = UTF8ToString(record) || folder;
     var files = UTF8ToString(names).split('\n');
     return Asyncify.handleSleep(function (wakeUp) {
       var slot = {};
       try {
         files.forEach(function (name) {
           var path = '/' + folder + '/levels/' + name;
-          if (FS.analyzePath(path).exists) slot[name] = FS.readFile(path);
+          if (name && FS.analyzePath(path).exists) slot[name] = FS.readFile(path);
         });
       } catch (error) {
         wakeUp(0);
         return;
       }
-      Module.zandrixPage.storeSlot(folder, slot, function (kept) { wakeUp(kept ? 1 : 0); });
+      Module.zandrixPage.storeSlot(key, slot, function (kept) { wakeUp(kept ? 1 : 0); });
     });
   },
 

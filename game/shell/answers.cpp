@@ -30,6 +30,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   if (report.passedWorld) answerLevelPassed(shell, *report.passedWorld);
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
+  if (report.rules.levelPassed) keepProgressOfPassedLevel(shell);
   aidsAfterTick(shell.aids, world, aidsTick);
   hintAfterTick(shell);
   noticeAfterTick(shell);

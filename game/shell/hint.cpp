@@ -3,7 +3,6 @@
 // on the crate (a win, not always the shortest), a frame around it and an arrowhead on the side it goes; a
 // position that cannot be won any more says so. The mark stays until a crate
 // moves or the level changes. Nothing of it reaches the rules.
-#include <chrono>
 #include <utility>
 
 #include "game/solve/sokoban.h"
@@ -18,7 +17,7 @@ namespace {
 // (three times the pushes made), which answers the largest shipped puzzles in
 // a moment, and gives up after this many positions.
 constexpr int HintWeight = 3;
-constexpr long HintStateLimit = 600000;
+constexpr long HintStateLimit = 150000;
 
 constexpr platform::Colour MarkColour = platform::rgb(255, 214, 0);
 constexpr platform::Colour MarkEdge = platform::rgb(40, 30, 0);
@@ -78,10 +77,7 @@ void showHint(Shell& shell, Then then) {
   // A crate between two cells: the walk under way ends first.
   if (!position.puzzle) return done();
   bool complete = false;
-  const auto began = std::chrono::steady_clock::now();
   const std::optional<solve::Solution> win = solve::solve(*position.puzzle, HintStateLimit, &complete, HintWeight);
-  shell.hint.searchMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
   if (!win) {
     sayHint(shell, complete ? "no solution from here, undo" : "No hint could be found from here.",
             std::move(then));

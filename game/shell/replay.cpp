@@ -394,6 +394,24 @@ void startReplay(Shell& shell, Replay replay, const std::string& name, bool show
   showPlayFrame(shell);
 }
 
+bool playReplayThrough(World& world, const Replay& replay, const std::function<void(const World&)>& atStart,
+                       const std::function<void(const World&)>& afterTick) {
+  setUpReplayStart(world, replay);
+  if (atStart) atStart(world);
+  size_t nextClick = 0;
+  for (size_t k = 0; k < replay.ticks.size(); ++k) {
+    if (world.levelPassed) return false;
+    applyTickInputs(world, replay.ticks[k]);
+    while (nextClick < replay.clicks.size() && replay.clicks[nextClick].tick == k) {
+      editorClick(world, replay.clicks[nextClick].x, replay.clicks[nextClick].y);
+      ++nextClick;
+    }
+    tick(world, replay.ticks[k].now);
+    if (afterTick) afterTick(world);
+  }
+  return world.levelPassed;
+}
+
 void showMeHow(Shell& shell, Then then) {
   const World& world = shell.world;
   const std::string name = shippedReplayName(world.levelNumber, world.gridMode ? world.subLevel : -1);

@@ -100,6 +100,13 @@ void replayTimer(Shell& shell);
 // Keys while a replay plays: Tab fast-forwards, Esc stops it.
 void replayInput(Shell& shell, bool keyDown, uint32_t key);
 
+// Plays a replay in a world of its own, from its level's start as the file
+// in this folder holds it: atStart sees the world before its first tick,
+// afterTick after each tick. True when the level was passed at its last
+// tick, and not before.
+bool playReplayThrough(World& world, const Replay& replay, const std::function<void(const World&)>& atStart,
+                       const std::function<void(const World&)>& afterTick);
+
 // The shipped winning replay of a level, beside it: "levels\N.zrp", or
 // "levels\N-R.zrp" for record R (from 1) of a grid pack.
 std::string shippedReplayName(int32_t level, int32_t record);

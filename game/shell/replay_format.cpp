@@ -421,8 +421,13 @@ std::string encodeReplay(const Replay& replay) {
   Writer out;
   writeHeader(out, replay);
   writeTicks(out, replay);
-  out.fixed(fnv32(out.bytes()), 4);
-  return std::move(out.bytes());
+  return withReplayChecksum(std::move(out.bytes()));
+}
+
+std::string withReplayChecksum(std::string body) {
+  const uint32_t sum = fnv32(body);
+  for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>(sum >> (8 * i)));
+  return body;
 }
 
 ReplayReading decodeReplay(std::string_view bytes) {

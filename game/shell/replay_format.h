@@ -94,6 +94,9 @@ struct Replay {
 
 // The file's bytes.
 std::string encodeReplay(const Replay& replay);
+// The body of a replay file with its checksum after it, as encodeReplay ends
+// a file: for tools and tests that write a file's fields themselves.
+std::string withReplayChecksum(std::string body);
 
 // The replay in bytes, or why they are none ("is cut short", "is damaged",
 // "has its ticks out of order", ...), never anything else.

@@ -24,13 +24,12 @@ constexpr int WindowOuterWidth = 650;
 constexpr int WindowOuterHeight = 530;
 
 // The next push H has marked in a goal-mode level: the crate's cell and the
-// way it goes (0 left, 1 right, 2 up, 3 down), and how long the search took.
+// way it goes (0 left, 1 right, 2 up, 3 down).
 struct HintMark {
   bool shown = false;
   int32_t level = 0;
   int cell = 0;
   int direction = 0;
-  int searchMs = 0;
 };
 
 // The attempt R threw away, for undo to bring back: the world as it stood,
@@ -156,6 +155,13 @@ void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then = {});
 // The answer to a passed level, from the world as the tick passed it: a
 // passed sprite level is kept in the save slot, and the passed menu is shown.
 void answerLevelPassed(Shell& shell, World& passed);
+
+// In assisted play, after the tick that passed a level: the level is solved
+// in the collection's progress, and the attempt is its best when it is the
+// better one (played again from the level's start to be measured and to
+// prove it a winning replay). A progress that cannot be written is said in
+// a box.
+void keepProgressOfPassedLevel(Shell& shell);
 
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(Shell& shell);

@@ -54,7 +54,7 @@ EventSound soundOf(EventKind kind) {
 // crate reaching its goal is no event of its own (the goal count after the
 // tick tells it), and the steps and scrapes of assisted play sound by the
 // distance walked, climbed and pushed.
-struct GoalWatch {
+struct SoundWatch {
   int32_t level = -1;
   int32_t onGoals = 0;
   bool playerSeen = false;
@@ -73,17 +73,17 @@ constexpr int32_t CellPixels = 32;
 constexpr int FootstepGain = 110;  // quiet: heard without standing out
 constexpr int LadderStepGain = 120;
 
-GoalWatch& goalWatch() {
-  static GoalWatch watch;
+SoundWatch& soundWatch() {
+  static SoundWatch watch;
   return watch;
 }
 
 bool crateReachedGoal(const World& world) {
-  GoalWatch& watch = goalWatch();
+  SoundWatch& watch = soundWatch();
   const bool sameLevel = watch.level == world.levelNumber;
   const bool more = sameLevel && world.goalMode && world.boxesOnGoals > watch.onGoals;
   if (!sameLevel) {
-    watch = GoalWatch{};
+    watch = SoundWatch{};
     watch.level = world.levelNumber;
   }
   watch.onGoals = world.goalMode ? world.boxesOnGoals : 0;
@@ -106,7 +106,7 @@ int32_t distance(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
 // Footsteps on the ground and knocks on the rungs, by the distance the player
 // moved without falling; seen from above every move is a step. A jump of more
 // than a cell (a teleport, a restart) is no walk.
-void stepSounds(audio::SoundPlayer& player, const World& world, GoalWatch& watch) {
+void stepSounds(audio::SoundPlayer& player, const World& world, SoundWatch& watch) {
   const Actor* hero = world.gridMode ? nullptr : playerOf(world);
   if (!hero) {
     watch.playerSeen = false;
@@ -132,7 +132,7 @@ void stepSounds(audio::SoundPlayer& player, const World& world, GoalWatch& watch
 }
 
 // A push scrapes as it begins and then once a cell, instead of once a tick.
-void pushSounds(audio::SoundPlayer& player, const World& world, GoalWatch& watch) {
+void pushSounds(audio::SoundPlayer& player, const World& world, SoundWatch& watch) {
   const Event* push = nullptr;
   for (const Event& event : world.events)
     if (event.kind == EventKind::BlockPushed) {
@@ -183,7 +183,7 @@ void startSound(platform::Platform& layer) {
   player.setVolume(settings.volume);
   player.setMuted(settings.muted);
   player.stopAll();
-  goalWatch() = GoalWatch{};
+  soundWatch() = SoundWatch{};
   layer.startSound(player.sampleRate(),
                    [&player](int16_t* samples, size_t frames) { player.mix(samples, frames); });
 }
@@ -198,8 +198,8 @@ void soundAfterTick(const World& world, bool assisted) {
   }
   const bool reached = crateReachedGoal(world);
   if (assisted) {
-    stepSounds(player, world, goalWatch());
-    pushSounds(player, world, goalWatch());
+    stepSounds(player, world, soundWatch());
+    pushSounds(player, world, soundWatch());
   }
   if (reached) player.play(Sound::CrateOnGoal);
 }

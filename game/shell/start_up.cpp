@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/levels/levels.h"
+#include "game/progress/progress.h"
 #include "game/render/render.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
@@ -99,6 +100,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   applyPlayChoices(shell);
   loadIconBitmaps();
   const bool slotWhole = recoverSaveSlot();
+  recoverProgress();
   if (slotWhole) probeSaveSlot(world);
   layer.showMainWindow();
   startSound(layer);

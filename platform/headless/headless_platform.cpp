@@ -167,6 +167,10 @@ void HeadlessPlatform::recordPeriodSound() {
   if (sound_ && frames > 0) sound_(soundRecording->data() + start, frames);
 }
 
+std::string HeadlessPlatform::openViewKind() const {
+  return endView_ ? *endView_ : ViewLoop::openViewKind();
+}
+
 bool HeadlessPlatform::deliverAndPaint(const Message& message) {
   bool result = deliver(message);
   paintIfInvalidated();
@@ -178,6 +182,7 @@ void HeadlessPlatform::step(const Modal* modal) {
     // Keep the picture as it stands, open boxes included, for the end of
     // the run: the boxes themselves go as the exception unwinds them.
     catchUpPicture();
+    endView_ = ViewLoop::openViewKind();
     ended_ = true;
     if (!views().empty()) endPicture_ = pictureWithViews();
     throw RunEnded{};

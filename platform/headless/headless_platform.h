@@ -83,6 +83,9 @@ class HeadlessPlatform : public ViewLoop {
 
   int64_t periodsPassed() const { return periods_; }
   bool boxOpen() const { return !views().empty(); }
+  // The open view, and once the run has ended the one open as it ended
+  // (the boxes go as the end unwinds them, but the run ended with it open).
+  std::string openViewKind() const;
 
  protected:
   uint64_t nowMs() const override { return clock_; }
@@ -128,6 +131,7 @@ class HeadlessPlatform : public ViewLoop {
   // At the end of the run the picture stands as it was.
   bool ended_ = false;
   std::optional<Surface> endPicture_;
+  std::optional<std::string> endView_;
 };
 
 }  // namespace platform::headless

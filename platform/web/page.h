@@ -29,13 +29,14 @@ void zandrix_web_gamepads(int32_t* fields, int slots);
 }
 
 extern "C" {
-// Copies the slot's files (names: one a line) of a collection from the
+// Copies the files (names: one a line) of a collection's record from the
 // browser's store into /COLLECTION/levels, removing those it does not keep;
-// 0 when the browser has no store for the page.
-int zandrix_web_load_slot(const char* collection, const char* names);
-// Stores the slot's files of a collection in the browser as one record,
-// waiting for the browser's answer; 1 when it confirmed the write.
-int zandrix_web_store_slot(const char* collection, const char* names);
+// without names, every file the record keeps. The record "" is the
+// collection's save slot. 0 when the browser has no store for the page.
+int zandrix_web_load_slot(const char* collection, const char* record, const char* names);
+// Stores those files of a collection in the browser as one record, waiting
+// for the browser's answer; 1 when it confirmed the write.
+int zandrix_web_store_slot(const char* collection, const char* record, const char* names);
 // The collection the page names (its address), as a folder name; 0 when none.
 int zandrix_web_collection(char* buffer, int size);
 // Tells the page which collection plays ("" for the choice of collections).

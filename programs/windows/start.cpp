@@ -20,6 +20,7 @@
 #include "platform/win32/win32_platform.h"
 #include "programs/replay_collection.h"
 #include "programs/windows/answer.h"
+#include "programs/windows/program_entry.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ constexpr const char* Usage =
     "\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n";
-
-std::filesystem::path launcherFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return std::filesystem::path(path).parent_path();
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 std::filesystem::path localAppData() {
   wchar_t folder[MAX_PATH] = {};
@@ -102,21 +90,10 @@ std::optional<zandrix::InstalledGame> enterPlayerFolder(const std::filesystem::p
   return game;
 }
 
-// The argument at INDEX in UTF-8: the narrow argv holds the system's code
-// page, which cannot name every file.
-std::string wideArgument(int index, const char* narrow) {
-  int count = 0;
-  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::string argument = narrow;
-  if (words != nullptr && index < count) argument = platform::windows::narrow(words[index]);
-  LocalFree(static_cast<HLOCAL>(words));
-  return argument;
-}
-
 // --replay FILE, at the front, is ours; it is taken off the words.
 std::optional<std::string> takeReplay(int& argc, char**& argv) {
   if (argc < 3 || std::string_view(argv[1]) != "--replay") return std::nullopt;
-  std::string replay = wideArgument(2, argv[2]);
+  std::string replay = zandrix::windows_entry::wideArgument(2, argv[2]);
   argv[2] = argv[0];
   argv += 2;
   argc -= 2;
@@ -142,7 +119,7 @@ int main(int argc, char** argv) {
   if (auto status = zandrix::windows_answer::answerWithoutArguments(argc, argv, "start", Usage)) {
     return *status;
   }
-  const std::filesystem::path folder = launcherFolder();
+  const std::filesystem::path folder = zandrix::windows_entry::programFolder();
   zandrix::LaunchTargets targets = zandrix::launchTargets();
   if (!folder.empty() && zandrix::isInstalledTree(folder)) {
     const std::optional<zandrix::InstalledGame> game = enterPlayerFolder(folder);

@@ -17,6 +17,7 @@
 #include "platform/win32/win32_platform.h"
 #include "programs/collection_folder.h"
 #include "programs/windows/answer.h"
+#include "programs/windows/program_entry.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ constexpr const char* Usage =
     "attempt as a replay. F11 or Alt+Enter switches between the window and the\n"
     "full screen.\n";
 
-// The argument at INDEX as the player typed it, in UTF-8: the narrow argv
-// holds the system's code page, which cannot name every file.
-std::string wideArgument(int index, const char* narrow) {
-  int count = 0;
-  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::string argument = narrow;
-  if (words != nullptr && index < count) argument = platform::windows::narrow(words[index]);
-  LocalFree(static_cast<HLOCAL>(words));
-  return argument;
-}
-
 // --data FOLDER and --replay FILE, at the front, are ours; they are taken
 // off the words, and the rest answers as for every program.
 struct Choices {
@@ -66,9 +56,9 @@ Choices takeChoices(int& argc, char**& argv) {
   while (argc >= 3) {
     const std::string_view word = argv[1];
     if (word == "--replay") {
-      choices.replay = wideArgument(consumed + 2, argv[2]);
+      choices.replay = zandrix::windows_entry::wideArgument(consumed + 2, argv[2]);
     } else if (word == "--data") {
-      choices.shared = wideArgument(consumed + 2, argv[2]);
+      choices.shared = zandrix::windows_entry::wideArgument(consumed + 2, argv[2]);
     } else {
       break;
     }
@@ -80,23 +70,10 @@ Choices takeChoices(int& argc, char**& argv) {
   return choices;
 }
 
-std::filesystem::path programFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return std::filesystem::path(path).parent_path();
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 // Installed, the launcher lies beside the game; in the portable folder,
 // above the collection.
 std::vector<zandrix::collection_folder::Launcher> launchers() {
-  const std::filesystem::path here = programFolder();
+  const std::filesystem::path here = zandrix::windows_entry::programFolder();
   if (here.empty()) return {};
   return {{here / "start.exe", here}, {here.parent_path() / "start.exe", here.parent_path()}};
 }

@@ -27,6 +27,7 @@ constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
     "                        [--screenshot FILE] [--events FILE] [--audio FILE] [--aids]\n"
     "                        [--replay FILE] [--keep-replay FILE]\n"
+    "                        [--import-progress FILE] [--export-progress FILE]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
     "a script, the levels of the folder 'levels' below the working directory. The\n"
@@ -55,6 +56,11 @@ constexpr const char* Usage =
     "                     that tells how it went; --ticks may let more periods pass\n"
     "  --keep-replay FILE at the end, write the last attempt at a level (the one\n"
     "                     under way, else the one before it) as a replay to FILE\n"
+    "  --import-progress FILE  before the run, take the progress file FILE (made\n"
+    "                     by --export-progress) into this folder's progress: its\n"
+    "                     solved levels, and its bests where they are better\n"
+    "  --export-progress FILE  at the end, write this folder's progress and best\n"
+    "                     replays to FILE, one file for another folder or machine\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -80,8 +86,9 @@ constexpr const char* Usage =
     "Boxes and answers are reported on stdout.\n"
     "\n"
     "Exit status: 0 when the run has ended or the window was closed, 1 when a file\n"
-    "it was to write (state, screenshot, events, audio, replay) could not be written\n"
-    "or a replay cannot be played, 2 for a bad option, script or script line.\n";
+    "it was to write (state, screenshot, events, audio, replay, progress) could not\n"
+    "be written, a replay cannot be played or a progress file cannot be taken in,\n"
+    "2 for a bad option, script or script line.\n";
 
 struct Options {
   std::optional<uint32_t> seed;
@@ -93,6 +100,8 @@ struct Options {
   std::optional<std::string> audio;
   std::optional<std::string> replay;
   std::optional<std::string> keepReplay;
+  std::optional<std::string> importProgress;
+  std::optional<std::string> exportProgress;
   bool aids = false;
 };
 
@@ -112,7 +121,7 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
          name == "--screenshot" || name == "--events" || name == "--audio" || name == "--replay" ||
-         name == "--keep-replay";
+         name == "--keep-replay" || name == "--import-progress" || name == "--export-progress";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -173,6 +182,10 @@ Options parseOptions(int argc, char** argv) {
       options.replay = value;
     } else if (name == "--keep-replay") {
       options.keepReplay = value;
+    } else if (name == "--import-progress") {
+      options.importProgress = value;
+    } else if (name == "--export-progress") {
+      options.exportProgress = value;
     } else {
       throw BadOption{"unknown option '" + std::string(name) + "'"};
     }
@@ -218,8 +231,11 @@ bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
 }
 
 // Replaced whole: a state that cannot be written leaves the file as it was.
-bool writeState(const std::string& file) {
-  return platform::replaceWholeFile(file, zandrix::stateJson(zandrix::theWorld()).dump(2) + "\n") == 0;
+bool writeState(const std::string& file, const platform::headless::HeadlessPlatform& layer,
+                const zandrix::Shell* shell) {
+  const zandrix::World& world = zandrix::theWorld();
+  const std::string view = zandrix::viewName(world, layer.openViewKind(), shell && shell->playback);
+  return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
 }
 
 // Writes the events of every tick that ran, once, as the tick ends. A tick
@@ -305,6 +321,13 @@ int main(int argc, char** argv) {
   zandrix::GameStart start;
   start.seed = options.seed;
   start.collection = collectionName();
+  if (options.importProgress) {
+    const zandrix::ProgressTransfer taken = zandrix::importProgress(*options.importProgress, start.collection);
+    if (!taken.ok) {
+      std::cerr << "zandrix-headless: the progress '" << *options.importProgress << "' " << taken.whyNot << '\n';
+      return OutputFailed;
+    }
+  }
   if (options.replay) {
     if (std::optional<std::string> why = replayToPlay(*options.replay, start)) {
       std::cerr << "zandrix-headless: " << *why << '\n';
@@ -318,7 +341,7 @@ int main(int argc, char** argv) {
   start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
-  layer.stateWriter = writeState;
+  layer.stateWriter = [&layer, &shell](const std::string& file) { return writeState(file, layer, shell.get()); };
   layer.assisted = options.aids;
   std::optional<EventLog> events;
   if (options.events) {
@@ -358,7 +381,14 @@ int main(int argc, char** argv) {
     std::cerr << "zandrix-headless: cannot write the replay '" << *options.keepReplay << "'\n";
     status = OutputFailed;
   }
-  if (options.state && !writeState(*options.state)) {
+  if (options.exportProgress) {
+    const zandrix::ProgressTransfer written = zandrix::exportProgress(*options.exportProgress, collectionName());
+    if (!written.ok) {
+      std::cerr << "zandrix-headless: the progress '" << *options.exportProgress << "' " << written.whyNot << '\n';
+      status = OutputFailed;
+    }
+  }
+  if (options.state && !writeState(*options.state, layer, shell.get())) {
     std::cerr << "zandrix-headless: cannot write the state '" << *options.state << "'\n";
     status = OutputFailed;
   }

@@ -91,6 +91,47 @@ json recordsJson(const std::array<std::unique_ptr<Record>, N>& table, int32_t co
 
 }  // namespace
 
+namespace {
+
+json figureJson(const std::optional<int64_t>& figure) { return figure ? json(*figure) : json(nullptr); }
+
+json levelProgressJson(const LevelProgress& level) {
+  const std::optional<AttemptResult>& best = level.best;
+  return {{"level", level.key.level},
+          {"record", level.key.record},
+          {"solved", level.solved},
+          {"bestTicks", best ? best->ticks : 0},
+          {"bestMoves", best ? figureJson(best->moves) : json(nullptr)},
+          {"bestPushes", best ? figureJson(best->pushes) : json(nullptr)},
+          {"bestPresses", best ? figureJson(best->presses) : json(nullptr)}};
+}
+
+}  // namespace
+
+nlohmann::json progressJson(const Progress& progress, const Catalogue& catalogue) {
+  Progress all = progress;
+  for (const CatalogueEntry& entry : catalogue.levels) all.entry(entry.key);
+  json levels = json::array();
+  for (const LevelProgress& level : all.levels) levels.push_back(levelProgressJson(level));
+  return levels;
+}
+
+std::string viewName(const World& world, const std::string& openView, bool replayPlaying) {
+  if (!openView.empty()) return openView;
+  if (world.menuShown) return "menu";
+  if (replayPlaying) return "replay";
+  return "play";
+}
+
+nlohmann::json playerStateJson(const World& world, const std::string& view) {
+  json state = stateJson(world);
+  const Catalogue catalogue = readCatalogue();
+  state["view"] = view;
+  state["levelTitle"] = levelTitleOf(world, catalogue);
+  state["progress"] = progressJson(readProgress().progress, catalogue);
+  return state;
+}
+
 nlohmann::json stateJson(const World& world) {
   json state = {
       {"levelNumber", world.levelNumber},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/levels/levels.h"
+#include "game/progress/progress.h"
 #include "game/shell/shell.h"
 #include "launcher/launcher.h"
 #include "platform/files/files.h"
@@ -65,13 +66,33 @@ std::string saveSlotNames() {
   return names;
 }
 
-// The collection that plays, whose record a save replaces in the browser.
-std::string playing;
+// The progress's files as the page takes them: the file, its damaged copy,
+// and the best replays it names.
+std::string progressNames() {
+  std::string names = "progress.txt\nprogress-damaged.txt";
+  for (const zandrix::LevelProgress& level : zandrix::readProgress().progress.levels) {
+    const std::string path = zandrix::bestReplayName(level.key);
+    names += '\n' + path.substr(path.find_last_of('\\') + 1);
+  }
+  return names;
+}
 
-// A save is whole only once the browser has confirmed it; until then the old
-// slot comes back, in the page's folder as in the browser.
+// The collection that plays, whose records a save replaces in the browser,
+// and its shell while it plays.
+std::string playing;
+std::weak_ptr<zandrix::Shell> playingShell;
+
+std::string progressRecord(const std::string& collection) { return collection + " progress"; }
+
+// A save or a kept level is whole only once the browser has confirmed it;
+// until then the old files come back, in the page's folder as in the
+// browser. The slot and the progress are records of their own; both are
+// brought up to date whichever of them changed.
 int confirmInTheBrowser() {
-  return zandrix_web_store_slot(playing.c_str(), saveSlotNames().c_str()) != 0 ? 0 : platform::NotKeptError;
+  const bool slotKept = zandrix_web_store_slot(playing.c_str(), "", saveSlotNames().c_str()) != 0;
+  const bool progressKept =
+      slotKept && zandrix_web_store_slot(playing.c_str(), progressRecord(playing).c_str(), progressNames().c_str()) != 0;
+  return progressKept ? 0 : platform::NotKeptError;
 }
 
 // A replay handed to the page, as "play.zrp" in the collection's folder,
@@ -213,7 +234,8 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
   if (::chdir(("/" + collection).c_str()) != 0) return;
   playing = collection;
   // Without a store the page says so once; every save then says it failed.
-  zandrix_web_load_slot(collection.c_str(), saveSlotNames().c_str());
+  zandrix_web_load_slot(collection.c_str(), "", saveSlotNames().c_str());
+  zandrix_web_load_slot(collection.c_str(), progressRecord(collection).c_str(), "");
   platform::setCommitConfirmation(confirmInTheBrowser);
   zandrix_web_playing(collection.c_str());
   zandrix::GameStart start;
@@ -227,7 +249,10 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
   }
   waitingReplay.reset();
   std::shared_ptr<zandrix::Shell> shell;
-  start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
+  start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) {
+    shell = std::move(made);
+    playingShell = shell;
+  };
   layer.replayHanded = [&layer, &shell] {
     if (shell) playHandedReplay(layer, *shell);
   };
@@ -243,7 +268,13 @@ void play(platform::web::WebPlatform& layer, const std::string& collection) {
 
 int main() {
   platform::web::WebPlatform layer(zandrix_web_stepped() != 0);
-  layer.stateReporter = [] { return zandrix::stateJson(zandrix::theWorld()).dump(); };
+  // The state zandrix-headless writes, as the page's folder holds it.
+  layer.stateReporter = [&layer] {
+    const zandrix::World& world = zandrix::theWorld();
+    const std::shared_ptr<zandrix::Shell> shell = playingShell.lock();
+    return zandrix::playerStateJson(world, zandrix::viewName(world, layer.openViewKind(), shell && shell->playback))
+        .dump();
+  };
   std::string collection = pageCollection();
   // The page has no way to end the program: the choice comes back instead.
   for (;;) {

@@ -19,7 +19,7 @@
 #include "platform/sdl/raise_running.h"
 #include "platform/sdl/sdl_platform.h"
 #include "programs/collection_folder.h"
-#include "tools/write-icon-png/desktop_icon.h"
+#include "launcher/icon/desktop_icon.h"
 #include "programs/command_line.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/levels/level_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,3 +162,71 @@ TEST_F(Program, BadInputEndsWithStatus2) {
 }
 
 }  // namespace
+
+namespace progress_runs {
+
+// A goal-mode level without goal squares, passed at its first tick.
+std::string passedAtOnce() {
+  using namespace zandrix::testing;
+  ActorFile player;
+  player.kind = zandrix::GoalPlayer;
+  const Bytes bytes = levelFile(2, {BlockFile{}}, {player});
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace progress_runs
+
+// Assisted play keeps the passed level; a later run in the folder sees it,
+// and so does a folder the progress is carried to. Classic play keeps none.
+TEST_F(Program, ASecondRunSeesWhatTheFirstSolved) {
+  std::ofstream(folder_ / "levels" / "1.bin", std::ios::binary) << progress_runs::passedAtOnce();
+  const auto progressIn = [this](const char* file) {
+    return nlohmann::json::parse(slurp(folder_ / file))["progress"];
+  };
+  const nlohmann::json solved = nlohmann::json::parse(R"([{"level": 1, "record": 0, "solved": true,
+      "bestTicks": 1, "bestMoves": 0, "bestPushes": 0, "bestPresses": null}])");
+
+  ASSERT_EQ(run("tick 5\n", "--seed 7 --state classic.json").status, 0);
+  EXPECT_EQ(progressIn("classic.json"), nlohmann::json::array());
+  fs::remove(folder_ / "levels" / "999999.bin");
+
+  Result first = run("tick 5\n", "--aids --seed 7 --state first.json");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const nlohmann::json state = nlohmann::json::parse(slurp(folder_ / "first.json"));
+  EXPECT_EQ(state["levelPassed"], 1);
+  EXPECT_EQ(state["view"], "menu");
+  EXPECT_EQ(state["levelTitle"], "");
+  EXPECT_EQ(state["progress"], solved);
+  EXPECT_TRUE(fs::exists(folder_ / "levels" / "best-1.zrp"));
+
+  ASSERT_EQ(run("tick 2\n", "--aids --state second.json --export-progress carried.txt").status, 0);
+  EXPECT_EQ(progressIn("second.json"), solved);
+
+  fs::remove(folder_ / "levels" / "progress.txt");
+  fs::remove(folder_ / "levels" / "best-1.zrp");
+  ASSERT_EQ(run("tick 2\n", "--state third.json --import-progress carried.txt").status, 0);
+  EXPECT_EQ(progressIn("third.json"), solved);
+  EXPECT_TRUE(fs::exists(folder_ / "levels" / "best-1.zrp"));
+  EXPECT_EQ(run("", "--import-progress no-such-file.txt").status, 1);
+}
+
+// The state names the view a player would see, also when the run ends with
+// a box or the dialog still open.
+TEST_F(Program, TheStateNamesTheOpenView) {
+  const struct {
+    const char* script;
+    const char* view;
+  } cases[] = {
+      {"", "box"},  // "Game over !": the folder has no level
+      {"answer OK\n", "play"},
+      {"answer OK\npress Esc\n", "menu"},
+      {"answer OK\npress Esc\nclick 400 90\n", "dialog"},
+      {"answer OK\npress Esc\nclick 400 90\nstate during.json\ndialog cancel\npress Esc\n", "play"},
+  };
+  for (const auto& c : cases) {
+    const Result result = run(c.script, "--state end.json");
+    ASSERT_EQ(result.status, 0) << c.script << result.err;
+    EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "end.json"))["view"], c.view) << c.script;
+  }
+  EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "during.json"))["view"], "dialog");
+}

@@ -1,5 +1,3 @@
-# The desktop's icon is drawn by the icon tool's own code.
-target_sources(test_launcher PRIVATE ${PROJECT_SOURCE_DIR}/tools/write-icon-png/desktop_icon.cpp)
 
 # The distribution tree and the installer keep a player's saves.
 add_test(NAME launcher_dist_tree

@@ -27,9 +27,11 @@ collection() {
 }
 
 # The state without what only the window's own life holds: the passed menu a
-# live attempt opens and the saved game it writes, which a replay does not.
+# live attempt opens (a replay ends in its box instead), and the saved game
+# and the progress it writes, which a replay does not.
 rules_state() {
-  grep -v -E '^  "(menuShown|paused|saveSlotExists)": ' "$1"
+  sed -e '/^  "progress": \[\],\{0,1\}$/d' -e '/^  "progress": \[$/,/^  \],\{0,1\}$/d' "$1" |
+    grep -v -E '^  "(menuShown|paused|saveSlotExists|view)": '
 }
 
 round_trip() {

@@ -108,20 +108,7 @@ TEST(ReplayFormat, RefusesEveryChangedByte) {
 
 // The file's body with a true checksum after it: refusals that are not
 // damage on the way but a file written wrong.
-uint32_t fnv32(const std::string& bytes) {
-  uint32_t hash = 2166136261u;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
-std::string sealed(std::string body) {
-  const uint32_t sum = fnv32(body);
-  for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>(sum >> (8 * i)));
-  return body;
-}
+std::string sealed(std::string body) { return withReplayChecksum(std::move(body)); }
 
 // Header of an empty replay of level 1 and the given tick section.
 std::string fileWithTicks(const std::string& ticks) {

@@ -9,6 +9,8 @@
 #include <random>
 #include <thread>
 
+#include "game/progress/progress.h"
+#include "game/shell/replay_format.h"
 #include "tests/scenarios/scenario.h"
 
 namespace zandrix::scenarios {
@@ -188,6 +190,57 @@ TEST_F(SaveAndOpen, SlotSurvivesTheProgramKilledWhileSaving) {
   }
 }
 
+
+// A run of assisted play killed at any moment while it keeps its passed
+// levels leaves a progress that reads whole: the levels it names solved, in
+// the order they were passed, each with its best and the replay of it.
+TEST_F(SaveAndOpen, ProgressSurvivesTheProgramKilledWhileKeepingIt) {
+  for (int n = 1; n <= 3; ++n) {
+    auto world = newWorld();
+    world->goalMode = 1;  // and no goal squares: passed at the first tick
+    addBlock(*world, 600, FloorY, 0);
+    addActor(*world, Player, 100 + 40 * n, FloorY);
+    writeNativeLevel(n, *world);
+  }
+  const std::string script = std::string("wait 2\n") + ClickRestartOrNext + "wait 2\n" + ClickRestartOrNext + "wait 2\n";
+  const std::vector<std::string> assisted = {"--aids"};
+  const auto forget = [this] {
+    for (const auto& entry : fs::directory_iterator(folder_ / "levels")) {
+      const std::string name = entry.path().filename().string();
+      if (name != "1.bin" && name != "2.bin" && name != "3.bin") fs::remove(entry.path());
+    }
+  };
+  const auto begin = std::chrono::steady_clock::now();
+  const Outcome whole = play(script, 7, assisted);
+  const int64_t longest =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+  ASSERT_EQ(whole.state["progress"].size(), 3u);
+
+  std::mt19937 random(20270103);
+  std::uniform_int_distribution<int64_t> delay(0, longest);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    forget();
+    const pid_t pid = start(script, 7, assisted);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    kill(pid, SIGKILL);
+    finish(pid);
+
+    const Outcome after = play("", 7, assisted);
+    EXPECT_FALSE(fs::exists(level("progress-damaged.txt")));
+    EXPECT_FALSE(fs::exists(level("progress.journal")));
+    const json& progress = after.state["progress"];
+    for (size_t k = 0; k < progress.size(); ++k) {
+      EXPECT_EQ(progress[k]["level"], k + 1);
+      EXPECT_EQ(progress[k]["solved"], true);
+      EXPECT_EQ(progress[k]["bestTicks"], 1);
+      const std::string best = slurp(level("best-" + std::to_string(k + 1) + ".zrp"));
+      const ReplayReading reading = decodeReplay(best);
+      ASSERT_TRUE(reading.replay) << reading.whyNot;
+      EXPECT_EQ(reading.replay->level, static_cast<int32_t>(k + 1));
+    }
+  }
+}
 
 // A first grid save killed at any moment leaves no slot or a whole one, never
 // a pack without its marker that would start as "Game over !".

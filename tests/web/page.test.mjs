@@ -45,8 +45,10 @@ const openPage = (address = '', context = null) => openTab(chromium.browser, ser
 
 // The whole page as a server that compresses nothing sends it: every file
 // the browser asked for until the launcher's first picture and a
-// collection's first tick, the levels included.
-test('the page served raw is at most 1.2 MB', async () => {
+// collection's first tick, the levels included. The game with its push
+// search for hints and the player's progress (kept at every passed level,
+// and named in the state) is about 1.21 MB.
+test('the page served raw is at most 1.25 MB', async () => {
   server.served.clear();
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (state) => state.started === 1, 'a level of Lands');
@@ -54,7 +56,7 @@ test('the page served raw is at most 1.2 MB', async () => {
   const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
   const listing = files.map(([name, bytes]) => `${name} ${bytes}`).join(', ');
   assert.ok(files.some(([name]) => name === 'zandrix-levels.tar.gz'), `the levels were not fetched: ${listing}`);
-  assert.ok(total <= 1200000, `the page is ${total} bytes: ${listing}`);
+  assert.ok(total <= 1250000, `the page is ${total} bytes: ${listing}`);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -224,6 +226,32 @@ test('"Save", a reload and "Open" restore the level from the browser', async () 
   assert.equal(player(opened).x, player(saved).x);
   assert.equal(player(opened).y, player(saved).y);
   assert.deepEqual(opened.blocks, saved.blocks);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a level passed in assisted play stays solved in the browser, beside the save', async () => {
+  const { page, errors, context } = await openPage('?clock=stepped&seed=5#sokoban');
+  await waitForState(page, (s) => s.blockCount > 0, 'the first level');
+  const solvedOne = (s) => s.progress.some((level) => level.level === 1 && level.solved);
+  assert.ok(!solvedOne(await stateOf(page)), 'level 1 is solved before it is played');
+  // The first puzzle's one push line: Right held to the end.
+  await page.keyboard.down('ArrowRight');
+  let state = await stateOf(page);
+  for (let round = 0; round < 40 && state.levelPassed !== 1; ++round) {
+    state = await page.evaluate(() => window.zandrixTest.step(10));
+  }
+  await page.keyboard.up('ArrowRight');
+  assert.equal(state.levelPassed, 1, 'the level is passed');
+  await page.evaluate(() => window.zandrixTest.kept());
+  const level = state.progress.find((entry) => entry.level === 1);
+  assert.equal(level.solved, true);
+  assert.equal(level.bestPushes, 3);
+
+  await page.reload();
+  await waitForProgram(page);
+  const reopened = await waitForState(page, (s) => s.menuShown === 1, 'the menu of the saved game');
+  assert.deepEqual(reopened.progress.find((entry) => entry.level === 1), level);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -804,8 +832,9 @@ test('an attempt kept with F5 in the page is downloaded and replays in zandrix-h
     writeFileSync(path.join(folder, 'kept.zrp'), bytes);
     execFileSync(headlessProgram, ['--replay', 'kept.zrp', '--state', 'state.json'], { cwd: folder });
     const replayed = JSON.parse(readFileSync(path.join(folder, 'state.json'), 'utf8'));
-    // The live attempt saved the passed level and opened the passed menu; the replay does neither.
-    for (const shell of ['menuShown', 'paused', 'saveSlotExists']) {
+    // The live attempt saved the passed level, kept it in the progress and
+    // opened the passed menu; the replay does none of it and ends in its box.
+    for (const shell of ['menuShown', 'paused', 'saveSlotExists', 'view', 'progress']) {
       delete played[shell];
       delete replayed[shell];
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
-#include "tools/write-icon-png/desktop_icon.h"
+#include "launcher/icon/desktop_icon.h"
 
 namespace {
 

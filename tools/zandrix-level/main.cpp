@@ -17,6 +17,7 @@
 #include "game/world/world.h"
 #include "platform/files/files.h"
 #include "programs/command_line.h"
+#include "tools/zandrix-level/catalogue.h"
 #include "tools/zandrix-level/level_source.h"
 #include "tools/zandrix-level/show.h"
 #include "tools/zandrix-level/sokoban_import.h"
@@ -40,6 +41,11 @@ const char* const usage =
     "       zandrix-level show FILE [--record N] -o OUT.png\n"
     "                                           draw a level (record N of a pack) as the\n"
     "                                           game draws it\n"
+    "       zandrix-level catalogue SOURCES SOLUTIONS LEVELS OUTPUT\n"
+    "                                           write a collection's catalogue: each\n"
+    "                                           level's title, idea and par, from its\n"
+    "                                           sources' folder, its solution scripts\n"
+    "                                           and its built levels and replays\n"
     "       zandrix-level --help                this text\n"
     "       zandrix-level --version             the version\n"
     "The source formats are described in levels/README.md.\n";
@@ -266,6 +272,22 @@ int printedWhole(int status) {
   return status;
 }
 
+// Replaced whole, so that a build stopped while writing it leaves the old one.
+int catalogue(const std::string& sources, const std::string& solutions, const std::string& levels,
+              const std::string& output) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(sources, error)) {
+    std::cerr << "zandrix-level: " << sources << " is not a folder\n";
+    return 1;
+  }
+  const zandrix::Catalogue made = zandrix::level_catalogue::makeCatalogue(sources, solutions, levels);
+  if (platform::replaceWholeFile(output, zandrix::catalogueText(made)) != 0) {
+    std::cerr << "zandrix-level: " << output << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
 // The words of a command line that are options, but none of ours.
 std::optional<std::string> unknownOption(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -300,11 +322,13 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
   }
   const std::string& command = args[0];
   if (command == "show") return std::nullopt;  // its words are its own to check
-  if (command != "build" && command != "pack" && command != "dump" && command != "import") {
+  if (command != "build" && command != "pack" && command != "dump" && command != "import" &&
+      command != "catalogue") {
     return command_line::refuse(ProgramName, command, "unknown command");
   }
-  const bool counted = command == "dump" ? (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))
-                                         : args.size() == 3;
+  const bool counted = command == "dump"        ? (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))
+                       : command == "catalogue" ? args.size() == 5
+                                                : args.size() == 3;
   if (!counted) {
     std::cerr << ProgramName << ": wrong number of arguments for '" << command << "'\n" << usage;
     return command_line::UsageError;
@@ -323,6 +347,7 @@ int main(int argc, char** argv) {
     if (args[0] == "pack") return pack(args[1], args[2]);
     if (args[0] == "import") return import(args[1], args[2]);
     if (args[0] == "show") return show(args);
+    if (args[0] == "catalogue") return catalogue(args[1], args[2], args[3], args[4]);
     return printedWhole(dump(args[1], args.size() == 3));
   } catch (const source::SourceError& error) {
     std::cerr << "zandrix-level: " << error.what() << "\n";

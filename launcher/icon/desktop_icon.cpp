@@ -1,4 +1,4 @@
-#include "tools/write-icon-png/desktop_icon.h"
+#include "launcher/icon/desktop_icon.h"
 
 #include <algorithm>
 #include <cmath>
