@@ -12,6 +12,7 @@
 
 #include "game/shell/aids.h"
 #include "game/shell/replay.h"
+#include "game/shell/screen_view.h"
 #include "game/shell/undo.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
@@ -62,6 +63,10 @@ struct Shell {
   // What follows each box or dialog the layer shows, innermost last: the
   // game never waits for an answer, it goes on from here when one comes.
   std::vector<std::function<void(int answer)>> awaiting{};
+  // The screens open over play, innermost last (game/shell/screen_view.h),
+  // and those closed during the current call, destroyed once it is over.
+  std::vector<std::unique_ptr<ScreenView>> screens{};
+  std::vector<std::unique_ptr<ScreenView>> closedScreens{};
 };
 
 // What happens once a box is answered, or once a step that may have asked

@@ -234,7 +234,8 @@ bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
 bool writeState(const std::string& file, const platform::headless::HeadlessPlatform& layer,
                 const zandrix::Shell* shell) {
   const zandrix::World& world = zandrix::theWorld();
-  const std::string view = zandrix::viewName(world, layer.openViewKind(), shell && shell->playback);
+  const std::string view =
+      zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell), shell && shell->playback);
   return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
 }
 

@@ -272,7 +272,9 @@ int main() {
   layer.stateReporter = [&layer] {
     const zandrix::World& world = zandrix::theWorld();
     const std::shared_ptr<zandrix::Shell> shell = playingShell.lock();
-    return zandrix::playerStateJson(world, zandrix::viewName(world, layer.openViewKind(), shell && shell->playback))
+    const std::string view = zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell.get()),
+                                               shell && shell->playback);
+    return zandrix::playerStateJson(world, view)
         .dump();
   };
   std::string collection = pageCollection();
