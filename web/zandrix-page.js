@@ -762,6 +762,9 @@
 
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
+  // The header above the picture changes its height as a game starts (its
+  // "Collections" button) and as its font comes: the picture fits again.
+  if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(document.querySelector('header'));
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('fullscreen').addEventListener('click', function () {
     if (document.fullscreenElement) {
