@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "game/world/world.h"
 
 namespace zandrix {
@@ -89,12 +89,12 @@ const Replay* replayToKeep(const ReplayRecorder& recorder);
 
 // F5: writes the current or the last attempt into the player's folder and
 // says where in a box.
-void keepReplay(Shell& shell);
+void keepReplay(Shell& shell, std::function<void()> then = {});
 
 // Starts playing a replay from its level's start; the level has been checked.
 void startReplay(Shell& shell, Replay replay, const std::string& name, bool showHow);
 // F3: the level's shipped winning replay, after a box that says so.
-void showMeHow(Shell& shell);
+void showMeHow(Shell& shell, std::function<void()> then = {});
 // The timer while a replay plays.
 void replayTimer(Shell& shell);
 // Keys while a replay plays: Tab fast-forwards, Esc stops it.

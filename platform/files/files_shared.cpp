@@ -27,7 +27,6 @@ namespace detail {
 
 FileOperationHook operationHook = nullptr;
 ReadFailureHook readFailureHook = nullptr;
-CommitConfirmation commitConfirmation = nullptr;
 
 int injectedFailure(FileOperation operation, const std::string& path) {
   return operationHook ? operationHook(operation, path) : 0;
@@ -48,7 +47,6 @@ bool isTemporaryOf(const std::string& name, const std::string& targetName) {
 
 void setFileOperationHook(FileOperationHook hook) { detail::operationHook = hook; }
 void setReadFailureHook(ReadFailureHook hook) { detail::readFailureHook = hook; }
-void setCommitConfirmation(CommitConfirmation confirm) { detail::commitConfirmation = confirm; }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -509,12 +507,6 @@ bool ReplacingGroup::renameAll() {
 // The new files stand in place and on the disk: once the journal is gone
 // (and its removal is on the disk) nothing puts the old ones back.
 bool ReplacingGroup::decide() {
-  if (commitConfirmation) {
-    if (int error = commitConfirmation()) {
-      error_ = error;
-      return false;
-    }
-  }
   if (int error = removeFile(journal_)) {
     error_ = error;
     return false;

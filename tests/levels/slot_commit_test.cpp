@@ -328,9 +328,16 @@ TEST_F(SlotCommit, ASaveOverACutSaveThatNoStartRolledBackPutsTheOldSlotBackFirst
   }
   EXPECT_EQ(folderNow(), mixed) << describe(folderNow());
 
-  platform::setCommitConfirmation([] { return platform::NotKeptError; });
+  // The journal is removed twice: once as the cut save is rolled back, once
+  // as the new save is decided, which fails.
+  static int journalRemovals;
+  journalRemovals = 0;
+  platform::setFileOperationHook([](platform::FileOperation operation, const std::string& path) {
+    const bool journal = operation == platform::FileOperation::Remove && path == platform::nativePath(SaveSlotJournalPath);
+    return journal && ++journalRemovals == 2 ? EIO : 0;
+  });
   report = saveSlot(*next, SaveSlotPath);
-  platform::setCommitConfirmation(nullptr);
+  platform::setFileOperationHook(nullptr);
   EXPECT_EQ(report.outcome, SaveReport::Outcome::Failed);
   EXPECT_EQ(folderNow(), before) << describe(folderNow());
 

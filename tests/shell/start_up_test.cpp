@@ -165,7 +165,7 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
   EXPECT_TRUE(std::filesystem::exists("levels/999999.bin.tmp-Old123"));
   // Once the folder can be written, a passed level still leaves the old slot
   // the player has not seen to be put back.
-  answerLevelPassed(*played);
+  answerLevelPassed(*played, world);
   EXPECT_TRUE(slotBytes() == mixed);
   EXPECT_TRUE(std::filesystem::exists("levels/999999.journal"));
 }
@@ -194,7 +194,7 @@ TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
   EXPECT_EQ(world.saveSlotExists, 0);
   EXPECT_TRUE(playing());
 
-  answerLevelPassed(*played);
+  answerLevelPassed(*played, world);
   EXPECT_TRUE(slotBytes() == unread) << "a passed level saved over the slot";
 
   const auto save = [&](std::deque<platform::BoxAnswer> answers) {
