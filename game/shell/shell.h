@@ -68,6 +68,9 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  // The World of a run the shell started, which it keeps alive (a shell made
+  // by a test over a World of its own keeps none).
+  std::shared_ptr<World> ownedWorld{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -89,9 +92,6 @@ void showDialog(Shell& shell, const platform::DialogTemplate& dialog,
 // The answer of the innermost box or dialog open, from the layer.
 void answerRequest(Shell& shell, int answer);
 
-// The one World of the program.
-World& theWorld();
-
 // Start-up, message loop and shut-down on the given layer; returns the exit
 // code. The single-instance rule is the caller's (the program entry).
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt);
@@ -106,6 +106,8 @@ struct GameStart {
   // Given the shell once it is made, so that a program can read what it
   // recorded after the run.
   std::function<void(std::shared_ptr<Shell>)> shellMade;
+  // The World to play in; a new one when none is given (a test hands its own).
+  std::shared_ptr<World> world;
 };
 int runGame(platform::Platform& layer, GameStart start);
 // The start of a run without its loop, for a layer whose loop is driven from
