@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/shell/aids.h"
+#include "game/shell/game_sound.h"
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
 #include "game/simulation/tick.h"
@@ -72,6 +73,10 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  // The World of a run the shell started, which it keeps alive (a shell made
+  // by a test over a World of its own keeps none).
+  std::shared_ptr<World> ownedWorld{};
+  GameSound sound{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -93,9 +98,6 @@ void showDialog(Shell& shell, const platform::DialogTemplate& dialog,
 // The answer of the innermost box or dialog open, from the layer.
 void answerRequest(Shell& shell, int answer);
 
-// The one World of the program.
-World& theWorld();
-
 // Start-up, message loop and shut-down on the given layer; returns the exit
 // code. The single-instance rule is the caller's (the program entry).
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt);
@@ -110,6 +112,8 @@ struct GameStart {
   // Given the shell once it is made, so that a program can read what it
   // recorded after the run.
   std::function<void(std::shared_ptr<Shell>)> shellMade;
+  // The World to play in; a new one when none is given (a test hands its own).
+  std::shared_ptr<World> world;
 };
 int runGame(platform::Platform& layer, GameStart start);
 // The start of a run without its loop, for a layer whose loop is driven from
@@ -198,13 +202,14 @@ void openCheatDialog(Shell& shell);
 // events sound like (in assisted play also the steps, a push's scrape once a
 // cell and each collection's own tune); soundKey answers M (mute) and - and
 // + (volume), keeps the choice with the layer and is true for them.
-void startSound(platform::Platform& layer);
-void soundAfterTick(const World& world, bool assisted);
+void startSound(Shell& shell);
+void soundAfterTick(Shell& shell);
 bool soundKey(Shell& shell, uint32_t key);
-void soundForMenuClick();
-void soundForMenuShown();
-void soundForUndo(bool redo);
-void soundForHelp();
+void playSound(Shell& shell, audio::Sound sound);
+void soundForMenuClick(Shell& shell);
+void soundForMenuShown(Shell& shell);
+void soundForUndo(Shell& shell, bool redo);
+void soundForHelp(Shell& shell);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values
