@@ -65,14 +65,39 @@ void showPlayFrame(Shell& shell) {
 }
 
 void answerLevelPassed(Shell& shell, World& passed) {
-  if (!passed.gridMode) saveLevel(passed, SaveSlotPath);
+  // A level of the player's file or the editor is not the collection's: it
+  // is not put in the slot over the player's saved game.
+  if (!passed.gridMode && !shell.built.plays(passed)) saveLevel(passed, SaveSlotPath);
   // A slot written is there for the menu's "Open" from now on.
   if (passed.saveSlotExists) shell.world.saveSlotExists = 1;
   if (drawMenu(shell.layer.backBuffer(), passed, shell.menuFocus)) shell.layer.invalidate();
 }
 
+const World* BuiltLevels::find(int32_t n) const {
+  auto found = levels.find(n);
+  return found == levels.end() ? nullptr : found->second.get();
+}
+
+bool BuiltLevels::plays(const World& world) const {
+  return (only && !levels.empty()) || find(world.levelNumber) != nullptr;
+}
+
+namespace {
+
+RulesReport loadAnyLevel(Shell& shell, int32_t n) {
+  if (n != SaveSlotLevel) {
+    if (const World* built = shell.built.find(n)) return loadBuiltLevel(shell.world, *built);
+    if (shell.built.only && !shell.built.levels.empty()) {
+      return loadBuiltLevel(shell.world, *std::make_unique<World>());
+    }
+  }
+  return loadLevel(shell.world, n);
+}
+
+}  // namespace
+
 void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then) {
-  if (!loadLevel(shell.world, n).levelNotLoadable) {
+  if (!loadAnyLevel(shell, n).levelNotLoadable) {
     if (then) then();
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,21 @@ struct TakenBackRestart {
   ReplayRecorder recorder;
 };
 
+// Levels held in memory that play in place of the collection's files of
+// their numbers: the puzzles of a file the player opened, the level the
+// editor test-plays. They keep nothing of the player's: a passed one writes
+// neither the save slot nor the progress.
+struct BuiltLevels {
+  std::map<int32_t, std::shared_ptr<const World>> levels;
+  // The levels are the whole game: one of another number cannot be loaded
+  // (the puzzles of an opened file, which are numbered from 1).
+  bool only = false;
+  // The built level n, or null.
+  const World* find(int32_t n) const;
+  // Whether the level the world plays is one of them.
+  bool plays(const World& world) const;
+};
+
 // What every handler of the shell works on: the one World and the layer the
 // program runs on, handed down from runGame, and the play aids in force.
 struct Shell {
@@ -67,6 +83,7 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  BuiltLevels built{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -102,6 +119,9 @@ struct GameStart {
   std::string collection;
   std::optional<Replay> replay;
   std::string replayName;
+  // A file of Sokoban puzzles in the plain-text notation to play instead of
+  // the collection (--open FILE).
+  std::string openFile;
   // Given the shell once it is made, so that a program can read what it
   // recorded after the run.
   std::function<void(std::shared_ptr<Shell>)> shellMade;
@@ -156,6 +176,12 @@ void showControls(Shell& shell, Then then = {});
 // Loads level n; a level that cannot be loaded shows "Game over !" (ticks
 // run while the box is open, over the empty world).
 void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then = {});
+
+// Reads the Sokoban puzzles of the file at path into the shell's built
+// levels, drawn with the pictures of the collection's first goal-mode level,
+// to be played from level 1 in assisted play. What cannot be played is said
+// in a box; a file with nothing to play leaves the collection as it was.
+void openPuzzleFile(Shell& shell, const std::string& path, Then then);
 
 // The answer to a passed level, from the world as the tick passed it: a
 // passed sprite level is kept in the save slot, and the passed menu is shown.

@@ -332,7 +332,8 @@ std::string writePuzzles(const std::vector<Puzzle>& puzzles) {
     std::string title = puzzle.title;
     std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     if (!title.empty()) text += "; " + title + "\n";
-    for (const std::string& row : puzzle.rows) text += row + "\n";
+    // A row of floor alone would end the board: its floor is written '-'.
+    for (const std::string& row : puzzle.rows) text += (row.empty() ? std::string("-") : row) + "\n";
     if (!puzzle.solution.empty()) text += puzzle.solution + "\n";
     text += "\n";
   }
