@@ -70,7 +70,7 @@ void answerLevelPassed(Shell& shell, World& passed) {
   if (!passed.gridMode && !shell.built.plays(passed)) saveLevel(passed, SaveSlotPath);
   // A slot written is there for the menu's "Open" from now on.
   if (passed.saveSlotExists) shell.world.saveSlotExists = 1;
-  if (drawMenu(shell.layer.backBuffer(), passed, shell.menuFocus)) shell.layer.invalidate();
+  if (drawMenu(shell.layer.backBuffer(), passed, shell.menuFocus, shell.aids.on)) shell.layer.invalidate();
 }
 
 const World* BuiltLevels::find(int32_t n) const {

@@ -27,6 +27,8 @@ constexpr int WindowOuterHeight = 530;
 
 // The next push H has marked in a goal-mode level: the crate's cell and the
 // way it goes (0 left, 1 right, 2 up, 3 down).
+struct EditorSession;
+
 struct HintMark {
   bool shown = false;
   int32_t level = 0;
@@ -84,6 +86,8 @@ struct Shell {
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
   BuiltLevels built{};
+  // The level editor's session, kept while its test play runs.
+  std::shared_ptr<EditorSession> editor{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -202,7 +206,9 @@ void leaveMenu(Shell& shell);
 // into a surface. The show functions draw into the layer's back buffer and
 // have it shown; showPlayFrame composes the play view of the tick.
 // focusedRow, a MenuRow or Shell::NoMenuFocus, is framed as the keys' choice.
-bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus);
+// In assisted play the menu also offers the screens of assisted play.
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus,
+              bool assisted = false);
 void leaveMenuRedraw(platform::Surface& surface);
 void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
