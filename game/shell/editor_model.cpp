@@ -49,10 +49,12 @@ bool playerIn(const EditedLevel& level, int column, int row) {
   return !level.actors.empty() && inCell(level.actors[0].x, level.actors[0].y, column, row);
 }
 
-std::string nameOf(const Block& block) {
+// Goal squares count only in goal mode; elsewhere the same flags make
+// scenery that blocks fall through.
+std::string nameOf(const Block& block, bool goalMode) {
   const uint32_t flags = block.flags;
   if (flags & Pushable) return "Crate";
-  if ((flags & ActorPass) && (flags & BlockPass)) return "Goal";
+  if (goalMode && (flags & ActorPass) && (flags & BlockPass)) return "Goal";
   if (flags & Exit) return "Exit";
   if (flags & Ladder) return "Ladder";
   if (flags & Teleport) return "Teleport";
@@ -74,6 +76,7 @@ bool sameKind(const World& a, const World& b) {
 }
 
 void addBlocksOf(const World& world, std::vector<Piece>& palette) {
+  const bool goalMode = world.goalMode != 0;
   for (int i = 0; i < world.blockCount && static_cast<int>(palette.size()) < MaxPieces; ++i) {
     const Block& block = world.block(i);
     const bool known = std::any_of(palette.begin(), palette.end(), [&](const Piece& piece) {
@@ -85,7 +88,7 @@ void addBlocksOf(const World& world, std::vector<Piece>& palette) {
     piece.block = block;
     piece.block.x = piece.block.y = 0;
     piece.block.falling = 0;
-    piece.name = nameOf(block);
+    piece.name = nameOf(block, goalMode);
     palette.push_back(std::move(piece));
   }
 }
