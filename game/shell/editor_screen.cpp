@@ -4,6 +4,7 @@
 // keys) and touch (its clicks) do everything.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
+#include "game/xsb/xsb.h"
 #include "platform/files/files.h"
 #include "platform/gui/keys.h"
 
@@ -407,8 +409,22 @@ class EditorScreen : public ScreenView {
     s.changedSinceSave = false;
     ask(shell,
         "The level is saved as level " + std::to_string(number) + " of this collection, in your own folder:\n" +
-            platform::absolutePath(path),
+            platform::absolutePath(path) + sharedPuzzle(*built, number),
         Caption, platform::BoxButtons::Ok);
+  }
+
+  // A goal-mode level that is a Sokoban puzzle is kept in the notation too,
+  // beside the levels, as a file to hand to a friend; what the box adds.
+  static std::string sharedPuzzle(World& built, int32_t number) {
+    computeOpaqueBounds(built);
+    std::string whyNot;
+    const std::optional<xsb::Puzzle> puzzle = xsb::puzzleOf(built, "Level " + std::to_string(number), whyNot);
+    if (!puzzle) return built.goalMode ? "\nIt is no Sokoban puzzle to share: " + whyNot + "." : std::string();
+    const std::string file = "level-" + std::to_string(number) + ".xsb";
+    if (platform::replaceWholeFile(file, xsb::writePuzzles({*puzzle})) != 0) {
+      return "\nThe puzzle to share could not be written: " + platform::absolutePath(file) + ".";
+    }
+    return "\nAs a Sokoban puzzle to share (zandrix --open FILE plays it):\n" + platform::absolutePath(file);
   }
 
   void back(Shell& shell) {

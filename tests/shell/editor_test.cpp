@@ -209,6 +209,15 @@ TEST_F(EditorPlay, ALevelMadeByKeysAloneIsWonInItsTestPlayAndSaved) {
   const std::optional<xsb::Puzzle> puzzle = xsb::puzzleOf(*saved, "", whyNot);
   ASSERT_TRUE(puzzle) << whyNot;
   EXPECT_EQ(puzzle->rows, (std::vector<std::string>{"#######", "#@$  .#", "#######"}));
+  // ... and as a puzzle to share, in the notation.
+  std::string why;
+  ASSERT_TRUE(platform::fileExists("level-2.xsb"));
+  const std::optional<std::string> shared = platform::readWholeFile("level-2.xsb", 1 << 20, why);
+  ASSERT_TRUE(shared) << why;
+  const xsb::Collection read = xsb::readPuzzles(*shared);
+  ASSERT_EQ(read.puzzles.size(), 1u);
+  EXPECT_EQ(read.puzzles[0].title, "Level 2");
+  EXPECT_EQ(read.puzzles[0].rows, puzzle->rows);
   // The shipped level stays as it was, and plays again once the editor is left.
   key(vk::Escape);
   EXPECT_EQ(topScreenName(&shell), "");
