@@ -28,11 +28,11 @@ struct EditedLevel {
 
 // One entry of the palette: what a click or Enter puts in a cell.
 struct Piece {
-  enum class Kind { Eraser, Block, Player };
+  enum class Kind { Eraser, Block, Player, Monster };
   Kind kind = Kind::Eraser;
   std::string name;
   Block block;  // Kind::Block: its flags and picture
-  Actor actor;  // Kind::Player: the player as the level holds it
+  Actor actor;  // Kind::Player, Kind::Monster: the actor as the level holds it
 };
 
 // Where the editor's keys stand: on a cell of the level, or on a button of
@@ -69,7 +69,8 @@ struct EditorSession {
 // The edits at one cell, (column, row) of the 20 x 15 play area: true when
 // the level changed (and the change can be undone). A block replaces the
 // block of its kind in the cell (a solid one, or one the player walks
-// through); the player moves there; the eraser clears the cell. Nothing is
+// through); the player moves there; a monster is added there (one a cell);
+// the eraser clears the cell, the player's start excepted. Nothing is
 // placed beyond the tables' limits.
 bool placePiece(EditorSession& session, int column, int row);
 bool eraseCell(EditorSession& session, int column, int row);
@@ -81,9 +82,9 @@ void buildEditedWorld(const EditedLevel& level, World& world);
 EditedLevel editedLevelOf(const World& world);
 
 // The palette of a level: the eraser, the player, then every different block
-// of the level and of the collection's levels of the same kind (seen from
-// the side, from above, or goal mode), at most MaxPieces in all.
-constexpr int MaxPieces = 36;
+// and monster of the level and of the collection's levels of the same kind
+// (seen from the side, from above, or goal mode), at most MaxPieces in all.
+constexpr int MaxPieces = 42;
 std::vector<Piece> paletteOf(const World& level);
 
 // The smallest level number with no level file, in the player's folder or

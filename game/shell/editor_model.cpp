@@ -75,7 +75,23 @@ bool sameKind(const World& a, const World& b) {
   return a.goalMode == b.goalMode && a.topDownMode == b.topDownMode && !b.gridMode;
 }
 
+void addMonstersOf(const World& world, std::vector<Piece>& palette) {
+  for (int i = 0; i < world.actorCount && static_cast<int>(palette.size()) < MaxPieces; ++i) {
+    const Actor& actor = world.actor(i);
+    if (actor.kind != Monster) continue;
+    const Picture& looks = actor.animations[0].picture(0);
+    const bool known = std::any_of(palette.begin(), palette.end(), [&](const Piece& piece) {
+      return piece.kind == Piece::Kind::Monster && piece.actor.animations[0].picture(0).samePixels(looks);
+    });
+    if (known) continue;
+    Piece piece{Piece::Kind::Monster, "Monster", {}, actor};
+    levelformat::replaceTransientActorFields(piece.actor);
+    palette.push_back(std::move(piece));
+  }
+}
+
 void addBlocksOf(const World& world, std::vector<Piece>& palette) {
+  addMonstersOf(world, palette);
   const bool goalMode = world.goalMode != 0;
   for (int i = 0; i < world.blockCount && static_cast<int>(palette.size()) < MaxPieces; ++i) {
     const Block& block = world.block(i);
@@ -117,6 +133,17 @@ bool placePiece(EditorSession& session, int column, int row) {
     std::erase_if(level.blocks, [&](const Block& b) { return !walkedThrough(b) && inCell(b.x, b.y, column, row); });
     level.actors[0].x = static_cast<int16_t>(column * 32);
     level.actors[0].y = static_cast<int16_t>(row * 32);
+    return true;
+  }
+  if (piece.kind == Piece::Kind::Monster) {
+    const bool taken = std::any_of(level.actors.begin(), level.actors.end(),
+                                   [&](const Actor& a) { return inCell(a.x, a.y, column, row); });
+    if (taken || static_cast<int>(level.actors.size()) >= MaxActors) return false;
+    keepForUndo(session);
+    Actor monster = piece.actor;
+    monster.x = static_cast<int16_t>(column * 32);
+    monster.y = static_cast<int16_t>(row * 32);
+    level.actors.push_back(std::move(monster));
     return true;
   }
   const bool walked = walkedThrough(piece.block);

@@ -48,7 +48,7 @@ constexpr ButtonPlace Buttons[EditorButtonCount] = {
 // The palette over the level: six pieces a row, each its picture above its name.
 constexpr Rect Panel{16, 12, 628, 470};
 constexpr int PanelColumns = 6;
-constexpr int PanelLeft = 28, PanelTop = 44, PanelPitchX = 100, PanelPitchY = 60;
+constexpr int PanelLeft = 28, PanelTop = 40, PanelPitchX = 100, PanelPitchY = 54;
 
 constexpr const char* Caption = "Zandrix...";
 constexpr const char* HelpText =
@@ -74,7 +74,7 @@ void drawPicture(platform::Surface& surface, const Picture& picture, int x, int 
 }
 
 const Picture& pictureOf(const Piece& piece) {
-  return piece.kind == Piece::Kind::Player ? piece.actor.animations[0].picture(0) : piece.block.image;
+  return piece.kind == Piece::Kind::Block ? piece.block.image : piece.actor.animations[0].picture(0);
 }
 
 // The eraser's picture: a red cross.
@@ -150,7 +150,7 @@ void drawPanel(platform::Surface& surface, const EditorSession& session) {
     if (chosen) fillRect(surface, x, y, x + PanelPitchX - 8, y + PanelPitchY - 6, 255, 255, 255);
     drawPiece(surface, session.palette[i], x + (PanelPitchX - 8 - 32) / 2, y + 3, 1);
     setTextStyle(SystemFont, Centred, Baseline, 0, 0, 0);
-    drawText(surface, x, y + 36, x + PanelPitchX - 8, y + PanelPitchY - 6, session.palette[i].name);
+    drawText(surface, x, y + 35, x + PanelPitchX - 8, y + PanelPitchY - 4, session.palette[i].name);
     if (static_cast<int>(i) == session.pieceFocus) {
       frame(surface, x - 2, y - 2, x + PanelPitchX - 6, y + PanelPitchY - 4, 2, 0xFFFF00);
     }

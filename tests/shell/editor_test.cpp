@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/shell/editor.h"
+#include "game/world/layout.h"
 #include "game/xsb/xsb.h"
 #include "platform/files/files.h"
 #include "platform/gui/keys.h"
@@ -143,6 +144,29 @@ TEST_F(EditorModel, GoalsStayAfterTheCratesTheyAreDrawnOver) {
   EXPECT_LT(crate - session.level.blocks.begin(), goal - session.level.blocks.begin());
 }
 
+TEST_F(EditorModel, MonstersArePlacedOneACellAndErased) {
+  xsb::Puzzle puzzle;
+  puzzle.rows = {"#####", "#@$.#", "#####"};
+  auto made = std::make_unique<World>();
+  xsb::buildLevel(puzzle, pieces(), *made);
+  made->actors[1] = std::make_unique<Actor>();
+  made->actor(1).kind = Monster;
+  made->actor(1).animations[0].frames[0] = filled(0xC020C0);
+  made->actorCount = 2;
+  EditorSession session;
+  session.level = editedLevelOf(*made);
+  session.palette = paletteOf(*made);
+  session.piece = pieceNamed(session, "Monster");
+  EXPECT_TRUE(placePiece(session, 3, 3));
+  EXPECT_FALSE(placePiece(session, 3, 3)) << "one monster a cell";
+  EXPECT_FALSE(placePiece(session, 8, 7)) << "not where the player stands";
+  ASSERT_EQ(session.level.actors.size(), 3u);
+  EXPECT_EQ(session.level.actors[2].kind, Monster);
+  EXPECT_TRUE(eraseCell(session, 3, 3));
+  EXPECT_EQ(session.level.actors.size(), 2u);
+  EXPECT_FALSE(eraseCell(session, 8, 7)) << "the player's start is never erased";
+}
+
 TEST_F(EditorModel, TheNextFreeNumberPassesEveryLevelFile) {
   writePuzzle(1, {"#####", "#@$.#", "#####"});
   writePuzzle(2, {"#####", "#@$.#", "#####"});
@@ -224,6 +248,23 @@ TEST_F(EditorPlay, ALevelMadeByKeysAloneIsWonInItsTestPlayAndSaved) {
   ASSERT_FALSE(loadLevel(*saved, 1).levelNotLoadable);
   EXPECT_EQ(xsb::puzzleOf(*saved, "", whyNot)->rows, shipped);
   EXPECT_EQ(cellOf(editedLevelOf(world), 9, 7), '$') << "level 1 plays from its own file again";
+}
+
+TEST_F(EditorPlay, TheAssistedMenuOpensTheEditorAndTheClassicOneHasNoBoxForIt) {
+  writePuzzle(1, {"#####", "#@$.#", "#####"});
+  loadLevelOrSayGameOver(shell, 1);
+  const Rect box = layout::menuBox(layout::MenuRows);
+  key(vk::Escape);
+  click(box.l + 10, box.t + 5);
+  EXPECT_EQ(topScreenName(&shell), "") << "classic play";
+  key('E');
+  EXPECT_EQ(topScreenName(&shell), "");
+  shell.aids.on = true;
+  click(box.l + 10, box.t + 5);
+  ASSERT_EQ(topScreenName(&shell), "editor");
+  key(vk::Escape);
+  EXPECT_EQ(topScreenName(&shell), "");
+  EXPECT_TRUE(inMenu()) << "the editor left as it was found";
 }
 
 TEST_F(EditorPlay, UnsavedChangesAreLeftOnlyWhenThePlayerSaysSo) {
