@@ -88,6 +88,11 @@ bool BuiltLevels::plays(const World& world) const {
   return (only && !levels.empty()) || find(world.levelNumber) != nullptr;
 }
 
+std::string BuiltLevels::titleOf(int32_t n) const {
+  auto found = titles.find(n);
+  return found == titles.end() ? std::string() : found->second;
+}
+
 namespace {
 
 RulesReport loadAnyLevel(Shell& shell, int32_t n) {

@@ -75,6 +75,7 @@ void openPuzzleFile(Shell& shell, const std::string& path, Then then) {
     auto level = std::make_shared<World>();
     xsb::buildLevel(collection.puzzles[i], *pieces, *level);
     built.levels[static_cast<int32_t>(i + 1)] = std::move(level);
+    built.titles[static_cast<int32_t>(i + 1)] = collection.puzzles[i].title;
   }
   shell.built = std::move(built);
   shell.world.levelNumber = 1;

@@ -57,6 +57,9 @@ struct BuiltLevels {
   const World* find(int32_t n) const;
   // Whether the level the world plays is one of them.
   bool plays(const World& world) const;
+  // The titles of an opened file's puzzles, by number; none for the others.
+  std::map<int32_t, std::string> titles;
+  std::string titleOf(int32_t n) const;
 };
 
 // What every handler of the shell works on: the one World and the layer the

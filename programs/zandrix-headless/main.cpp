@@ -242,7 +242,10 @@ bool writeState(const std::string& file, const platform::headless::HeadlessPlatf
   const zandrix::World& world = zandrix::theWorld();
   const std::string view =
       zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell), shell && shell->playback);
-  return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
+  nlohmann::json state = zandrix::playerStateJson(world, view);
+  // A level held in memory is not the collection's: its title is its own.
+  if (shell && shell->built.plays(world)) state["levelTitle"] = shell->built.titleOf(world.levelNumber);
+  return platform::replaceWholeFile(file, state.dump(2) + "\n") == 0;
 }
 
 // Writes the events of every tick that ran, once, as the tick ends. A tick

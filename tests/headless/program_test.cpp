@@ -272,6 +272,7 @@ TEST_F(Program, AnOpenedFilesPuzzlesPlayInsteadOfTheCollection) {
   EXPECT_EQ(state["levelNumber"], 1);
   EXPECT_EQ(state["blockCount"], 12 + 1 + 1) << "the opened puzzle, not the collection's level";
   EXPECT_EQ(state["levelPassed"], 1);
+  EXPECT_EQ(state["levelTitle"], "One Push");
   EXPECT_FALSE(fs::exists(folder_ / "levels" / "999999.bin")) << "a passed puzzle of a file keeps no saved game";
   EXPECT_EQ(state["progress"], nlohmann::json::array());
 
