@@ -74,6 +74,8 @@ struct EditorSession {
 // placed beyond the tables' limits.
 bool placePiece(EditorSession& session, int column, int row);
 bool eraseCell(EditorSession& session, int column, int row);
+// Clears the whole level but the player's start, to make one afresh.
+bool emptyLevel(EditorSession& session);
 bool undoEdit(EditorSession& session);
 bool redoEdit(EditorSession& session);
 

@@ -184,6 +184,15 @@ bool eraseCell(EditorSession& session, int column, int row) {
   return true;
 }
 
+bool emptyLevel(EditorSession& session) {
+  EditedLevel& level = session.level;
+  if (level.blocks.empty() && level.actors.size() <= 1) return false;
+  keepForUndo(session);
+  level.blocks.clear();
+  if (level.actors.size() > 1) level.actors.resize(1);
+  return true;
+}
+
 bool undoEdit(EditorSession& session) {
   if (session.undo.empty()) return false;
   session.redo.push_back(std::move(session.level));

@@ -48,6 +48,7 @@ constexpr ButtonPlace Buttons[EditorButtonCount] = {
 // The palette over the level: six pieces a row, each its picture above its name.
 constexpr Rect Panel{16, 12, 628, 470};
 constexpr int PanelColumns = 6;
+constexpr Rect EmptyButton{Panel.l + 12, Panel.b - 30, Panel.l + 172, Panel.b - 8};
 constexpr int PanelLeft = 28, PanelTop = 40, PanelPitchX = 100, PanelPitchY = 54;
 
 constexpr const char* Caption = "Zandrix...";
@@ -55,7 +56,8 @@ constexpr const char* HelpText =
     "Level editor\n\n"
     "Click a cell, or press Enter, to place the piece shown below the level; a right click "
     "or Delete clears the cell. The arrows move the frame, down to the buttons too.\n"
-    "Tab takes the next piece, P shows them all. Ctrl+Z or Backspace undoes, Ctrl+Y redoes.\n"
+    "Tab takes the next piece, P shows them all; N empties the level to make one afresh. Ctrl+Z or "
+    "Backspace undoes, Ctrl+Y redoes.\n"
     "T plays the level as it stands, and E (or the menu) comes back to it; S saves it as a "
     "level of your own; Esc leaves the editor.";
 
@@ -155,8 +157,13 @@ void drawPanel(platform::Surface& surface, const EditorSession& session) {
       frame(surface, x - 2, y - 2, x + PanelPitchX - 6, y + PanelPitchY - 4, 2, 0xFFFF00);
     }
   }
+  drawFrame3D(surface, EmptyButton.l, EmptyButton.t, EmptyButton.r, EmptyButton.b, 0);
+  if (session.pieceFocus == static_cast<int>(session.palette.size())) {
+    frame(surface, EmptyButton.l - 3, EmptyButton.t - 3, EmptyButton.r + 3, EmptyButton.b + 3, 2, 0xFFFF00);
+  }
   setTextStyle(SystemFont, Centred, Baseline, 0, 0, 0);
-  drawText(surface, Panel.l, Panel.b - 28, Panel.r, Panel.b - 6, "Esc goes back to the level; F1 tells every key.");
+  drawText(surface, EmptyButton.l, EmptyButton.t, EmptyButton.r, EmptyButton.b, "Empty the level (N)");
+  drawText(surface, EmptyButton.r, Panel.b - 30, Panel.r, Panel.b - 8, "Esc goes back to the level; F1 tells every key.");
 }
 
 int pieceAt(const EditorSession& session, int x, int y) {
@@ -223,20 +230,38 @@ class EditorScreen : public ScreenView {
   }
 
  private:
+  // The panel's keys go over the pieces and, after the last, onto the
+  // button that empties the level.
   bool panelKey(const InputEvent& event) {
     EditorSession& s = *session_;
     const int count = static_cast<int>(s.palette.size());
+    const int places = count + 1;
+    const bool pad = (event.modifiers & platform::modifier::Pad) != 0;
     switch (event.key) {
-      case platform::vk::Left: s.pieceFocus = (s.pieceFocus + count - 1) % count; return true;
-      case platform::vk::Right: s.pieceFocus = (s.pieceFocus + 1) % count; return true;
-      case platform::vk::Up: s.pieceFocus = std::max(0, s.pieceFocus - PanelColumns); return true;
-      case platform::vk::Down: s.pieceFocus = std::min(count - 1, s.pieceFocus + PanelColumns); return true;
+      case platform::vk::Left: s.pieceFocus = (s.pieceFocus + places - 1) % places; return true;
+      case platform::vk::Right: s.pieceFocus = (s.pieceFocus + 1) % places; return true;
+      case platform::vk::Up:
+        s.pieceFocus = s.pieceFocus == count ? (count - 1) / PanelColumns * PanelColumns
+                                             : std::max(0, s.pieceFocus - PanelColumns);
+        return true;
+      case platform::vk::Down: s.pieceFocus = std::min(count, s.pieceFocus + PanelColumns); return true;
+      case platform::vk::Space:
+        // A pad's East and West go back, as in the boxes.
+        if (pad) {
+          s.piecesShown = false;
+          return true;
+        }
+        [[fallthrough]];
       case platform::vk::Return:
-        s.piece = s.pieceFocus;
+        if (s.pieceFocus == count) {
+          emptyLevel(s);
+        } else {
+          s.piece = s.pieceFocus;
+        }
         s.piecesShown = false;
         return true;
-      case platform::vk::Space:
-        if ((event.modifiers & platform::modifier::Pad) == 0) s.piece = s.pieceFocus;
+      case 'N':
+        emptyLevel(s);
         s.piecesShown = false;
         return true;
       case platform::vk::Escape:
@@ -275,6 +300,7 @@ class EditorScreen : public ScreenView {
         return shift ? redoEdit(s) : undoEdit(s);
       case 'Y': return control && redoEdit(s);
       case 'P': return press(shell, EditorButton::Pieces);
+      case 'N': return emptyLevel(s);
       case 'T': return press(shell, EditorButton::TestPlay);
       case 'S': return press(shell, EditorButton::Save);
       default: return false;
@@ -311,6 +337,9 @@ class EditorScreen : public ScreenView {
   bool mouseDown(Shell& shell, const InputEvent& event) {
     EditorSession& s = *session_;
     if (s.piecesShown) {
+      const bool empties = !event.rightButton && event.x >= EmptyButton.l && event.x <= EmptyButton.r &&
+                           event.y >= EmptyButton.t && event.y <= EmptyButton.b;
+      if (empties) emptyLevel(s);
       const int index = pieceAt(s, event.x, event.y);
       if (index >= 0 && !event.rightButton) {
         s.piece = s.pieceFocus = index;

@@ -167,6 +167,17 @@ TEST_F(EditorModel, MonstersArePlacedOneACellAndErased) {
   EXPECT_FALSE(eraseCell(session, 8, 7)) << "the player's start is never erased";
 }
 
+TEST_F(EditorModel, AnEmptiedLevelKeepsThePlayerAndComesBackByUndo) {
+  EditorSession session = sessionOn({"#####", "#@$.#", "#####"});
+  ASSERT_TRUE(emptyLevel(session));
+  EXPECT_TRUE(session.level.blocks.empty());
+  ASSERT_EQ(session.level.actors.size(), 1u);
+  EXPECT_EQ(session.level.actors[0].kind, Player);
+  EXPECT_FALSE(emptyLevel(session)) << "nothing left to empty";
+  ASSERT_TRUE(undoEdit(session));
+  EXPECT_EQ(session.level.blocks.size(), 12u + 1 + 1);
+}
+
 TEST_F(EditorModel, TheNextFreeNumberPassesEveryLevelFile) {
   writePuzzle(1, {"#####", "#@$.#", "#####"});
   writePuzzle(2, {"#####", "#@$.#", "#####"});
@@ -265,6 +276,25 @@ TEST_F(EditorPlay, TheAssistedMenuOpensTheEditorAndTheClassicOneHasNoBoxForIt) {
   key(vk::Escape);
   EXPECT_EQ(topScreenName(&shell), "");
   EXPECT_TRUE(inMenu()) << "the editor left as it was found";
+}
+
+TEST_F(EditorPlay, ThePiecesPanelIsWorkedByItsKeysAlone) {
+  writePuzzle(1, {"#####", "#@$.#", "#####"});
+  shell.aids.on = true;
+  loadLevelOrSayGameOver(shell, 1);
+  key('E');
+  key('P');
+  // From the wall, the piece placed: back over the player's start and the
+  // eraser, round the end onto the button that empties the level, then the
+  // last piece.
+  keys(vk::Left, 4);
+  key(vk::Return);
+  EXPECT_EQ(shell.editor->palette[static_cast<size_t>(shell.editor->piece)].name, "Goal");
+  key('P');
+  keys(vk::Down, 3);  // past the last row: the button
+  key(vk::Return);
+  EXPECT_TRUE(shell.editor->level.blocks.empty());
+  EXPECT_FALSE(shell.editor->piecesShown);
 }
 
 TEST_F(EditorPlay, UnsavedChangesAreLeftOnlyWhenThePlayerSaysSo) {
