@@ -56,13 +56,13 @@ struct EditorSession {
   bool erasing = false;   // ... the right one
   std::vector<EditedLevel> undo;
   std::vector<EditedLevel> redo;
-  int32_t number = 1;   // the level it was opened on, and its test play's number
+  int32_t number = 1;   // the level it was opened on, played again when it is left
   int32_t savedAs = 0;  // the player's level it was last saved as; 0 for none
   bool changedSinceSave = false;
-  // A test play has put the level as edited in place of level `number`;
-  // what stood there before (a file's puzzle) comes back when the editor is left.
-  bool testPlayed = false;
-  std::shared_ptr<const World> replacedLevel;
+  // The number the level as edited plays under in its test play: the one
+  // it is saved as, so that no level of the collection is ever played in
+  // its place; 0 before the first test play.
+  int32_t testNumber = 0;
   std::unique_ptr<World> preview;  // the world the screen draws
 };
 

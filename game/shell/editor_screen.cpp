@@ -412,14 +412,15 @@ class EditorScreen : public ScreenView {
     EditorSession& s = *session_;
     auto built = std::make_shared<World>();
     buildEditedWorld(s.level, *built);
-    if (!s.testPlayed) {
-      s.replacedLevel = shell.built.levels.count(s.number) ? shell.built.levels[s.number] : nullptr;
-      s.testPlayed = true;
+    if (s.testNumber == 0) {
+      s.testNumber = s.savedAs ? s.savedAs : nextFreeLevelNumber();
+      // Clear of the puzzles of an opened file, which are numbered too.
+      while (shell.built.find(s.testNumber) && s.testNumber < SaveSlotLevel - 1) ++s.testNumber;
     }
-    shell.built.levels[s.number] = std::move(built);
-    shell.world.levelNumber = s.number;
+    shell.built.levels[s.testNumber] = std::move(built);
+    shell.world.levelNumber = s.testNumber;
     closeScreen(shell);
-    loadLevelOrSayGameOver(shell, s.number, [&shell] { leaveMenu(shell); });
+    loadLevelOrSayGameOver(shell, s.testNumber, [&shell] { leaveMenu(shell); });
   }
 
   void save(Shell& shell) {
@@ -472,15 +473,9 @@ class EditorScreen : public ScreenView {
   void leave(Shell& shell) {
     std::shared_ptr<EditorSession> session = std::move(session_);
     shell.editor.reset();
-    if (session->testPlayed) {
-      if (session->replacedLevel) {
-        shell.built.levels[session->number] = session->replacedLevel;
-      } else {
-        shell.built.levels.erase(session->number);
-      }
-    }
+    if (session->testNumber != 0) shell.built.levels.erase(session->testNumber);
     closeScreen(shell);
-    if (session->testPlayed) {
+    if (session->testNumber != 0) {
       shell.world.levelNumber = session->number;
       loadLevelOrSayGameOver(shell, session->number, [&shell] { leaveMenu(shell); });
     }

@@ -225,7 +225,9 @@ TEST_F(EditorPlay, ALevelMadeByKeysAloneIsWonInItsTestPlayAndSaved) {
   key(vk::Return);
   key('T');
   ASSERT_EQ(topScreenName(&shell), "");
-  ASSERT_EQ(world.levelNumber, 1);
+  // The test play is the level the player makes, under the number it is
+  // saved as: the collection's level 1 never plays in its place.
+  ASSERT_EQ(world.levelNumber, 2);
   ASSERT_EQ(cellOf(editedLevelOf(world), 8, 7), '$') << "the test play plays the level as edited";
   // Right: three pushes.
   for (int step = 0; step < 3 && !world.levelPassed; ++step) {
@@ -234,6 +236,8 @@ TEST_F(EditorPlay, ALevelMadeByKeysAloneIsWonInItsTestPlayAndSaved) {
   }
   EXPECT_TRUE(world.levelPassed) << "the test play is won";
   EXPECT_FALSE(platform::fileExists(SaveSlotPath)) << "a test play keeps no saved game";
+  loadLevelOrSayGameOver(shell, 1);
+  EXPECT_EQ(cellOf(editedLevelOf(world), 9, 7), '$') << "the collection's level 1 stays its own";
   key('E');
   ASSERT_EQ(topScreenName(&shell), "editor") << "the passed menu's key comes back to the editor";
   key('S');
