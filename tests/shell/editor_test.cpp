@@ -1,7 +1,9 @@
 // The level editor: its edits, and a level made by keys alone, won in its
 // test play and saved as a level of the player's own.
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,50 @@ TEST_F(EditorPlay, ThePiecesPanelIsWorkedByItsKeysAlone) {
   key(vk::Return);
   EXPECT_TRUE(shell.editor->level.blocks.empty());
   EXPECT_FALSE(shell.editor->piecesShown);
+}
+
+// Any keys, clicks and moves, over the screen and beyond it, with every box
+// answered as it comes: the editor and its test plays stay within the
+// tables and the screen, whatever is pressed.
+TEST_F(EditorPlay, AnyInputLeavesTheLevelWithinItsLimits) {
+  writePuzzle(1, {"#######", "#@ $ .#", "#######"});
+  shell.aids.on = true;
+  loadLevelOrSayGameOver(shell, 1);
+  const uint32_t keys[] = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Return, vk::Space, vk::Tab, vk::Delete,
+                           vk::Back, vk::Escape, vk::F1, 'E', 'P', 'T', 'S', 'N', 'Z', 'Y'};
+  std::mt19937 random(7);
+  int inEditor = 0;
+  for (int step = 0; step < 4000; ++step) {
+    platform::InputEvent event;
+    switch (random() % 4) {
+      case 0:
+        event.kind = platform::InputEvent::Kind::KeyDown;
+        event.key = keys[random() % std::size(keys)];
+        event.modifiers = static_cast<uint32_t>(random() % 16);
+        break;
+      case 1:
+        event.kind = platform::InputEvent::Kind::MouseDown;
+        event.rightButton = random() % 3 == 0;
+        break;
+      case 2: event.kind = platform::InputEvent::Kind::MouseMove; break;
+      default: event.kind = platform::InputEvent::Kind::MouseUp; break;
+    }
+    event.x = static_cast<int>(random() % 700) - 20;
+    event.y = static_cast<int>(random() % 560) - 20;
+    if (random() % 50 == 0) event.x = 65535;
+    windowProcedure(shell, platform::inputMessage(event));
+    if (random() % 8 == 0) ticks(1);
+    if (topScreenName(&shell) == "editor") ++inEditor;
+    if (shell.editor) {
+      ASSERT_LE(shell.editor->level.blocks.size(), static_cast<size_t>(MaxBlocks));
+      ASSERT_LE(shell.editor->level.actors.size(), static_cast<size_t>(MaxActors));
+      for (const Block& block : shell.editor->level.blocks) {
+        ASSERT_TRUE(block.x >= 0 && block.y >= 0 && block.x < PlayWidth && block.y < PlayHeight);
+      }
+    }
+  }
+  EXPECT_GT(inEditor, 1000) << "the input reached the editor";
+  ASSERT_FALSE(loadLevel(*std::make_unique<World>(), 1).levelNotLoadable) << "the shipped level stays";
 }
 
 TEST_F(EditorPlay, UnsavedChangesAreLeftOnlyWhenThePlayerSaysSo) {
