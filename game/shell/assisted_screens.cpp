@@ -17,8 +17,22 @@ struct AssistedScreen {
   void (*open)(Shell& shell);
 };
 
+#ifdef ZANDRIX_WITHOUT_EDITOR
+// The page keeps its download within its budget without the level editor;
+// its box stays, so that the menu looks as in the programs, and says so.
+void sayEditorIsNotHere(Shell& shell) {
+  ask(shell,
+      "The level editor comes with the game for Linux and Windows; the page leaves it out to "
+      "stay small.",
+      "Zandrix...", platform::BoxButtons::Ok);
+}
+constexpr void (*openLevelEditor)(Shell&) = sayEditorIsNotHere;
+#else
+constexpr void (*openLevelEditor)(Shell&) = openEditor;
+#endif
+
 constexpr AssistedScreen assistedScreens[] = {
-    {"Level editor...  (E)", 'E', openEditor},
+    {"Level editor...  (E)", 'E', openLevelEditor},
 };
 
 // The boxes follow the menu's own rows.

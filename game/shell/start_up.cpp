@@ -120,10 +120,16 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   // answered before the first screen is drawn and the timer runs.
   auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
                 name = start.replayName, openFile = start.openFile] {
+#ifndef ZANDRIX_WITHOUT_EDITOR
     if (!openFile.empty()) {
       openPuzzleFile(shell, openFile,
                      [&layer, &shell] { loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); }); });
-    } else if (*replay) {
+      return;
+    }
+#else
+    static_cast<void>(openFile);
+#endif
+    if (*replay) {
       startReplay(shell, std::move(**replay), name, false);
       layer.startTimer(tickPeriodMs(shell));
     } else {
