@@ -66,8 +66,7 @@ void drawAssistedScreenBoxes(platform::Surface& surface) {
   for (const AssistedScreen& screen : assistedScreens) {
     const Rect box = boxOf(index++);
     fillRect(surface, box.l, box.t, box.r, box.b, layout::Grey, layout::Grey, layout::Grey);
-    setTextStyle(1, 1, 1, 0, 0, 0);
-    drawText(surface, box.l, box.t, box.r, box.b, screen.label);
+    drawText(surface, textStyle(1, 1, 1, 0, 0, 0), box.l, box.t, box.r, box.b, screen.label);
   }
 }
 

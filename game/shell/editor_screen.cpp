@@ -125,13 +125,11 @@ void drawBar(platform::Surface& surface, const EditorSession& session) {
   const Piece& piece = session.palette[static_cast<size_t>(session.piece)];
   drawFrame3D(surface, PieceShown.l, PieceShown.t, PieceShown.r, PieceShown.b, 1);
   drawPiece(surface, piece, PieceShown.l + 3, PieceShown.t + 3, 2);
-  setTextStyle(SystemFont, AlignLeft, Baseline, 0, 0, 0);
-  drawText(surface, PieceShown.l + 24, PieceShown.t, PieceShown.r, PieceShown.b, piece.name);
+  drawText(surface, textStyle(SystemFont, AlignLeft, Baseline, 0, 0, 0), PieceShown.l + 24, PieceShown.t, PieceShown.r, PieceShown.b, piece.name);
   for (const ButtonPlace& place : Buttons) {
     drawFrame3D(surface, place.left, BarTop, place.right, BarBottom, 0);
     const int shade = buttonAvailable(session, place.button) ? 0 : layout::DimGrey;
-    setTextStyle(SystemFont, Centred, Baseline, shade, shade, shade);
-    drawText(surface, place.left, BarTop, place.right, BarBottom, place.label);
+    drawText(surface, textStyle(SystemFont, Centred, Baseline, shade, shade, shade), place.left, BarTop, place.right, BarBottom, place.label);
   }
   if (session.onBar && !session.piecesShown) {
     const ButtonPlace& place = Buttons[session.button];
@@ -143,16 +141,14 @@ void drawPanel(platform::Surface& surface, const EditorSession& session) {
   fillRect(surface, Panel.l, Panel.t, Panel.r, Panel.b, layout::Grey, layout::Grey, layout::Grey);
   drawFrame3D(surface, Panel.l, Panel.t, Panel.r, Panel.b, 0);
   fillRect(surface, Panel.l + 3, Panel.t + 3, Panel.r - 3, Panel.t + 23, 0, 0, 128);
-  setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
-  drawText(surface, Panel.l, Panel.t + 3, Panel.r, Panel.t + 23, "Pieces: click one, or choose with the arrows and Enter");
+  drawText(surface, textStyle(SystemFont, Centred, Baseline, 255, 255, 255), Panel.l, Panel.t + 3, Panel.r, Panel.t + 23, "Pieces: click one, or choose with the arrows and Enter");
   for (size_t i = 0; i < session.palette.size(); ++i) {
     const int x = PanelLeft + static_cast<int>(i % PanelColumns) * PanelPitchX;
     const int y = PanelTop + static_cast<int>(i / PanelColumns) * PanelPitchY;
     const bool chosen = static_cast<int>(i) == session.piece;
     if (chosen) fillRect(surface, x, y, x + PanelPitchX - 8, y + PanelPitchY - 6, 255, 255, 255);
     drawPiece(surface, session.palette[i], x + (PanelPitchX - 8 - 32) / 2, y + 3, 1);
-    setTextStyle(SystemFont, Centred, Baseline, 0, 0, 0);
-    drawText(surface, x, y + 35, x + PanelPitchX - 8, y + PanelPitchY - 4, session.palette[i].name);
+    drawText(surface, textStyle(SystemFont, Centred, Baseline, 0, 0, 0), x, y + 35, x + PanelPitchX - 8, y + PanelPitchY - 4, session.palette[i].name);
     if (static_cast<int>(i) == session.pieceFocus) {
       frame(surface, x - 2, y - 2, x + PanelPitchX - 6, y + PanelPitchY - 4, 2, 0xFFFF00);
     }
@@ -161,9 +157,8 @@ void drawPanel(platform::Surface& surface, const EditorSession& session) {
   if (session.pieceFocus == static_cast<int>(session.palette.size())) {
     frame(surface, EmptyButton.l - 3, EmptyButton.t - 3, EmptyButton.r + 3, EmptyButton.b + 3, 2, 0xFFFF00);
   }
-  setTextStyle(SystemFont, Centred, Baseline, 0, 0, 0);
-  drawText(surface, EmptyButton.l, EmptyButton.t, EmptyButton.r, EmptyButton.b, "Empty the level (N)");
-  drawText(surface, EmptyButton.r, Panel.b - 30, Panel.r, Panel.b - 8, "Esc goes back to the level; F1 tells every key.");
+  drawText(surface, textStyle(SystemFont, Centred, Baseline, 0, 0, 0), EmptyButton.l, EmptyButton.t, EmptyButton.r, EmptyButton.b, "Empty the level (N)");
+  drawText(surface, textStyle(SystemFont, Centred, Baseline, 0, 0, 0), EmptyButton.r, Panel.b - 30, Panel.r, Panel.b - 8, "Esc goes back to the level; F1 tells every key.");
 }
 
 int pieceAt(const EditorSession& session, int x, int y) {
