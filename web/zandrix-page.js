@@ -252,17 +252,63 @@
     return [width - 2 * Gap, height - top - bottom - 4 * Gap];
   }
 
-  // The largest whole scale that fits; below 1 the picture shrinks to fit,
-  // kept whole.
+  // The picture's box is sized before the program starts and moves nothing
+  // when the program's picture changes its size: it is the play picture
+  // (the largest the game shows) at the largest whole scale that fits the
+  // room, and every picture is shown at the largest whole scale that fits
+  // the box, counted in device pixels, so that each of the game's pixels is
+  // whole device pixels at any pixel ratio. Below 1 the picture shrinks to
+  // fit, kept whole. The picture is placed in its box by a translation that
+  // puts its corner on a device pixel; a translation shifts no layout.
+  var PlayWidth = 644;
+  var PlayHeight = 505;
+  var box = document.getElementById('picture');
+
+  function wholeScale(width, height, roomWidth, roomHeight) {
+    var scale = Math.min(roomWidth / width, roomHeight / height);
+    return scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.1);
+  }
+
   function fit() {
+    var ratio = window.devicePixelRatio || 1;
     var room = pictureRoom();
-    var scale = Math.min(room[0] / canvas.width, room[1] / canvas.height);
-    scale = scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.1);
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    var roomWidth = Math.max(room[0], 1) * ratio;
+    var roomHeight = Math.max(room[1], 1) * ratio;
+    var widest = Math.max(PlayWidth, canvas.width);
+    var tallest = Math.max(PlayHeight, canvas.height);
+    var boxScale = wholeScale(widest, tallest, roomWidth, roomHeight);
+    var boxWidth = Math.floor(widest * boxScale);
+    var boxHeight = Math.floor(tallest * boxScale);
+    var scale = wholeScale(canvas.width, canvas.height, boxWidth, boxHeight);
+    var width = Math.floor(canvas.width * scale);
+    var height = Math.floor(canvas.height * scale);
+    box.style.width = boxWidth / ratio + 'px';
+    box.style.height = boxHeight / ratio + 'px';
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     canvas.classList.toggle('shrunk', scale < 1);
     stage.style.height = document.fullscreenElement === stage ? '100%' : '';
+    var corner = box.getBoundingClientRect();
+    var left = corner.left * ratio;
+    var top = corner.top * ratio;
+    var x = Math.round(left + (boxWidth - width) / 2) - left;
+    var y = Math.round(top + (boxHeight - height) / 2) - top;
+    canvas.style.transform = 'translate(' + x / ratio + 'px, ' + y / ratio + 'px)';
+    document.documentElement.classList.remove('sizing');
   }
+
+  // A page zoomed, or moved to a screen of another pixel ratio, fits again.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      fit();
+      watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
+  }
+  watchPixelRatio();
 
   // The browser's store, opened once and again whenever the browser has
   // closed it (the site's storage was cleared during a game). A browser
@@ -371,6 +417,75 @@
     });
   }
 
+  // One tab plays a collection at a time: the tab holding the collection's
+  // lock (Web Locks) stores its records; another tab on it plays but saves
+  // nothing, says "Zandrix is open in another tab" and offers to take over.
+  // Taking over reloads the tab holding the lock it took from the other
+  // (which is then told so), so that it reads the records as they stand. A
+  // browser without the API plays as one tab.
+  var TakeOverKey = 'zandrix-take-over';
+  var locks = navigator.locks && typeof navigator.locks.request === 'function' ? navigator.locks : null;
+  var owner = { collection: '', claimed: null, held: false, release: null };
+
+  function lockName(collection) { return 'zandrix ' + collection; }
+
+  function showOtherTab(shown) {
+    document.getElementById('other-tab').hidden = !shown;
+  }
+
+  function takenOver() {
+    try {
+      var asked = window.sessionStorage.getItem(TakeOverKey);
+      window.sessionStorage.removeItem(TakeOverKey);
+      return asked;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The promise of knowing whether this tab holds the collection's lock.
+  function claim(collection) {
+    if (!locks) return Promise.resolve(true);
+    if (owner.collection === collection && owner.claimed) return owner.claimed;
+    letGoOfLock();
+    var mine = { collection: collection, claimed: null, held: false, release: null };
+    var steal = takenOver() === collection;
+    owner = mine;
+    mine.claimed = new Promise(function (answer) {
+      var options = steal ? { steal: true } : { ifAvailable: true };
+      locks.request(lockName(collection), options, function (lock) {
+        mine.held = !!lock && owner === mine;
+        if (owner === mine) showOtherTab(!mine.held);
+        answer(mine.held);
+        if (!mine.held) return null;
+        return new Promise(function (release) { mine.release = release; });
+      }).catch(function () {
+        // Another tab took it over: from now on this one keeps nothing.
+        mine.held = false;
+        if (owner === mine) showOtherTab(true);
+        answer(false);
+      });
+    });
+    return mine.claimed;
+  }
+
+  function letGoOfLock() {
+    if (owner.release) owner.release();
+    owner = { collection: '', claimed: null, held: false, release: null };
+    showOtherTab(false);
+  }
+
+  function holdsLock(collection) { return !locks || (owner.collection === collection && owner.held); }
+
+  document.getElementById('take-over').addEventListener('click', function () {
+    try {
+      window.sessionStorage.setItem(TakeOverKey, owner.collection);
+    } catch (error) {
+      return;  // without the tab's storage the reload could not say it takes over
+    }
+    location.reload();
+  });
+
   var page = {
     keeping: false,
 
@@ -379,14 +494,19 @@
     // keep it, removed.
     loadRecord: function (folder, key, names, FS) {
       ++loadsPending;
-      inTransaction('readonly', function (store, keep) {
-        var request = store.get(key);
-        request.onsuccess = function () { keep(request.result || {}); };
-      }, function (ok, slot) {
+      // The lock is known before the records are read: a tab that took over
+      // reads them after the other tab let go.
+      claim(folder).then(function () {
+        inTransaction('readonly', function (store, keep) {
+          var request = store.get(key);
+          request.onsuccess = function () { keep(request.result || {}); };
+        }, loaded);
+      });
+      function loaded(ok, slot) {
         restoreFiles(folder, ok ? slot || {} : null, names, FS);
         --loadsPending;
         wake();
-      });
+      }
     },
     loadsPending: function () { return loadsPending; },
 
@@ -408,7 +528,7 @@
       page.keeping = true;
       storeChain = storeChain.then(function () {
         return new Promise(function (resolve) {
-          if (!readable) {
+          if (!readable || !holdsLock(folder)) {
             resolve(false);
             return;
           }
@@ -473,6 +593,7 @@
       return /^[a-z]{1,24}$/.test(name) ? name : '';
     },
     playing: function (collection) {
+      if (collection === '') letGoOfLock();
       document.getElementById('collections').hidden = collection === '';
       var address = location.pathname + location.search + (collection ? '#' + collection : '');
       history.replaceState(null, '', address);
