@@ -78,7 +78,13 @@ function(zandrix_web_page)
     LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
 
   # The levels, packed by us: the page unpacks them before the program starts.
+  # Their Brotli form is a fifth of the gzip one, for browsers and servers
+  # that take it (web/zandrix-pre.js).
   find_program(ZANDRIX_GZIP gzip REQUIRED)
+  find_program(ZANDRIX_BROTLI brotli)
+  if(NOT ZANDRIX_BROTLI)
+    message(STATUS "brotli not found (Debian: brotli): the page gets no .br files")
+  endif()
   set(packed)
   foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
     if(NOT IS_DIRECTORY ${ZANDRIX_WEB_LEVELS}/${collection})
@@ -90,10 +96,16 @@ function(zandrix_web_page)
   string(REPLACE ";" "," collections_arg "${ZANDRIX_COLLECTIONS}")
   string(REPLACE ";" "," save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
   set(levels_archive ${ZANDRIX_PAGE_DIR}/zandrix-levels.tar.gz)
-  add_custom_command(OUTPUT ${levels_archive}
+  set(levels_outputs ${levels_archive})
+  set(brotli_arg)
+  if(ZANDRIX_BROTLI)
+    list(APPEND levels_outputs ${ZANDRIX_PAGE_DIR}/zandrix-levels.tar.br)
+    set(brotli_arg -DBROTLI=${ZANDRIX_BROTLI})
+  endif()
+  add_custom_command(OUTPUT ${levels_outputs}
     COMMAND ${CMAKE_COMMAND} -DLEVELS=${ZANDRIX_WEB_LEVELS} -DCOLLECTIONS=${collections_arg}
       -DSAVE_SLOT_FILES=${save_slot_arg} -DWORK=${PROJECT_BINARY_DIR}/levels-packing
-      -DOUTPUT=${levels_archive} -DGZIP=${ZANDRIX_GZIP}
+      -DOUTPUT=${levels_archive} -DGZIP=${ZANDRIX_GZIP} ${brotli_arg}
       -P ${PROJECT_SOURCE_DIR}/cmake/web-pack.cmake
     DEPENDS ${packed} ${PROJECT_SOURCE_DIR}/cmake/web-pack.cmake
     COMMENT "Packing the page's levels"
@@ -159,10 +171,6 @@ function(zandrix_web_page)
   # that serve them (gzip_static, brotli_static, or by content negotiation):
   # .gz always, .br when Debian's brotli is installed. The levels' archive and
   # the pictures are compressed already.
-  find_program(ZANDRIX_BROTLI brotli)
-  if(NOT ZANDRIX_BROTLI)
-    message(STATUS "brotli not found (Debian: brotli): the page gets no .br files")
-  endif()
   set(compressed)
   foreach(name index.html zandrix-page.js zandrix-page.css zandrix.webmanifest zandrix-service-worker.js
       LICENSE.txt zandrix-web.js zandrix-web.wasm)
@@ -184,5 +192,5 @@ function(zandrix_web_page)
       VERBATIM)
     list(APPEND compressed ${outputs})
   endforeach()
-  add_custom_target(page ALL DEPENDS zandrix-web ${copied} ${levels_archive} ${compressed})
+  add_custom_target(page ALL DEPENDS zandrix-web ${copied} ${levels_outputs} ${compressed})
 endfunction()

@@ -61,6 +61,26 @@ test('the page served raw is at most 1.25 MB', async () => {
   await context.close();
 });
 
+// A server keeping the precompressed files sends the levels as Brotli; the
+// page served raw (above) takes the gzip file.
+test('a server that offers the levels as Brotli sends a fifth of the gzip archive, and the game plays', async () => {
+  const negotiating = await servePage(pageFolder, { negotiate: true });
+  try {
+    const { page, errors, context } = await openTab(chromium.browser, negotiating.url + '#lands');
+    await waitForState(page, (state) => state.started === 1 && state.actorCount > 0, 'a level of Lands');
+    const gzipBytes = statSync(path.join(pageFolder, 'zandrix-levels.tar.gz')).size;
+    const sent = negotiating.served.get('zandrix-levels.tar');
+    assert.ok(sent > 0 && sent * 3 < gzipBytes, `the levels came as ${sent} bytes against ${gzipBytes} as gzip`);
+    // (The service worker fetches the gzip file too, to keep for playing offline.)
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+    assert.equal(fetched.some((name) => name.endsWith('zandrix-levels.tar.gz')), false, fetched.join(', '));
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await negotiating.close();
+  }
+});
+
 // The program itself, before any server compression: the loop needs no
 // suspending of the program, and what runs seldom is compiled for size.
 test('the page\'s wasm is at most 500 KB', () => {
