@@ -45,6 +45,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 set(ZANDRIX_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
+option(ZANDRIX_WEB_TEST_HOOKS "The page with the browser tests' hooks (window.zandrixTest)" OFF)
 
 # The page comes over the network: what runs seldom (the player's progress,
 # the hint's push search, the launcher, the boxes and dialogs, the state the
@@ -111,8 +112,23 @@ function(zandrix_web_page)
     COMMENT "Packing the page's levels"
     VERBATIM)
 
-  set(copied)
-  foreach(name index.html zandrix-page.js zandrix-page.css zandrix.webmanifest)
+  # The page's script: with its test hooks in a test build, without them
+  # in the shipped page.
+  set(page_script ${ZANDRIX_PAGE_DIR}/zandrix-page.js)
+  if(ZANDRIX_WEB_TEST_HOOKS)
+    add_custom_command(OUTPUT ${page_script}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/zandrix-page.js ${page_script}
+      DEPENDS ${web}/zandrix-page.js
+      VERBATIM)
+  else()
+    find_program(ZANDRIX_SED sed REQUIRED)
+    add_custom_command(OUTPUT ${page_script}
+      COMMAND ${ZANDRIX_SED} -e "/@test-hooks-begin/,/@test-hooks-end/d" ${web}/zandrix-page.js > ${page_script}
+      DEPENDS ${web}/zandrix-page.js
+      VERBATIM)
+  endif()
+  set(copied ${page_script})
+  foreach(name index.html zandrix-page.css zandrix.webmanifest)
     add_custom_command(OUTPUT ${ZANDRIX_PAGE_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${web}/${name} ${ZANDRIX_PAGE_DIR}/${name}
       DEPENDS ${web}/${name}

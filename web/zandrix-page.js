@@ -3,8 +3,8 @@
 // controls, the rounds it calls the program for (at each input, each timer
 // period and each answer of the browser's store), the collection in the address,
 // full screen, the sound (Web Audio, started at the first key, click or
-// touch), the service worker that lets it play with no network, and a hook
-// for tests that reads the game's state and steps its clock.
+// touch), the service worker that lets it play with no network, and, in
+// test builds, a hook that reads the game's state and steps its clock.
 'use strict';
 
 (function () {
@@ -32,6 +32,11 @@
   var database = null;  // the promise of the opened store, or of null without one
   var saidNoSaves = false;
   var params = new URLSearchParams(location.search);
+  // What the page notes of itself, read by the test builds' hooks: when the
+  // program ran and showed its first picture, how often the canvas was drawn,
+  // how many handed replays the program took (and, in test builds, the files
+  // offered as downloads).
+  var noted = { running: 0, firstPicture: 0, presented: 0, replaysTaken: 0, downloads: null };
 
   // Virtual-key codes as the game knows them, for the keys that have names.
   var namedKeys = {
@@ -565,8 +570,8 @@
         fit();
       }
       context.putImageData(new ImageData(rows, width, endRow - firstRow), 0, firstRow);
-      ++window.zandrixTest.presented;
-      if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
+      ++noted.presented;
+      if (!noted.firstPicture) noted.firstPicture = performance.now();
     },
 
     takeEvent: function () { return events.shift() || null; },
@@ -625,7 +630,7 @@
     takeReplay: function () {
       var taken = handedReplay;
       handedReplay = null;
-      if (taken) ++window.zandrixTest.replaysTaken;
+      if (taken) ++noted.replaysTaken;
       return taken;
     },
     // The page's files are lost at a reload: a kept replay is also saved as
@@ -645,7 +650,7 @@
         console.warn('Zandrix: ' + name + ' could not be offered as a download: ' + error);
         return false;
       }
-      window.zandrixTest.downloads.push({ name: name, bytes: Array.from(bytes) });
+      if (noted.downloads) noted.downloads.push({ name: name, bytes: Array.from(bytes) });
       return true;
     },
     choices: readChoices,
@@ -909,11 +914,15 @@
   });
   window.addEventListener('hashchange', function () { location.reload(); });
 
-  // For tests: the game's state in the JSON of zandrix-headless, periods of
-  // the stepped clock (address ?clock=stepped), the moment the browser has
-  // stored the last save, and when the
-  // first picture was shown (milliseconds since the page was asked for).
-  window.zandrixTest = {
+  // The test builds' hooks, which the shipped page is
+  // built without: the game's state in the JSON of zandrix-headless, periods
+  // of the stepped clock (address ?clock=stepped), the moment the browser
+  // has stored the last save, when the program ran and the first picture was
+  // shown (milliseconds since the page was asked for), a copy of each file
+  // offered as a download.
+  // @test-hooks-begin
+  noted.downloads = [];
+  window.zandrixTest = Object.assign(noted, {
     state: function () {
       return new Promise(function (resolve) {
         stateRequests.push(resolve);
@@ -932,13 +941,6 @@
       if (!('serviceWorker' in navigator)) return Promise.resolve([]);
       return navigator.serviceWorker.ready.then(function () { return caches.keys(); });
     },
-    firstPicture: 0,
-    // The files offered as downloads: name and bytes; how many handed
-    // replay files the program took.
-    downloads: [],
-    replaysTaken: 0,
-    // How many times the canvas was drawn.
-    presented: 0,
     // Whether the page's sound runs and how many samples it has played; the
     // latency of its output (the device's and the browser's buffers).
     sound: function () {
@@ -953,13 +955,14 @@
         outputLatency: context && context.outputLatency ? context.outputLatency : 0,
       };
     },
-  };
+  });
+  // @test-hooks-end
 
   window.Module = {
     zandrixPage: page,
     canvas: canvas,
     printErr: function (text) { console.warn(text); },
-    onRuntimeInitialized: function () { window.zandrixTest.running = performance.now(); },
+    onRuntimeInitialized: function () { noted.running = performance.now(); },
     // main() only sets the program up; from then on the page calls for its rounds.
     postRun: [function () {
       programRunning = true;

@@ -81,6 +81,17 @@ test('a server that offers the levels as Brotli sends a fifth of the gzip archiv
   }
 });
 
+// The shipped page's script is the test build's without its hooks block
+// (cmake/web.cmake): what stays must parse and keep no hook.
+test('the page built without test hooks has no window.zandrixTest and its script parses', () => {
+  const source = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'zandrix-page.js');
+  const shipped = execFileSync('sed', ['-e', '/@test-hooks-begin/,/@test-hooks-end/d', source], { encoding: 'utf8' });
+  assert.doesNotMatch(shipped, /zandrixTest|@test-hooks/);
+  assert.doesNotThrow(() => new Function(shipped));
+  assert.match(readFileSync(path.join(pageFolder, 'zandrix-page.js'), 'utf8'), /window\.zandrixTest =/,
+    'the tests run the page with its hooks');
+});
+
 // The program itself, before any server compression: the loop needs no
 // suspending of the program, and what runs seldom is compiled for size.
 test('the page\'s wasm is at most 500 KB', () => {
