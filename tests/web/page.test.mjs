@@ -213,6 +213,7 @@ test('the sound starts at the first key and plays; M mutes and the page keeps it
   }
   assert.equal(sound.state, 'running');
   assert.ok(sound.frames > 0, 'the context takes the game\'s samples');
+  assert.equal(sound.worklet, true, 'an audio worklet plays them');
   await pause(300);
   const later = await soundOf();
   assert.ok(later.frames > sound.frames, `it keeps taking them: ${sound.frames}, then ${later.frames}`);

@@ -1,7 +1,7 @@
 // Figures of the built page at play, not a test: the page's CPU time per
 // second of play on a quiet level (the level plays on without input, at the
 // real clock), and the time of a tick with its composition and drawing on the
-// stepped clock. Each figure is the median of fresh pages; printed as
+// stepped clock, after the first thousand ticks. Each figure is the median of fresh pages; printed as
 //   cpu-percent N
 //   tick-us N
 //   ZANDRIX_PAGE=build-web/page node play-figures.mjs [collection] [rounds]
@@ -54,6 +54,7 @@ try {
 
   const ticks = [];
   const periods = Number(process.env.ZANDRIX_PERIODS || 300);
+  const WarmingTicks = 1000;
   for (let i = 0; i < rounds; ++i) {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
@@ -66,13 +67,17 @@ try {
         if (state.blockCount > 0 || state.gridMode === 1) return;
       }
     });
-    ticks.push(await page.evaluate(async (n) => {
+    ticks.push(await page.evaluate(async (n, warming) => {
+      // Measured warm: the browser's compilers have seen the loop by the first thousand ticks.
+      const cold = await window.zandrixTest.state();
+      let warm = await window.zandrixTest.step(warming);
+      while (warm.tickCount - cold.tickCount < warming) warm = await window.zandrixTest.state();
       const first = await window.zandrixTest.state();
       const start = performance.now();
       let last = await window.zandrixTest.step(n);
       while (last.tickCount - first.tickCount < n) last = await window.zandrixTest.state();
       return ((performance.now() - start) * 1000) / (last.tickCount - first.tickCount);
-    }, periods));
+    }, periods, WarmingTicks));
     await context.close();
   }
   console.log(`tick-us ${median(ticks).toFixed(1)}`);
