@@ -69,11 +69,111 @@
   }
 
   // The sound: the program names its rate and how to pull samples; the
-  // context starts at the player's first key, click or touch. The device
-  // asks for 512 samples at a time (23 ms at 22050 Hz).
+  // context starts at the player's first key, click or touch. An audio
+  // worklet plays them, asking the page for 256 samples at a time (12 ms at
+  // 22050 Hz) whenever it holds fewer than two such blocks; the page pulls
+  // them from the program on its own thread, where the program runs. A
+  // browser without audio worklets (a page not served securely) plays through
+  // a script processor instead.
   var SoundStoreKey = 'zandrix-sound';
   var SoundBufferFrames = 256;
+  var SoundQueuedBlocks = 2;
   var sound = { rate: 0, pull: null, context: null, node: null, frames: 0, started: 0 };
+
+  // Runs in the audio worklet's own scope, from its source text.
+  function soundWorklet() {
+    /* global AudioWorkletProcessor, registerProcessor */
+    class ZandrixSound extends AudioWorkletProcessor {
+      constructor(options) {
+        super();
+        this.block = options.processorOptions.block;
+        this.low = options.processorOptions.low;
+        this.blocks = [];
+        this.at = 0;       // samples of blocks[0] already played
+        this.queued = 0;   // samples held
+        this.asked = 0;    // samples asked for and not yet answered
+        this.port.onmessage = (event) => {
+          this.asked -= event.data.frames;
+          if (event.data.samples) {
+            this.blocks.push(event.data.samples);
+            this.queued += event.data.samples.length;
+          }
+        };
+        this.ask();
+      }
+
+      ask() {
+        while (this.queued + this.asked < this.low) {
+          this.asked += this.block;
+          this.port.postMessage(this.block);
+        }
+      }
+
+      // What the queue lacks stays silence: the output comes zeroed.
+      process(inputs, outputs) {
+        const out = outputs[0][0];
+        let filled = 0;
+        while (filled < out.length && this.blocks.length > 0) {
+          const block = this.blocks[0];
+          const count = Math.min(out.length - filled, block.length - this.at);
+          out.set(block.subarray(this.at, this.at + count), filled);
+          filled += count;
+          this.at += count;
+          if (this.at === block.length) {
+            this.blocks.shift();
+            this.at = 0;
+          }
+        }
+        this.queued -= filled;
+        this.ask();
+        return true;
+      }
+    }
+    registerProcessor('zandrix-sound', ZandrixSound);
+  }
+
+  function pulledSamples(frames) {
+    var samples = sound.pull(frames);
+    if (!samples) return null;
+    var out = new Float32Array(frames);
+    for (var i = 0; i < frames; ++i) out[i] = samples[i] / 32768;
+    sound.frames += frames;
+    return out;
+  }
+
+  function startWorklet(context) {
+    var source = '(' + soundWorklet.toString() + ')();';
+    var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    return context.audioWorklet.addModule(url).then(function () {
+      URL.revokeObjectURL(url);
+      var node = new AudioWorkletNode(context, 'zandrix-sound', {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+        processorOptions: { block: SoundBufferFrames, low: SoundQueuedBlocks * SoundBufferFrames },
+      });
+      node.port.onmessage = function (event) {
+        var frames = event.data | 0;
+        var samples = pulledSamples(frames);
+        node.port.postMessage({ frames: frames, samples: samples }, samples ? [samples.buffer] : []);
+      };
+      node.connect(context.destination);
+      sound.node = node;
+    });
+  }
+
+  function startScriptProcessor(context) {
+    var node = context.createScriptProcessor(SoundBufferFrames, 0, 1);
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer.getChannelData(0);
+      var samples = pulledSamples(out.length);
+      if (samples) {
+        out.set(samples);
+      } else {
+        out.fill(0);
+      }
+    };
+    node.connect(context.destination);
+    sound.node = node;
+  }
 
   function startSound() {
     if (sound.context || !sound.pull) return;
@@ -90,19 +190,16 @@
         return;
       }
     }
-    sound.node = sound.context.createScriptProcessor(SoundBufferFrames, 0, 1);
-    sound.node.onaudioprocess = function (event) {
-      var out = event.outputBuffer.getChannelData(0);
-      var samples = sound.pull(out.length);
-      if (!samples) {
-        out.fill(0);
-        return;
-      }
-      for (var i = 0; i < out.length; ++i) out[i] = samples[i] / 32768;
-      sound.frames += out.length;
-    };
-    sound.node.connect(sound.context.destination);
-    if (sound.context.state === 'suspended') sound.context.resume().catch(function () {});
+    var context = sound.context;
+    if (context.audioWorklet && typeof AudioWorkletNode === 'function') {
+      startWorklet(context).catch(function (error) {
+        console.warn('Zandrix: the sound plays without its worklet: ' + error);
+        startScriptProcessor(context);
+      });
+    } else {
+      startScriptProcessor(context);
+    }
+    if (context.state === 'suspended') context.resume().catch(function () {});
     sound.started = performance.now();
   }
 
@@ -950,7 +1047,9 @@
         state: context ? context.state : 'none',
         sampleRate: context ? context.sampleRate : 0,
         frames: sound.frames,
+        // The worklet holds up to two blocks; the latency model counts the block asked for and one queued.
         bufferSeconds: context ? SoundBufferFrames / context.sampleRate : 0,
+        worklet: typeof AudioWorkletNode === 'function' && sound.node instanceof AudioWorkletNode,
         baseLatency: context && context.baseLatency ? context.baseLatency : 0,
         outputLatency: context && context.outputLatency ? context.outputLatency : 0,
       };
