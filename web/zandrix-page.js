@@ -554,19 +554,30 @@
     var steal = takenOver() === collection;
     owner = mine;
     mine.claimed = new Promise(function (answer) {
-      var options = steal ? { steal: true } : { ifAvailable: true };
-      locks.request(lockName(collection), options, function (lock) {
+      function granted(lock) {
         mine.held = !!lock && owner === mine;
         if (owner === mine) showOtherTab(!mine.held);
         answer(mine.held);
         if (!mine.held) return null;
         return new Promise(function (release) { mine.release = release; });
-      }).catch(function () {
-        // Another tab took it over: from now on this one keeps nothing.
-        mine.held = false;
-        if (owner === mine) showOtherTab(true);
-        answer(false);
-      });
+      }
+      function lost(error) {
+        if (error && error.name === 'AbortError') {
+          // Another tab took it over: from now on this one keeps nothing.
+          mine.held = false;
+          if (owner === mine) showOtherTab(true);
+        } else {
+          // A browser that refuses locks here plays as one tab, as one without them.
+          console.warn('Zandrix: this browser cannot tell its tabs apart here: ' + error);
+          mine.held = owner === mine;
+        }
+        answer(mine.held);
+      }
+      try {
+        locks.request(lockName(collection), steal ? { steal: true } : { ifAvailable: true }, granted).catch(lost);
+      } catch (error) {
+        lost(error);
+      }
     });
     return mine.claimed;
   }

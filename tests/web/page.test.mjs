@@ -424,6 +424,28 @@ test('one tab plays a collection at a time: a second one says so, keeps nothing 
   }
 });
 
+test('a browser that refuses its locks plays and saves as one tab', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.evaluateOnNewDocument(() => {
+      LockManager.prototype.request = () => Promise.reject(new DOMException('Refused.', 'SecurityError'));
+    });
+    await page.goto(server.url + '#lands');
+    await waitForProgram(page);
+    await waitForState(page, (s) => s.actorCount > 0 && s.tickCount > 0, 'Lands');
+    assert.equal(await otherTabShown(page), false);
+    const saved = await saveFromPlay(page);
+    assert.equal(saved.menuShown, 0, 'the save said "Ok !"');
+    assert.equal(saved.saveSlotExists, 1);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // The canvas's size in device pixels as the browser lays it out, and its
 // corner in device pixels.
 // (The browser lays boxes out in sixty-fourths of a CSS pixel.)
