@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/shell/aids.h"
+#include "game/shell/game_sound.h"
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
 #include "game/simulation/tick.h"
@@ -71,6 +72,7 @@ struct Shell {
   // The World of a run the shell started, which it keeps alive (a shell made
   // by a test over a World of its own keeps none).
   std::shared_ptr<World> ownedWorld{};
+  GameSound sound{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -193,13 +195,14 @@ void openCheatDialog(Shell& shell);
 // events sound like (in assisted play also the steps, a push's scrape once a
 // cell and each collection's own tune); soundKey answers M (mute) and - and
 // + (volume), keeps the choice with the layer and is true for them.
-void startSound(platform::Platform& layer);
-void soundAfterTick(const World& world, bool assisted);
+void startSound(Shell& shell);
+void soundAfterTick(Shell& shell);
 bool soundKey(Shell& shell, uint32_t key);
-void soundForMenuClick();
-void soundForMenuShown();
-void soundForUndo(bool redo);
-void soundForHelp();
+void playSound(Shell& shell, audio::Sound sound);
+void soundForMenuClick(Shell& shell);
+void soundForMenuShown(Shell& shell);
+void soundForUndo(Shell& shell, bool redo);
+void soundForHelp(Shell& shell);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

@@ -112,7 +112,7 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   recoverProgress();
   if (slotWhole) probeSaveSlot(world);
   layer.showMainWindow();
-  startSound(layer);
+  startSound(shell);
   // A box of this start (a cut save, "Game over !" from the first load) is
   // answered before the first screen is drawn and the timer runs.
   auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
