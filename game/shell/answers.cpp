@@ -64,7 +64,11 @@ void showPlayFrame(Shell& shell) {
 }
 
 void answerLevelPassed(Shell& shell) {
-  if (!shell.world.gridMode) saveLevel(shell.world, SaveSlotPath);
+  // The slot is a level file too: an attempt played on it keeps the file as it was played.
+  if (!shell.world.gridMode) {
+    takeLevelChecksums(shell.recorder);
+    saveLevel(shell.world, SaveSlotPath);
+  }
   showMenu(shell);
 }
 

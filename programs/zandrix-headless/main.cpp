@@ -291,7 +291,7 @@ std::optional<std::string> replayToPlay(const std::string& file, zandrix::GameSt
 }
 
 // Replaced whole; a run that played no tick of any level has nothing to keep.
-bool keepLastReplay(const std::string& file, const zandrix::Shell* shell) {
+bool keepLastReplay(const std::string& file, zandrix::Shell* shell) {
   const zandrix::Replay* replay = shell ? zandrix::replayToKeep(shell->recorder) : nullptr;
   if (!replay) return false;
   return platform::replaceWholeFile(file, zandrix::encodeReplay(*replay)) == 0;
