@@ -294,6 +294,20 @@ void SdlPlatform::show(Window& window, const Surface& picture) {
   SDL_RenderClear(window.renderer);
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+}
+
+void SdlPlatform::showMain(const Surface& picture) {
+  show(main_, picture);
+  if (painting_) gameFrameShown();
+}
+
+void SdlPlatform::paint() {
+  painting_ = true;
+  ViewLoop::paint();
+  painting_ = false;
+}
+
+void SdlPlatform::gameFrameShown() {
   frameShown_ = true;
   if (soundWaiting_) {
     soundWaiting_ = false;
@@ -594,7 +608,9 @@ void SdlPlatform::revealDialogWindow() {
 }
 
 void SdlPlatform::showDialogWindow(const Surface& picture) {
-  if (!dialogWindows_.empty()) show(*dialogWindows_.back(), picture);
+  if (dialogWindows_.empty()) return;
+  show(*dialogWindows_.back(), picture);
+  gameFrameShown();
 }
 
 void SdlPlatform::closeDialogWindow() {
