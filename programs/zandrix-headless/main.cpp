@@ -343,6 +343,7 @@ int main(int argc, char** argv) {
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = [&layer, &shell](const std::string& file) { return writeState(file, layer, shell.get()); };
   layer.assisted = options.aids;
+  layer.pictureAtEnd = options.screenshot.has_value();
   std::optional<EventLog> events;
   if (options.events) {
     events.emplace(*options.events);
