@@ -30,6 +30,7 @@ InputEvent mouseEvent(Kind kind, const Message& message, bool rightButton = fals
 
 std::optional<InputEvent> inputEventOf(const Message& message) {
   switch (message.type) {
+    case MessageType::Input: return message.input;
     case MessageType::KeyDown: return keyEvent(Kind::KeyDown, message);
     case MessageType::KeyUp: return keyEvent(Kind::KeyUp, message);
     case MessageType::MouseMove: return mouseEvent(Kind::MouseMove, message);

@@ -126,15 +126,128 @@ void ViewLoop::deliverTimer() {
   paintIfInvalidated();
 }
 
+bool ViewLoop::runRound(int& code) {
+  if (runOver_ || takeQuit(code)) return false;
+  if (shown_.empty()) {
+    pump(nullptr);
+  } else {
+    pump(&shown_.back().modal);
+  }
+  if (runOver_) return false;
+  settleShown();
+  return true;
+}
+
 int ViewLoop::runMessageLoop() {
   int code = 0;
-  while (!takeQuit(code)) pump(nullptr);
+  while (runRound(code)) {
+  }
   return code;
 }
 
+int ViewLoop::msUntilNextRound() const { return msUntilTimer(); }
+
+void ViewLoop::openShown(std::unique_ptr<ModalView> view, Modal modal, AnswerProcedure answered) {
+  shownOpened_ = true;
+  modal.view = view.get();
+  if (modal.overMain) pushView(modal.view);
+  shown_.push_back({std::move(view), modal, std::move(answered), startTyping(), false});
+  presentModal(modal);
+}
+
+void ViewLoop::settleShown() {
+  while (!shown_.empty() && shown_.back().view->finished()) {
+    Shown done = std::move(shown_.back());
+    shown_.pop_back();
+    if (done.modal.overMain) popView();
+    if (done.closesWindow) closeDialogWindow();
+    stopTyping(done.typing);
+    presentMain();
+    viewAnswered(*done.view);
+    int answer = 0;
+    if (const auto* box = dynamic_cast<const MessageBoxView*>(done.view.get())) {
+      answer = static_cast<int>(box->answer());
+    } else if (const auto* dialog = dynamic_cast<const DialogView*>(done.view.get())) {
+      answer = dialog->result();
+    }
+    done.view.reset();
+    if (done.answered) {
+      done.answered(answer);
+    } else if (answer_) {
+      answer_(answer);
+    }
+  }
+}
+
+std::optional<BoxAnswer> ViewLoop::showBox(std::string_view text, std::string_view caption,
+                                           BoxButtons buttons) {
+  if (!windowAttached() && !viewsAlwaysOverPicture()) {
+    if (std::optional<BoxAnswer> answer = boxWithoutWindow(text, caption, buttons)) return answer;
+  }
+  openShown(std::make_unique<MessageBoxView>(std::string(text), std::string(caption), buttons,
+                                             picture_.width(), picture_.height()),
+            {nullptr, true, picture_.width(), picture_.height(), nullptr}, nullptr);
+  return std::nullopt;
+}
+
+std::optional<int> ViewLoop::showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+  if (!windowAttached() && !viewsAlwaysOverPicture()) {
+    // No window to lay it over: the dialog comes in a window of its own,
+    // and its answer goes where the answers of the game's views go.
+    startDialogWindow(dialog, procedure, nullptr, [this](int value) {
+      if (answer_) answer_(value);
+    });
+    return std::nullopt;
+  }
+  auto view = std::make_unique<DialogView>(dialog, procedure, picture_.width(), picture_.height());
+  view->start();
+  if (view->finished()) return view->result();
+  openShown(std::move(view), {nullptr, true, picture_.width(), picture_.height(), nullptr}, nullptr);
+  return std::nullopt;
+}
+
+void ViewLoop::startDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure, const Bitmap* icon,
+                                 DialogEnded ended) {
+  // The view knows its own size; the window is made to fit it exactly.
+  DialogView probe(dialog, procedure, 0, 0);
+  const int width = std::max(probe.pixelWidth(), 1);
+  const int height = std::max(probe.pixelHeight(), 1);
+  if (!openDialogWindow(dialog.caption, width, height, icon)) {
+    if (ended) ended(IdCancel);
+    return;
+  }
+  auto view = std::make_unique<DialogView>(dialog, procedure, width, height);
+  view->start();
+  if (view->finished()) {
+    closeDialogWindow();
+    if (ended) ended(view->result());
+    return;
+  }
+  revealDialogWindow();
+  const bool overMain = viewsAlwaysOverPicture();
+  DialogView* own = view.get();
+  openShown(std::move(view), {nullptr, overMain, width, height, overMain ? nullptr : own},
+            [ended = std::move(ended)](int result) {
+              if (ended) ended(result);
+            });
+  shown_.back().closesWindow = true;
+}
+
+int ViewLoop::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                              const Bitmap* icon) {
+  std::optional<int> result;
+  startDialogWindow(dialog, procedure, icon, [&result](int value) { result = value; });
+  int code = 0;
+  while (!result && runRound(code)) {
+  }
+  return result.value_or(IdCancel);
+}
+
 void ViewLoop::pump(const Modal* modal) {
+  shownOpened_ = false;
   paintIfInvalidated();
   takeInput(msUntilTimer(), modal);
+  if (runOver_) return;
   if (modal && viewChanged_) {
     viewChanged_ = false;
     presentModal(*modal);
@@ -154,25 +267,32 @@ void ViewLoop::handleInput(const InputEvent& input, const Modal* modal) {
 
 void ViewLoop::deliverToWindow(const InputEvent& input) {
   if (!windowAttached()) return;
-  const uint32_t point = makePoint(input.x, input.y);
   switch (input.kind) {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
       if (input.key == 0) return;
-      deliver({input.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               input.key, input.repeat ? KeyRepeatBit : 0, input.modifiers});
-      return;
+      break;
     case InputEvent::Kind::MouseMove:
-      deliver({MessageType::MouseMove, 0, point, input.modifiers});
-      return;
     case InputEvent::Kind::MouseDown:
-      deliver({input.rightButton ? MessageType::RightButtonDown : MessageType::LeftButtonDown, 0,
-               point, input.modifiers});
-      return;
+      break;
     case InputEvent::Kind::Character:
     case InputEvent::Kind::MouseUp:
       return;  // typed characters and button releases are the boxes' alone
   }
+  // A key's event carries only what the system's key message would: its
+  // code, the repeat and the modifiers; a mouse event its point and button.
+  InputEvent event;
+  event.kind = input.kind;
+  event.modifiers = input.modifiers;
+  if (input.kind == InputEvent::Kind::KeyDown || input.kind == InputEvent::Kind::KeyUp) {
+    event.key = input.key;
+    event.repeat = input.kind == InputEvent::Kind::KeyDown && input.repeat;
+  } else {
+    event.x = static_cast<uint16_t>(input.x);
+    event.y = static_cast<uint16_t>(input.y);
+    event.rightButton = input.kind == InputEvent::Kind::MouseDown && input.rightButton;
+  }
+  deliver(inputMessage(event));
 }
 
 void ViewLoop::handleForView(const InputEvent& input, const Modal& modal) {
@@ -190,65 +310,6 @@ void ViewLoop::handleClose(const Modal* modal) {
   // box does nothing.
   if (modal || !windowAttached()) return;
   if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
-}
-
-void ViewLoop::runModal(const Modal& modal) {
-  if (modal.view->finished()) return;
-  if (modal.overMain) pushView(modal.view);
-  struct Restore {
-    ViewLoop& layer;
-    bool overMain;
-    bool typing;
-    ~Restore() {
-      if (overMain) layer.popView();
-      layer.stopTyping(typing);
-      layer.presentMain();
-    }
-  } restore{*this, modal.overMain, startTyping()};
-  presentModal(modal);
-  while (!modal.view->finished()) pump(&modal);
-}
-
-BoxAnswer ViewLoop::messageBox(std::string_view text, std::string_view caption,
-                               BoxButtons buttons) {
-  const bool overMain = windowAttached() || viewsAlwaysOverPicture();
-  if (!overMain) {
-    if (std::optional<BoxAnswer> answer = boxWithoutWindow(text, caption, buttons)) return *answer;
-  }
-  MessageBoxView box(std::string(text), std::string(caption), buttons, picture_.width(),
-                     picture_.height());
-  runModal({&box, overMain, picture_.width(), picture_.height(), nullptr});
-  return box.answer();
-}
-
-int ViewLoop::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-  if (!windowAttached() && !viewsAlwaysOverPicture()) {
-    return runDialogWindow(dialog, procedure, nullptr);
-  }
-  DialogView view(dialog, procedure, picture_.width(), picture_.height());
-  view.start();
-  runModal({&view, true, picture_.width(), picture_.height(), nullptr});
-  return view.result();
-}
-
-int ViewLoop::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                              const Bitmap* icon) {
-  // The view knows its own size; the window is made to fit it exactly.
-  DialogView probe(dialog, procedure, 0, 0);
-  const int width = std::max(probe.pixelWidth(), 1);
-  const int height = std::max(probe.pixelHeight(), 1);
-  if (!openDialogWindow(dialog.caption, width, height, icon)) return IdCancel;
-  struct Close {
-    ViewLoop& layer;
-    ~Close() { layer.closeDialogWindow(); }
-  } close{*this};
-  DialogView view(dialog, procedure, width, height);
-  view.start();
-  if (view.finished()) return view.result();
-  revealDialogWindow();
-  const bool overMain = viewsAlwaysOverPicture();
-  runModal({&view, overMain, width, height, overMain ? nullptr : &view});
-  return view.result();
 }
 
 }  // namespace platform

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/modal.h"
 #include "platform/loop_backend.h"
@@ -22,12 +25,26 @@ class ViewLoop : public LoopBackend {
   void paint() override;
   void startTimer(uint32_t periodMs) override;
   int runMessageLoop() override;
+  // One round of the loop: waits for input or the next timer period (a
+  // layer whose loop is driven from outside does not wait) and handles what
+  // came and what is due; false, with the quit's code, once a quit was posted.
+  bool runRound(int& code);
+  // Milliseconds until the next round has something due (-1: only input).
+  int msUntilNextRound() const;
+  // Whether the input ran out (a script's end): the run ended where it
+  // stood, boxes and dialogs open included.
+  bool runIsOver() const { return runOver_; }
   uint32_t tickCount() override { return static_cast<uint32_t>(nowMs()); }
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
-  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  void startDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure, const Bitmap* icon,
+                         DialogEnded ended) override;
+  // The game's boxes and dialogs: views laid over the picture, answered
+  // through the answer procedure from the one loop that runs them all.
+  std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                   BoxButtons buttons) override;
+  std::optional<int> showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+  void setAnswerProcedure(AnswerProcedure procedure) override { answer_ = std::move(procedure); }
   // What the innermost open view is: "box" or "dialog"; empty when none is.
   std::string openViewKind() const;
 
@@ -80,17 +97,20 @@ class ViewLoop : public LoopBackend {
   virtual void passTime() { deliverDueTimer(); }
   // Runs after each round of waiting, input and time.
   virtual void afterRound() {}
+  // The input has run out: the round ends here and the loop after it, with
+  // whatever is open left as it stands.
+  void endRun() { runOver_ = true; }
   // True for a layer without windows of its own: every view lies over the
   // main window's picture, open or not.
   virtual bool viewsAlwaysOverPicture() const { return false; }
+  // A shown box or dialog has been answered and taken off, just before its
+  // answer goes to the game.
+  virtual void viewAnswered(const ModalView& /*view*/) {}
 
   // --- The shared loop ---
 
   // One round: waits for input or the next timer period and handles what came.
   virtual void pump(const Modal* modal);
-  // Runs the view's nested loop until it is answered; the view is taken
-  // off and the main window shown again however the loop ends.
-  void runModal(const Modal& modal);
 
   // The main window's client area is width x height from now on.
   void openPicture(int width, int height);
@@ -121,6 +141,12 @@ class ViewLoop : public LoopBackend {
   // Keys without a code of ours, and for a view anything but printable
   // ASCII typed, are dropped.
   void handleInput(const InputEvent& input, const Modal* modal);
+  // True once the input of this round belongs to another view than
+  // `modal`: it was answered, or the game opened a box or dialog. What
+  // follows stays queued for the next round, which hands it to the view on top.
+  bool inputMovesOn(const Modal* modal) const {
+    return shownOpened_ || (modal && modal->view->finished());
+  }
   // The main window's close box: nothing while a view is open.
   void handleClose(const Modal* modal);
   // A view was answered, drawn anew or uncovered: it is shown again after the input.
@@ -139,6 +165,26 @@ class ViewLoop : public LoopBackend {
  private:
   void deliverToWindow(const InputEvent& input);
   void handleForView(const InputEvent& input, const Modal& modal);
+  // A view the game asked for goes on top; answered ones come off, their
+  // answers going to the game, which may ask for the next.
+  // `answered` takes the answer; without one it goes to the answer procedure.
+  void openShown(std::unique_ptr<ModalView> view, Modal modal, AnswerProcedure answered);
+  void settleShown();
+
+  // The views shown, innermost last: where each lies, who takes its answer,
+  // whether the layer's typed-text input was on before it, and whether it
+  // has a window of its own to close.
+  struct Shown {
+    std::unique_ptr<ModalView> view;
+    Modal modal;
+    AnswerProcedure answered;
+    bool typing = false;
+    bool closesWindow = false;
+  };
+  std::vector<Shown> shown_;
+  bool shownOpened_ = false;
+  bool runOver_ = false;
+  AnswerProcedure answer_;
 
   Surface backBuffer_;
   Surface picture_;

@@ -209,7 +209,7 @@ bool aidKeyUp(PlayAids& aids, World& world, KeyEntry entry) {
 
 AidsTick aidsBeforeTick(PlayAids& aids, World& world) {
   AidsTick before;
-  if (!aids.on || world.tickBusy) return before;
+  if (!aids.on) return before;
   before.ran = true;
   // The grid world reads the keys only on the player's turn, when its
   // divider has run down; a dead player or the editor reads nothing.

@@ -23,10 +23,11 @@ bool runOneTick(Shell& shell, uint32_t now) {
   if (aidsTick.ran) recordBeforeTick(shell.history, world, now);
   const bool undoRecordBegins = aidsTick.ran && undoable(world) && shell.history.ticks.size() == 1;
   // What the rules read, as the aids have left it: the replay of the attempt.
-  if (!world.tickBusy) recordTickStart(shell);
+  recordTickStart(shell);
   const ReplayTick input = replayTickOf(world, now);
   const int32_t ticksBefore = world.tickCount;
-  const TickReport report = tick(world, now, [&shell](World&) { answerLevelPassed(shell); });
+  const TickReport report = tick(world, now);
+  if (report.passedWorld) answerLevelPassed(shell, *report.passedWorld);
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
   if (report.rules.levelPassed) keepProgressOfPassedLevel(shell);
@@ -48,8 +49,8 @@ void onTimer(Shell& shell) {
   if (world.paused || world.levelPassed) return;
   const uint32_t now = shell.layer.tickCount();
   bool frameDue = runOneTick(shell, now);
-  for (int more = 1; more < WalkTicksPerPeriod && walkingAlone(shell.aids, world) && !world.paused &&
-                     !world.levelPassed && !world.tickBusy;
+  for (int more = 1;
+       more < WalkTicksPerPeriod && walkingAlone(shell.aids, world) && !world.paused && !world.levelPassed;
        ++more)
     frameDue = runOneTick(shell, now) || frameDue;
   // The passed menu's picture stands once a tick has passed the level.
@@ -63,19 +64,30 @@ void showPlayFrame(Shell& shell) {
   shell.layer.invalidate();
 }
 
-void answerLevelPassed(Shell& shell) {
+void answerLevelPassed(Shell& shell, World& passed) {
+  const int32_t slotBefore = shell.world.saveSlotExists;
   // The slot is a level file too: an attempt played on it keeps the file as it was played.
-  if (!shell.world.gridMode) {
-    takeLevelChecksums(shell.recorder);
-    saveLevel(shell.world, SaveSlotPath);
+  if (!passed.gridMode) takeLevelChecksums(shell.recorder);
+  if (!passed.gridMode && saveLevel(passed, SaveSlotPath)) {
+    // A slot the system does not keep besides is put back as it was kept.
+    shell.layer.whenKept([&shell, slotBefore](bool kept) {
+      if (!kept) shell.world.saveSlotExists = slotBefore;
+    });
   }
-  showMenu(shell);
+  // A slot written is there for the menu's "Open" from now on.
+  if (passed.saveSlotExists) shell.world.saveSlotExists = 1;
+  if (drawMenu(shell.layer.backBuffer(), passed, shell.menuFocus)) shell.layer.invalidate();
 }
 
-void loadLevelOrSayGameOver(Shell& shell, int32_t n) {
-  if (loadLevel(shell.world, n).levelNotLoadable) {
-    shell.layer.messageBox("Game over !", "Zandrix...", platform::BoxButtons::Ok);
+void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then) {
+  if (!loadLevel(shell.world, n).levelNotLoadable) {
+    if (then) then();
+    return;
   }
+  ask(shell, "Game over !", "Zandrix...", platform::BoxButtons::Ok,
+      [then = std::move(then)](platform::BoxAnswer) {
+        if (then) then();
+      });
 }
 
 }  // namespace zandrix

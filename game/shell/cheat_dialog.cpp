@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -89,8 +90,8 @@ class CheatDialogProcedure : public platform::DialogProcedure {
     int32_t level = fieldValue(dialog, LevelField);
     if (level <= 0) return;
     world_.levelNumber = level;
-    loadLevelOrSayGameOver(shell_, level);
-    ok(dialog);
+    // The dialog stays open under the box of a level that cannot be loaded.
+    loadLevelOrSayGameOver(shell_, level, [this, &dialog] { ok(dialog); });
   }
 
   void ok(platform::DialogHandle& dialog) {
@@ -134,8 +135,7 @@ int32_t decimalFieldValue(std::string_view text) {
 }
 
 void openCheatDialog(Shell& shell) {
-  CheatDialogProcedure procedure(shell);
-  shell.layer.runDialog(cheatDialogTemplate(), procedure);
+  showDialog(shell, cheatDialogTemplate(), std::make_shared<CheatDialogProcedure>(shell));
 }
 
 }  // namespace zandrix

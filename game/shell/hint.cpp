@@ -3,6 +3,8 @@
 // on the crate (a win, not always the shortest), a frame around it and an arrowhead on the side it goes; a
 // position that cannot be won any more says so. The mark stays until a crate
 // moves or the level changes. Nothing of it reaches the rules.
+#include <utility>
+
 #include "game/solve/sokoban.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
@@ -26,10 +28,11 @@ bool hintsApply(const Shell& shell) {
   return shell.aids.on && world.goalMode && !world.gridMode && !world.playerDead && !world.levelPassed;
 }
 
-void sayHint(Shell& shell, const char* text) {
-  shell.world.paused = 1;
-  shell.layer.messageBox(text, "Hint...", platform::BoxButtons::Ok);
-  shell.world.paused = 0;
+void sayHint(Shell& shell, const char* text, Then then) {
+  askPaused(shell, text, "Hint...", platform::BoxButtons::Ok,
+            [then = std::move(then)](platform::BoxAnswer) {
+              if (then) then();
+            });
 }
 
 // A frame of two pixels around the cell, dark outside so that it reads on
@@ -63,25 +66,31 @@ void drawArrowhead(platform::Surface& surface, int left, int top, int direction)
 
 }  // namespace
 
-void showHint(Shell& shell) {
+void showHint(Shell& shell, Then then) {
+  // Whatever comes of it, the key goes on as every key does afterwards.
+  const auto done = [&then] {
+    if (then) then();
+  };
   shell.hint = HintMark{};
-  if (!hintsApply(shell)) return;
+  if (!hintsApply(shell)) return done();
   const solve::Extracted position = solve::puzzleInPlay(shell.world);
   // A crate between two cells: the walk under way ends first.
-  if (!position.puzzle) return;
+  if (!position.puzzle) return done();
   bool complete = false;
   const std::optional<solve::Solution> win = solve::solve(*position.puzzle, HintStateLimit, &complete, HintWeight);
   if (!win) {
-    sayHint(shell, complete ? "no solution from here, undo" : "No hint could be found from here.");
+    sayHint(shell, complete ? "no solution from here, undo" : "No hint could be found from here.",
+            std::move(then));
     return;
   }
-  if (win->pushes.empty()) return;  // passed already, as the next tick will tell
+  if (win->pushes.empty()) return done();  // passed already, as the next tick will tell
   const solve::Push& push = win->pushes.front();
   shell.hint.shown = true;
   shell.hint.level = shell.world.levelNumber;
   shell.hint.cell = position.puzzle->crates[static_cast<size_t>(push.crate)];
   shell.hint.direction = push.direction;
   showPlayFrame(shell);
+  done();
 }
 
 void hintAfterTick(Shell& shell) {

@@ -1,7 +1,9 @@
 // Keyboard and mouse in play: the KeyTable, Esc, F1, the restart after death,
 // the exit question and the editor's clicks.
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
@@ -48,12 +50,6 @@ void releaseKeyEntry(Shell& shell, uint32_t key) {
   shell.world.keys[static_cast<size_t>(*entry)] = 0;
 }
 
-// The world stands still while the box is open.
-void showControlsPaused(Shell& shell) {
-  shell.world.paused = 1;
-  showControls(shell);
-  shell.world.paused = 0;
-}
 
 // The clock wraps, so the elapsed time is the unsigned difference.
 bool restartDelayOver(Shell& shell) {
@@ -79,9 +75,12 @@ void deadKeyPress(Shell& shell) {
 
 // R in an assisted goal-mode level starts it again at once; the attempt as it
 // stood is kept, so that undo at the new attempt's start brings it back.
-void restartAtOnce(Shell& shell) {
+void restartAtOnce(Shell& shell, Then then) {
   World& world = shell.world;
-  if (!shell.aids.on || !undoable(world) || world.paused || world.levelPassed || !world.started) return;
+  if (!shell.aids.on || !undoable(world) || world.paused || world.levelPassed || !world.started) {
+    then();
+    return;
+  }
   auto taken = std::make_unique<TakenBackRestart>();
   taken->world = std::make_unique<World>();
   copyWorld(world, *taken->world);
@@ -90,9 +89,12 @@ void restartAtOnce(Shell& shell) {
   shell.history = PushHistory{};
   shell.hint = HintMark{};
   setAidsOn(shell.aids, world, true);
-  loadLevelOrSayGameOver(shell, world.levelNumber);
-  shell.beforeRestart = std::move(taken);
-  showPlayFrame(shell);
+  std::shared_ptr<TakenBackRestart> kept = std::move(taken);
+  loadLevelOrSayGameOver(shell, world.levelNumber, [&shell, kept, then = std::move(then)] {
+    shell.beforeRestart = std::make_unique<TakenBackRestart>(std::move(*kept));
+    showPlayFrame(shell);
+    then();
+  });
 }
 
 // Undo at the start of an attempt R began gives back the attempt before it,
@@ -106,19 +108,27 @@ bool undoRestart(Shell& shell) {
   return true;
 }
 
+// A key of the shell's boxes goes on, as every key does, once its box is answered.
 void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
   World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
   pressKeyEntry(shell, key, repeat);
-  if (key == platform::vk::F1) showControlsPaused(shell);
-  if (key == platform::vk::F2) switchClassicPlay(shell);
-  if (key == platform::vk::F3) showMeHow(shell);
-  if (key == platform::vk::F5) keepReplay(shell);
-  if (key == 'H') showHint(shell);
-  if (key == 'R') restartAtOnce(shell);
-  speedKey(shell, key);
-  if (world.playerDead) deadKeyPress(shell);
+  Then afterwards = [&shell] {
+    if (shell.world.playerDead) deadKeyPress(shell);
+  };
+  switch (key) {
+    case platform::vk::F1: showControls(shell, std::move(afterwards)); break;
+    case platform::vk::F2: switchClassicPlay(shell, std::move(afterwards)); break;
+    case platform::vk::F3: showMeHow(shell, std::move(afterwards)); break;
+    case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
+    case 'H': showHint(shell, std::move(afterwards)); break;
+    case 'R': restartAtOnce(shell, std::move(afterwards)); break;
+    default:
+      speedKey(shell, key);
+      afterwards();
+      break;
+  }
 }
 
 // Backspace or Ctrl+Z undoes the last push, Ctrl+Y redoes it; true when the
@@ -194,25 +204,34 @@ void gameInput(Shell& shell, const platform::InputEvent& event) {
   }
 }
 
+// A Yes given at once is the caller's to act on (the layer then goes on with
+// closing the window); a Yes given later closes the window from here. The
+// world stays paused as the program ends.
 bool confirmExit(Shell& shell) {
-  World& world = shell.world;
-  int pausedBefore = world.paused;
-  world.paused = 1;
-  platform::BoxAnswer answer =
-      shell.layer.messageBox("Exit ?", WindowTitle, platform::BoxButtons::YesNo);
-  if (answer == platform::BoxAnswer::Yes) return true;
-  world.paused = pausedBefore;
-  return false;
+  const auto asking = std::make_shared<bool>(true);
+  const auto yes = std::make_shared<bool>(false);
+  askPaused(shell, "Exit ?", WindowTitle, platform::BoxButtons::YesNo,
+            [&shell, asking, yes](platform::BoxAnswer answer) {
+              if (answer != platform::BoxAnswer::Yes) return;
+              shell.world.paused = 1;
+              *yes = true;
+              if (!*asking) shell.layer.destroyMainWindow();
+            });
+  *asking = false;
+  return *yes;
 }
 
-void showControls(Shell& shell) {
+// The world stands still while the box is open.
+void showControls(Shell& shell, Then then) {
   if (shell.aids.on) soundForHelp();
-  shell.layer.messageBox(
-      "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
-      "Controls...", platform::BoxButtons::Ok);
+  askPaused(shell,
+            "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
+            "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
+              if (then) then();
+            });
 }
 
-void switchClassicPlay(Shell& shell) {
+void switchClassicPlay(Shell& shell, Then then) {
   const bool assisted = !shell.aids.on;
   setAidsOn(shell.aids, shell.world, assisted);
   // What ran without the aids was not recorded: undo starts again from here.
@@ -220,10 +239,10 @@ void switchClassicPlay(Shell& shell) {
   shell.layer.keepAssistedPlay(assisted);
   applyPlayChoices(shell);
   restartTimerAtSpeed(shell);
-  shell.world.paused = 1;
-  shell.layer.messageBox(assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
-                         platform::BoxButtons::Ok);
-  shell.world.paused = 0;
+  askPaused(shell, assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
+            platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
+              if (then) then();
+            });
 }
 
 void leaveMenu(Shell& shell) {

@@ -5,10 +5,12 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "game/world/layout.h"
 #include "platform/platform.h"
 
@@ -39,14 +41,20 @@ MenuItem itemAt(uint32_t x, uint32_t y) {
   return MenuItem::None;
 }
 
-bool askYesNo(Shell& shell, std::string_view question) {
-  return shell.layer.messageBox(question, MenuCaption, platform::BoxButtons::YesNo) ==
-         platform::BoxAnswer::Yes;
+// The menu's question: one follow-up for Yes, another for No.
+void askYesNo(Shell& shell, std::string_view question, Then yes, Then no) {
+  ask(shell, question, MenuCaption, platform::BoxButtons::YesNo,
+      [yes = std::move(yes), no = std::move(no)](platform::BoxAnswer answer) {
+        if (answer == platform::BoxAnswer::Yes) {
+          yes();
+        } else {
+          no();
+        }
+      });
 }
 
 void loadAndLeave(Shell& shell, int32_t level) {
-  loadLevelOrSayGameOver(shell, level);
-  leaveMenu(shell);
+  loadLevelOrSayGameOver(shell, level, [&shell] { leaveMenu(shell); });
 }
 
 // There is no level after the largest number; its load fails as any other
@@ -62,7 +70,8 @@ void nextLevel(Shell& shell) {
     gridRestart(world);
   } else {
     world.levelNumber = followingLevel(world.levelNumber);
-    loadLevelOrSayGameOver(shell, world.levelNumber);
+    loadAndLeave(shell, world.levelNumber);
+    return;
   }
   leaveMenu(shell);
 }
@@ -70,49 +79,64 @@ void nextLevel(Shell& shell) {
 void restartLevel(Shell& shell) {
   if (shell.world.gridMode) {
     gridRestart(shell.world);
+    leaveMenu(shell);
   } else {
-    loadLevelOrSayGameOver(shell, shell.world.levelNumber);
+    loadAndLeave(shell, shell.world.levelNumber);
   }
-  leaveMenu(shell);
 }
 
 void openSaveSlot(Shell& shell) {
   if (!shell.world.saveSlotExists) return;
-  if (askYesNo(shell, "Open user level ?")) {
-    loadAndLeave(shell, SaveSlotLevel);
-  } else {
-    showMenu(shell);
-  }
+  askYesNo(
+      shell, "Open user level ?", [&shell] { loadAndLeave(shell, SaveSlotLevel); },
+      [&shell] { showMenu(shell); });
 }
 
+void saveToSlotNow(Shell& shell);
+
 void saveToSlot(Shell& shell) {
+  if (shell.world.playerDead) return;
+  askYesNo(
+      shell, "Save user level ?", [&shell] { saveToSlotNow(shell); },
+      [&shell] { showMenu(shell); });
+}
+
+void sayNotSaved(Shell& shell, const std::string& reason) {
+  ask(shell, "Could not save the game: " + reason + ".", "Saving...", platform::BoxButtons::Ok,
+      [&shell](platform::BoxAnswer) { showMenu(shell); });
+}
+
+void saveToSlotNow(Shell& shell) {
   World& world = shell.world;
-  if (world.playerDead) return;
-  if (!askYesNo(shell, "Save user level ?")) {
-    showMenu(shell);
-    return;
-  }
+  const int32_t slotBefore = world.saveSlotExists;
   const SaveReport report = saveSlot(world, SaveSlotPath);
   // "Ok !" only for a slot that is on the disk whole (a refused save touches
-  // nothing and the rules greet it alike); a failed one keeps the menu open
-  // so that the player can try again or play on unsaved.
+  // nothing and the rules greet it alike), and kept wherever the system
+  // keeps it besides; a failed one keeps the menu open so that the player
+  // can try again or play on unsaved.
   if (report.outcome == SaveReport::Outcome::Failed) {
-    shell.layer.messageBox("Could not save the game: " + report.reason + ".", "Saving...",
-                           platform::BoxButtons::Ok);
-    showMenu(shell);
+    sayNotSaved(shell, report.reason);
     return;
   }
-  shell.layer.messageBox("Ok !", "Saving...", platform::BoxButtons::Ok);
-  leaveMenu(shell);
+  shell.layer.whenKept([&shell, slotBefore](bool kept) {
+    if (!kept) {
+      // The layer has put the slot back as it was kept.
+      shell.world.saveSlotExists = slotBefore;
+      sayNotSaved(shell, platform::failureReason(platform::NotKeptError));
+      return;
+    }
+    ask(shell, "Ok !", "Saving...", platform::BoxButtons::Ok, [&shell](platform::BoxAnswer) { leaveMenu(shell); });
+  });
 }
 
 void newGame(Shell& shell) {
-  if (!askYesNo(shell, "Start new game ?")) {
-    showMenu(shell);
-    return;
-  }
-  shell.world.levelNumber = 1;
-  loadAndLeave(shell, 1);
+  askYesNo(
+      shell, "Start new game ?",
+      [&shell] {
+        shell.world.levelNumber = 1;
+        loadAndLeave(shell, 1);
+      },
+      [&shell] { showMenu(shell); });
 }
 
 void continueGame(Shell& shell) {

@@ -2,6 +2,8 @@
 #include "game/shell/replay.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
@@ -105,12 +107,11 @@ Replay attemptOf(const Shell& shell) {
   return replay;
 }
 
-void say(Shell& shell, const std::string& text) {
-  World& world = shell.world;
-  const bool pausedBefore = world.paused;
-  world.paused = 1;
-  shell.layer.messageBox(text, ReplayCaption, platform::BoxButtons::Ok);
-  world.paused = pausedBefore;
+void say(Shell& shell, const std::string& text, Then then = {}) {
+  askPaused(shell, text, ReplayCaption, platform::BoxButtons::Ok,
+            [then = std::move(then)](platform::BoxAnswer) {
+              if (then) then();
+            });
 }
 
 std::string replayFileName(const Replay& replay, int number) {
@@ -166,7 +167,10 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
   }
   // The replay keeps no saved game; the passed menu is only shown, and the
   // box at the end says how it went.
-  const TickReport report = tick(world, input.now, [&shell](World&) { showMenu(shell); });
+  const TickReport report = tick(world, input.now);
+  if (report.passedWorld && drawMenu(shell.layer.backBuffer(), *report.passedWorld, shell.menuFocus)) {
+    shell.layer.invalidate();
+  }
   ++playback.next;
   if (report.frameDue) showPlayFrame(shell);
   soundAfterTick(world, shell.aids.on);
@@ -185,23 +189,25 @@ void finishReplay(Shell& shell, bool stopped) {
                                     : std::string("The replay has ended: ")) +
                            outcomeOf(world) + "\nThe level starts again from its beginning.";
   shell.playback->finishing = true;
-  say(shell, text);
-  ReplayPlayback playback = std::move(*shell.playback);
-  shell.playback.reset();
-  world.clearKeys();
-  world.levelNumber = playback.replay.level;
-  loadLevelOrSayGameOver(shell, playback.replay.level);
-  if (playback.replay.record >= 0 && world.gridMode) {
-    world.subLevel = playback.replay.record;
-    gridRestart(world);
-  }
-  if (playback.showHow) applyCarriedValues(world, playback.before);
-  world.frameSkip = playback.ownFrameSkip;
-  world.editorTile = playback.ownEditorTile;
-  applyCheatBits(world.cheats, playback.ownCheats);
-  world.paused = 0;
-  world.menuShown = 0;
-  showMenuLeft(shell);
+  say(shell, text, [&shell, &world] {
+    auto playback = std::make_shared<ReplayPlayback>(std::move(*shell.playback));
+    shell.playback.reset();
+    world.clearKeys();
+    world.levelNumber = playback->replay.level;
+    loadLevelOrSayGameOver(shell, playback->replay.level, [&shell, &world, playback] {
+      if (playback->replay.record >= 0 && world.gridMode) {
+        world.subLevel = playback->replay.record;
+        gridRestart(world);
+      }
+      if (playback->showHow) applyCarriedValues(world, playback->before);
+      world.frameSkip = playback->ownFrameSkip;
+      world.editorTile = playback->ownEditorTile;
+      applyCheatBits(world.cheats, playback->ownCheats);
+      world.paused = 0;
+      world.menuShown = 0;
+      showMenuLeft(shell);
+    });
+  });
 }
 
 }  // namespace
@@ -356,27 +362,30 @@ const Replay* replayToKeep(ReplayRecorder& recorder) {
   return nullptr;
 }
 
-void keepReplay(Shell& shell) {
+void keepReplay(Shell& shell, Then then) {
   const Replay* replay = replayToKeep(shell.recorder);
   if (!replay) {
-    say(shell, "No attempt has been played yet: there is no replay to keep.");
+    say(shell, "No attempt has been played yet: there is no replay to keep.", std::move(then));
     return;
   }
   const std::optional<std::string> name = freeReplayName(*replay);
   if (!name) {
-    say(shell, "Could not keep the replay: the folder holds too many replays of this level.");
+    say(shell, "Could not keep the replay: the folder holds too many replays of this level.",
+        std::move(then));
     return;
   }
   const int error = platform::replaceWholeFile(*name, encodeReplay(*replay));
   if (error != 0) {
-    say(shell, "Could not keep the replay: " + platform::failureReason(error) + ".");
+    say(shell, "Could not keep the replay: " + platform::failureReason(error) + ".",
+        std::move(then));
     return;
   }
   const std::string where = whereItIs(*name);
   if (shell.layer.offerDownload(*name)) {
-    say(shell, "The replay is kept in\n" + where + "\nand offered as a download.");
+    say(shell, "The replay is kept in\n" + where + "\nand offered as a download.",
+        std::move(then));
   } else {
-    say(shell, "The replay is kept in\n" + where);
+    say(shell, "The replay is kept in\n" + where, std::move(then));
   }
 }
 
@@ -418,22 +427,25 @@ bool playReplayThrough(World& world, const Replay& replay, const std::function<v
   return world.levelPassed;
 }
 
-void showMeHow(Shell& shell) {
+void showMeHow(Shell& shell, Then then) {
   const World& world = shell.world;
   const std::string name = shippedReplayName(world.levelNumber, world.gridMode ? world.subLevel : -1);
   if (!platform::fileExists(name)) {
-    say(shell, "Show me how\n\nThis level has no winning replay to show.");
+    say(shell, "Show me how\n\nThis level has no winning replay to show.", std::move(then));
     return;
   }
-  Replay replay;
-  if (std::optional<std::string> why = readReplayToPlay(name, replay)) {
-    say(shell, *why);
+  auto replay = std::make_shared<Replay>();
+  if (std::optional<std::string> why = readReplayToPlay(name, *replay)) {
+    say(shell, *why, std::move(then));
     return;
   }
   say(shell,
       "Show me how\n\nThe winning replay of this level plays from its start: Tab plays it fast, "
-      "Esc stops it.\nThen the level starts again from its beginning.");
-  startReplay(shell, std::move(replay), name, true);
+      "Esc stops it.\nThen the level starts again from its beginning.",
+      [&shell, replay, name, then = std::move(then)] {
+        startReplay(shell, std::move(*replay), name, true);
+        if (then) then();
+      });
 }
 
 void replayTimer(Shell& shell) {

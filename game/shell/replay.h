@@ -100,12 +100,12 @@ const Replay* replayToKeep(ReplayRecorder& recorder);
 
 // F5: writes the current or the last attempt into the player's folder and
 // says where in a box.
-void keepReplay(Shell& shell);
+void keepReplay(Shell& shell, std::function<void()> then = {});
 
 // Starts playing a replay from its level's start; the level has been checked.
 void startReplay(Shell& shell, Replay replay, const std::string& name, bool showHow);
 // F3: the level's shipped winning replay, after a box that says so.
-void showMeHow(Shell& shell);
+void showMeHow(Shell& shell, std::function<void()> then = {});
 // The timer while a replay plays.
 void replayTimer(Shell& shell);
 // Keys while a replay plays: Tab fast-forwards, Esc stops it.

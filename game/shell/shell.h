@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/shell/aids.h"
 #include "game/shell/replay.h"
+#include "game/shell/screen_view.h"
 #include "game/shell/undo.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
@@ -58,7 +60,33 @@ struct Shell {
   // A choice just changed (the speed), shown over the play view for a while.
   std::string notice{};
   int noticeTicks = 0;
+  // What follows each box or dialog the layer shows, innermost last: the
+  // game never waits for an answer, it goes on from here when one comes.
+  std::vector<std::function<void(int answer)>> awaiting{};
+  // The screens open over play, innermost last (game/shell/screen_view.h),
+  // and those closed during the current call, destroyed once it is over.
+  std::vector<std::unique_ptr<ScreenView>> screens{};
+  std::vector<std::unique_ptr<ScreenView>> closedScreens{};
 };
+
+// What happens once a box is answered, or once a step that may have asked
+// for one is over.
+using BoxFollowUp = std::function<void(platform::BoxAnswer)>;
+using Then = std::function<void()>;
+
+// Asks the layer for a box; `then` runs with the answer, at once when the
+// layer answers at once. askPaused keeps the world standing still while the
+// box is open (paused, and as it was afterwards).
+void ask(Shell& shell, std::string_view text, std::string_view caption,
+         platform::BoxButtons buttons, BoxFollowUp then = {});
+void askPaused(Shell& shell, std::string_view text, std::string_view caption,
+               platform::BoxButtons buttons, BoxFollowUp then = {});
+// Asks the layer for a dialog with the given procedure, which the follow-up
+// keeps alive until the dialog has ended.
+void showDialog(Shell& shell, const platform::DialogTemplate& dialog,
+                std::shared_ptr<platform::DialogProcedure> procedure);
+// The answer of the innermost box or dialog open, from the layer.
+void answerRequest(Shell& shell, int answer);
 
 // The one World of the program.
 World& theWorld();
@@ -79,6 +107,12 @@ struct GameStart {
   std::function<void(std::shared_ptr<Shell>)> shellMade;
 };
 int runGame(platform::Platform& layer, GameStart start);
+// The start of a run without its loop, for a layer whose loop is driven from
+// outside (the page): the shell is playing once this returns (null when the
+// window could not be made), and the run is over once the layer's quit is
+// posted; then endGame.
+std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start);
+void endGame(platform::Platform& layer);
 
 // The window procedure; true lets the layer go on with default processing.
 // Input messages are decoded here, once, into an InputEvent.
@@ -99,23 +133,21 @@ struct TickSteps {
 };
 const TickSteps& gameTickSteps();
 
-// What a tick came to: what the rules report, and whether this tick's
-// picture is due (every frameSkip + 1-th tick while the level is not passed).
+// What a tick came to: what the rules report, whether this tick's picture
+// is due (every frameSkip + 1-th tick while the level is not passed), and,
+// when the level was passed, the world as it stood at that moment (the last
+// one of the tick): later actors still move in the same pass, but the slot
+// keeps and the passed menu shows the world as it was passed.
 struct TickReport {
   RulesReport rules;
   bool frameDue = false;
+  std::shared_ptr<World> passedWorld;
 };
-
-// Called at each moment the rules pass the level within a tick, before the
-// tick goes on, so that what the shell does then (the slot, the passed menu)
-// sees the world as it stands at that moment.
-using LevelPassedNow = std::function<void(World&)>;
 
 // One step of the world at the layer's clock `now` (stored in the World for
 // the death time and the dead banner).
-TickReport tick(World& world, uint32_t now, const LevelPassedNow& passedNow = {});
-TickReport tick(World& world, uint32_t now, const TickSteps& steps,
-                const LevelPassedNow& passedNow = {});
+TickReport tick(World& world, uint32_t now);
+TickReport tick(World& world, uint32_t now, const TickSteps& steps);
 
 // The handlers of the window procedure.
 void onTimer(Shell& shell);
@@ -124,16 +156,16 @@ void gameInput(Shell& shell, const platform::InputEvent& event);
 void menuInput(Shell& shell, const platform::InputEvent& event);
 bool confirmExit(Shell& shell);
 // F2: assisted play and classic play in turn, said in a box and kept by the layer.
-void switchClassicPlay(Shell& shell);
-void showControls(Shell& shell);
+void switchClassicPlay(Shell& shell, Then then = {});
+void showControls(Shell& shell, Then then = {});
 
 // Loads level n; a level that cannot be loaded shows "Game over !" (ticks
 // run while the box is open, over the empty world).
-void loadLevelOrSayGameOver(Shell& shell, int32_t n);
+void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then = {});
 
-// The answer to a passed level: a passed sprite level is kept in the save
-// slot, and the passed menu is shown.
-void answerLevelPassed(Shell& shell);
+// The answer to a passed level, from the world as the tick passed it: a
+// passed sprite level is kept in the save slot, and the passed menu is shown.
+void answerLevelPassed(Shell& shell, World& passed);
 
 // In assisted play, after the tick that passed a level: the level is solved
 // in the collection's progress, and the attempt is its best when it is the
@@ -159,7 +191,7 @@ void showPlayFrame(Shell& shell);
 // H in assisted play (game/shell/hint.cpp): the next push of a win from the
 // position as it stands, marked on its crate over the play view until a
 // crate moves, or a box when the position can no longer be won.
-void showHint(Shell& shell);
+void showHint(Shell& shell, Then then = {});
 void hintAfterTick(Shell& shell);
 void drawHint(platform::Surface& surface, const Shell& shell);
 

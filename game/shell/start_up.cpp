@@ -28,23 +28,11 @@ void probeSaveSlot(World& world) {
 
 // A save cut short between its renames that this start could not roll back:
 // the old slot is still there to be put back, once the folder can be written.
-void sayHalfCommittedSlot(Shell& shell) {
-  shell.layer.messageBox(
+void sayHalfCommittedSlot(Shell& shell, Then then) {
+  ask(shell,
       "The saved game cannot be opened until the levels folder can be written: a save there "
       "was cut short.",
-      "Zandrix...", platform::BoxButtons::Ok);
-}
-
-// A saved game is resumed paused in the menu; otherwise level 1 plays at once.
-void loadFirstLevel(Shell& shell) {
-  World& world = shell.world;
-  if (world.saveSlotExists) {
-    loadLevelOrSayGameOver(shell, SaveSlotLevel);
-    world.paused = 1;
-    world.menuShown = 1;
-  } else {
-    loadLevelOrSayGameOver(shell, world.levelNumber);
-  }
+      "Zandrix...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) { then(); });
 }
 
 void showFirstScreen(Shell& shell) {
@@ -52,6 +40,26 @@ void showFirstScreen(Shell& shell) {
     showMenu(shell);
   } else {
     showMenuLeft(shell);
+  }
+}
+
+// A saved game is resumed paused in the menu; otherwise level 1 plays at once.
+// A "Game over !" box of this first load is answered before the first
+// screen is drawn and the timer runs.
+void loadFirstLevel(Shell& shell, Then then) {
+  World& world = shell.world;
+  if (world.saveSlotExists) {
+    loadLevelOrSayGameOver(shell, SaveSlotLevel, [&shell, then = std::move(then)] {
+      shell.world.paused = 1;
+      shell.world.menuShown = 1;
+      showFirstScreen(shell);
+      then();
+    });
+  } else {
+    loadLevelOrSayGameOver(shell, world.levelNumber, [&shell, then = std::move(then)] {
+      showFirstScreen(shell);
+      then();
+    });
   }
 }
 
@@ -69,6 +77,18 @@ int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
 }
 
 int runGame(platform::Platform& layer, GameStart start) {
+  if (!startGame(layer, std::move(start))) return 0;
+  int code = layer.runMessageLoop();
+  endGame(layer);
+  return code;
+}
+
+void endGame(platform::Platform& layer) {
+  layer.stopTimer();
+  layer.setAnswerProcedure(nullptr);
+}
+
+std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   const std::optional<uint32_t> seed = start.seed;
   // The procedure shares the shell: the layer may hold it beyond this call,
   // and the aids' record of the attempt is the same one the loop below sees.
@@ -80,8 +100,9 @@ int runGame(platform::Platform& layer, GameStart start) {
   auto procedure = [shared](const platform::Message& message) {
     return windowProcedure(*shared, message);
   };
+  layer.setAnswerProcedure([shared](int answer) { answerRequest(*shared, answer); });
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
-    return 0;
+    return nullptr;
   }
   World& world = shell.world;
   // The world begins as at program start even when a run has gone before in
@@ -95,18 +116,23 @@ int runGame(platform::Platform& layer, GameStart start) {
   if (slotWhole) probeSaveSlot(world);
   layer.showMainWindow();
   startSound(layer);
-  if (!slotWhole) sayHalfCommittedSlot(shell);
-  // A "Game over !" box from this first load is shown before the timer runs.
-  if (start.replay) {
-    startReplay(shell, std::move(*start.replay), start.replayName, false);
+  // A box of this start (a cut save, "Game over !" from the first load) is
+  // answered before the first screen is drawn and the timer runs.
+  auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
+                name = start.replayName] {
+    if (*replay) {
+      startReplay(shell, std::move(**replay), name, false);
+      layer.startTimer(tickPeriodMs(shell));
+    } else {
+      loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); });
+    }
+  };
+  if (slotWhole) {
+    begin();
   } else {
-    loadFirstLevel(shell);
-    showFirstScreen(shell);
+    sayHalfCommittedSlot(shell, begin);
   }
-  layer.startTimer(tickPeriodMs(shell));
-  int code = layer.runMessageLoop();
-  layer.stopTimer();
-  return code;
+  return shared;
 }
 
 }  // namespace zandrix

@@ -3,6 +3,8 @@
 // frame is due, and the shell draws and shows.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "game/grid/grid.h"
 #include "game/shell/shell.h"
@@ -12,19 +14,6 @@
 namespace zandrix {
 
 namespace {
-
-// Clears tickBusy however the tick ends, so that an exception thrown by a
-// step cannot stop every later tick.
-class BusyTick {
- public:
-  explicit BusyTick(World& world) : world_(world) { world_.tickBusy = 1; }
-  ~BusyTick() { world_.tickBusy = 0; }
-  BusyTick(const BusyTick&) = delete;
-  BusyTick& operator=(const BusyTick&) = delete;
-
- private:
-  World& world_;
-};
 
 // The counts are read again before every step: steps remove records and add
 // shots and bombs, which are then stepped in the same pass.
@@ -47,22 +36,30 @@ void blockPass(World& world, const TickSteps& steps) {
   }
 }
 
-// One pass of the sprite world: the steps it runs, what the shell does at the
-// moment the level is passed, and what the pass has come to.
+// The world as it stands at the moment the rules pass the level: what the
+// slot keeps and the passed menu shows, though later actors still move in
+// the same pass. The last such moment of a tick counts.
+std::shared_ptr<World> worldAsPassed(const World& world) {
+  auto passed = std::make_shared<World>();
+  copyWorld(world, *passed);
+  return passed;
+}
+
+// One pass of the sprite world: the steps it runs and what the pass has come to.
 struct SpritePass {
   const TickSteps& steps;
-  const LevelPassedNow& passedNow;
   RulesReport report;
+  std::shared_ptr<World> passedWorld;
 
   void levelWasPassed(World& world) {
     report.levelPassed = true;
-    if (passedNow) passedNow(world);
+    passedWorld = worldAsPassed(world);
   }
 };
 
 // Runs the per-actor steps in order; true when the control step removed
 // actors, so that index i is looked at again. An exit touched by the player
-// is answered before the pass goes on, as the world stands at that moment.
+// passes the level as the world stands at that moment.
 bool actorSteps(World& world, SpritePass& pass, int i) {
   const TickSteps& steps = pass.steps;
   if (!actorInPlay(world, i)) return true;
@@ -93,21 +90,21 @@ void goalCheck(World& world, SpritePass& pass) {
   }
 }
 
-RulesReport spriteStep(World& world, const TickSteps& steps, const LevelPassedNow& passedNow) {
+void spriteStep(World& world, const TickSteps& steps, TickReport& report) {
   const bool deadBefore = world.playerDead;
-  SpritePass pass{steps, passedNow, {}};
+  SpritePass pass{steps, {}, nullptr};
   prepareGoalCount(world);
   blockPass(world, steps);
   actorPass(world, pass);
   goalCheck(world, pass);
   pass.report.playerDied = !deadBefore && world.playerDead;
-  return pass.report;
+  report.rules = pass.report;
+  report.passedWorld = std::move(pass.passedWorld);
 }
 
-RulesReport gridTick(World& world, const TickSteps& steps, const LevelPassedNow& passedNow) {
-  const RulesReport report = steps.gridStep(world);
-  if (report.levelPassed && passedNow) passedNow(world);
-  return report;
+void gridTick(World& world, const TickSteps& steps, TickReport& report) {
+  report.rules = steps.gridStep(world);
+  if (report.rules.levelPassed) report.passedWorld = worldAsPassed(world);
 }
 
 // A frame on every (frameSkip + 1)-th tick; the simulation keeps its pace.
@@ -130,16 +127,12 @@ const TickSteps& gameTickSteps() {
 }
 
 // The game's own steps share one block index through the tick.
-TickReport tick(World& world, uint32_t now, const LevelPassedNow& passedNow) {
+TickReport tick(World& world, uint32_t now) {
   BlockIndexScope blockIndex(world);
-  return tick(world, now, gameTickSteps(), passedNow);
+  return tick(world, now, gameTickSteps());
 }
 
-TickReport tick(World& world, uint32_t now, const TickSteps& steps,
-                const LevelPassedNow& passedNow) {
-  // A tick that starts inside another (from a box's nested loop) does nothing.
-  if (world.tickBusy) return {};
-  BusyTick busy(world);
+TickReport tick(World& world, uint32_t now, const TickSteps& steps) {
   // The list holds what one tick did: the last one's events have been read.
   world.events.clear();
   world.now = now;
@@ -147,9 +140,9 @@ TickReport tick(World& world, uint32_t now, const TickSteps& steps,
   world.tickCount = static_cast<int32_t>(static_cast<uint32_t>(world.tickCount) + 1u);
   TickReport report;
   if (world.gridMode) {
-    report.rules = gridTick(world, steps, passedNow);
+    gridTick(world, steps, report);
   } else {
-    report.rules = spriteStep(world, steps, passedNow);
+    spriteStep(world, steps, report);
   }
   world.started = 1;
   report.frameDue = frameDue(world);

@@ -17,6 +17,7 @@ using platform::MessageType;
 // goes where every key goes (a key after death restarts the level, whichever
 // it is); a menu that opens or is clicked clicks.
 void onInput(Shell& shell, const InputEvent& event) {
+  if (screenInput(shell, event)) return;
   // While a replay plays, the keys only watch it.
   if (shell.playback) {
     if (event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::KeyUp) {
@@ -59,7 +60,7 @@ bool windowProcedure(Shell& shell, const platform::Message& message) {
     case MessageType::SysCommand:
       return onSysCommand(shell, message.wParam);
     case MessageType::Timer:
-      onTimer(shell);
+      if (!screenTimer(shell)) onTimer(shell);
       return false;
     default:
       return true;

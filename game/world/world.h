@@ -307,7 +307,6 @@ struct TickState {
   // The layer's millisecond clock as the tick began, wrapping at 2^32: the
   // death time is taken from it and the dead banner measures by it.
   uint32_t now = 0;
-  bool tickBusy = false;
   int32_t renderCountdown = 0;
   int32_t goalCount = 0;
   int32_t boxesOnGoals = 0;

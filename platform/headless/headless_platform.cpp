@@ -94,13 +94,24 @@ void HeadlessPlatform::pump(const Modal* modal) {
   step(modal);
 }
 
-BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
-                                       BoxButtons buttons) {
+void HeadlessPlatform::sayBoxOpened(std::string_view text, std::string_view caption,
+                                    BoxButtons buttons) {
   out_ << "box " << quoted(text) << ' ' << quoted(caption) << ' '
        << (buttons == BoxButtons::Ok ? "OK" : "Yes/No") << std::endl;
-  const BoxAnswer answer = ViewLoop::messageBox(text, caption, buttons);
+}
+
+void HeadlessPlatform::sayBoxAnswered(BoxAnswer answer) {
   out_ << "answer " << buttonName(answer) << std::endl;
-  return answer;
+}
+
+std::optional<BoxAnswer> HeadlessPlatform::showBox(std::string_view text,
+                                                   std::string_view caption, BoxButtons buttons) {
+  sayBoxOpened(text, caption, buttons);
+  return ViewLoop::showBox(text, caption, buttons);
+}
+
+void HeadlessPlatform::viewAnswered(const ModalView& view) {
+  if (const auto* box = dynamic_cast<const MessageBoxView*>(&view)) sayBoxAnswered(box->answer());
 }
 
 void HeadlessPlatform::catchUpPicture() {
@@ -165,12 +176,13 @@ bool HeadlessPlatform::deliverAndPaint(const Message& message) {
 void HeadlessPlatform::step(const Modal* modal) {
   if (next_ >= script_.size()) {
     // Keep the picture as it stands, open boxes included, for the end of
-    // the run: the boxes themselves go as the exception unwinds them.
+    // the run.
     catchUpPicture();
     endView_ = ViewLoop::openViewKind();
     ended_ = true;
     if (!views().empty()) endPicture_ = pictureWithViews();
-    throw RunEnded{};
+    endRun();
+    return;
   }
   Command& command = script_[next_];
   if (periodsCommand(command)) return;
@@ -217,23 +229,30 @@ void HeadlessPlatform::fileCommand(const Command& command) {
 
 void HeadlessPlatform::windowCommand(Command& command) {
   using Kind = Command::Kind;
-  const uint32_t point = makePoint(command.x, command.y);
+  InputEvent event;
+  // The script's points are client pixels as the window's 16-bit halves
+  // carry them: one left of or above the client area is a large value.
+  event.x = static_cast<uint16_t>(command.x);
+  event.y = static_cast<uint16_t>(command.y);
   switch (command.kind) {
     case Kind::KeyDown:
-      deliverAndPaint({MessageType::KeyDown, command.key, 0});
-      break;
     case Kind::KeyUp:
-      deliverAndPaint({MessageType::KeyUp, command.key, 0});
+      event = InputEvent{};
+      event.kind = command.kind == Kind::KeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      event.key = command.key;
+      deliverAndPaint(inputMessage(event));
       break;
     case Kind::Move:
-      deliverAndPaint({MessageType::MouseMove, 0, point});
+      event.kind = InputEvent::Kind::MouseMove;
+      deliverAndPaint(inputMessage(event));
       break;
     case Kind::Click:
     case Kind::RightClick:
-      deliverAndPaint({MessageType::MouseMove, 0, point});
-      deliverAndPaint({command.kind == Kind::Click ? MessageType::LeftButtonDown
-                                           : MessageType::RightButtonDown,
-               0, point});
+      event.kind = InputEvent::Kind::MouseMove;
+      deliverAndPaint(inputMessage(event));
+      event.kind = InputEvent::Kind::MouseDown;
+      event.rightButton = command.kind == Kind::RightClick;
+      deliverAndPaint(inputMessage(event));
       break;
     case Kind::Close:
       if (deliverAndPaint({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();

@@ -15,10 +15,6 @@
 
 namespace platform::headless {
 
-// Thrown out of the game when the input has run out (the script and the
-// periods of --ticks): the run ends where it stands, possibly inside a box.
-struct RunEnded {};
-
 class HeadlessPlatform : public ViewLoop {
  public:
   // The game draws the client area alone, and nothing here shows more.
@@ -69,8 +65,8 @@ class HeadlessPlatform : public ViewLoop {
     return ViewLoop::backBuffer();
   }
   int64_t secondsNow() override;
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
+  std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                   BoxButtons buttons) override;
   bool startSound(int sampleRate, SoundSource source) override;
 
   // The client area as the window shows it now: the last painted picture
@@ -98,17 +94,20 @@ class HeadlessPlatform : public ViewLoop {
   void showDialogWindow(const Surface&) override {}
   bool openDialogWindow(std::string_view, int, int, const Bitmap*) override { return true; }
   bool viewsAlwaysOverPicture() const override { return true; }
+  void viewAnswered(const ModalView& view) override;
 
  private:
   SoundSource sound_;
   int soundRate_ = 0;
 
   void runPeriod();
+  void sayBoxOpened(std::string_view text, std::string_view caption, BoxButtons buttons);
+  void sayBoxAnswered(BoxAnswer answer);
   void recordPeriodSound();
   // Delivers a message, then paints when the window was invalidated.
   bool deliverAndPaint(const Message& message);
   // Carries out the next step of the input for the window or the open view;
-  // throws RunEnded when there is none.
+  // when there is none the run ends where it stands (runIsOver).
   void step(const Modal* modal);
   void windowCommand(Command& command);
   void boxCommand(Command& command, const Modal& modal, MessageBoxView& box);

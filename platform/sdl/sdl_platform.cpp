@@ -451,7 +451,7 @@ void SdlPlatform::takeInput(int timeoutMs, const Modal* modal) {
                                  : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
   if (!got) return;
   handle(event, modal);
-  while (!(modal && modal->view->finished()) && SDL_PollEvent(&event)) handle(event, modal);
+  while (!inputMovesOn(modal) && SDL_PollEvent(&event)) handle(event, modal);
 }
 
 void SdlPlatform::handle(const SDL_Event& event, const Modal* modal) {

@@ -75,7 +75,18 @@ uint64_t WebPlatform::nowMs() const {
 void WebPlatform::present(const Surface& picture) {
   const RowRange rows = shown_.show(picture);
   if (rows.empty()) return;
-  zandrix_web_present(picture.pixels().data(), picture.width(), picture.height(), rows.first, rows.end);
+  const size_t first = static_cast<size_t>(rows.first) * static_cast<size_t>(picture.width());
+  const size_t end = static_cast<size_t>(rows.end) * static_cast<size_t>(picture.width());
+  canvasRows_.resize(end - first);
+  const Colour* pixels = picture.pixels().data();
+  // 0x00RRGGBB to the bytes R, G, B, A in memory (little endian).
+  for (size_t i = first; i < end; ++i) {
+    const uint32_t pixel = pixels[i];
+    canvasRows_[i - first] =
+        0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+  }
+  zandrix_web_present(reinterpret_cast<const uint8_t*>(canvasRows_.data()), picture.width(), picture.height(),
+                      rows.first, rows.end);
 }
 
 bool WebPlatform::createMainWindow(std::string_view /*title*/, int outerWidth, int outerHeight,
@@ -93,16 +104,14 @@ void WebPlatform::destroyMainWindow() {
 
 int64_t WebPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
-void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
-  // The stepped clock moves only when the page asks; until then the page is waited for.
-  int wait = stepped_ ? -1 : timeoutMs;
-  if (!stepped_ && padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+// The page calls for a round when something came: nothing here waits.
+void WebPlatform::takeInput(int /*timeoutMs*/, const Modal* modal) {
+  if (keeping()) return;
   handReplayOver(modal);
-  zandrix_web_wait(wait);
   readPads(modal);
   const int width = modal ? modal->width : picture().width();
   const int height = modal ? modal->height : picture().height();
-  while (!(modal && modal->view->finished())) {
+  while (!inputMovesOn(modal)) {
     const PageEvent event = nextPageEvent();
     if (event.kind == PageEvent::Kind::None) break;
     if (event.kind == PageEvent::Kind::Close) {
@@ -213,10 +222,53 @@ InputEvent WebPlatform::inputOf(const PageEvent& event, int width, int height) {
 }
 
 void WebPlatform::passTime() {
+  if (keeping()) return;
   if (stepped_) {
     deliverSteppedPeriods();
   } else {
     deliverDueTimer();
+  }
+}
+
+bool WebPlatform::pageRound(int& code) {
+  takeKeptAnswers();
+  return runRound(code);
+}
+
+int WebPlatform::msUntilPageRound() const {
+  if (keeping()) return -1;
+  // The stepped clock moves only when the page asks.
+  int wait = stepped_ ? -1 : msUntilNextRound();
+  if (padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+  return wait;
+}
+
+void WebPlatform::whenKept(KeptProcedure done) {
+  const int ticket = nextTicket_++;
+  const int started = keepFiles ? keepFiles(ticket) : 0;
+  if (started <= 0) {
+    if (done) done(true);
+    return;
+  }
+  keeps_.push_back({ticket, started, true, std::move(done)});
+}
+
+// Each answer counts for its keep; a keep whose stores have all answered
+// tells the game, in the order the keeps began.
+void WebPlatform::takeKeptAnswers() {
+  int32_t ticket = 0;
+  for (int kept = zandrix_web_take_kept(&ticket); kept >= 0; kept = zandrix_web_take_kept(&ticket)) {
+    for (Keep& keep : keeps_) {
+      if (keep.ticket != ticket || keep.unanswered <= 0) continue;
+      --keep.unanswered;
+      keep.kept = keep.kept && kept == 1;
+      break;
+    }
+  }
+  while (!keeps_.empty() && keeps_.front().unanswered <= 0) {
+    Keep keep = std::move(keeps_.front());
+    keeps_.erase(keeps_.begin());
+    if (keep.done) keep.done(keep.kept);
   }
 }
 

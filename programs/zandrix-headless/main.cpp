@@ -234,7 +234,8 @@ bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
 bool writeState(const std::string& file, const platform::headless::HeadlessPlatform& layer,
                 const zandrix::Shell* shell) {
   const zandrix::World& world = zandrix::theWorld();
-  const std::string view = zandrix::viewName(world, layer.openViewKind(), shell && shell->playback);
+  const std::string view =
+      zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell), shell && shell->playback);
   return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
 }
 
@@ -250,7 +251,7 @@ class EventLog {
   bool good() const { return out_.isOpen() && out_.error() == 0; }
 
   void periodEnded(const zandrix::World& world, int64_t period) {
-    if (world.tickBusy || world.tickCount == lastTick_) return;
+    if (world.tickCount == lastTick_) return;
     lastTick_ = world.tickCount;
     const std::string lines = zandrix::eventLines(period, world.events);
     if (!lines.empty()) out_.write(lines.data(), lines.size());
@@ -356,9 +357,8 @@ int main(int argc, char** argv) {
   std::vector<int16_t> sound;
   if (options.audio) layer.soundRecording = &sound;
   try {
+    // The input running out ends the run where it stands, possibly with a box open.
     zandrix::runGame(layer, std::move(start));
-  } catch (const platform::headless::RunEnded&) {
-    // The input has run out: the run ends here, possibly with a box open.
   } catch (const platform::headless::OutputError& error) {
     return reportScriptLine(options.script, error, OutputFailed);
   } catch (const ScriptError& error) {

@@ -116,8 +116,10 @@ nlohmann::json progressJson(const Progress& progress, const Catalogue& catalogue
   return levels;
 }
 
-std::string viewName(const World& world, const std::string& openView, bool replayPlaying) {
+std::string viewName(const World& world, const std::string& openView, const std::string& screen,
+                     bool replayPlaying) {
   if (!openView.empty()) return openView;
+  if (!screen.empty()) return screen;
   if (world.menuShown) return "menu";
   if (replayPlaying) return "replay";
   return "play";

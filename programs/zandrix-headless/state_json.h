@@ -16,8 +16,10 @@ namespace zandrix {
 nlohmann::json stateJson(const World& world);
 
 // The open view as a player would name it: a box or the dialog over the
-// window (openView "box" or "dialog"), the menu, a replay playing, or play.
-std::string viewName(const World& world, const std::string& openView, bool replayPlaying);
+// window (openView "box" or "dialog"), a screen of the shell (its name),
+// the menu, a replay playing, or play.
+std::string viewName(const World& world, const std::string& openView, const std::string& screen,
+                     bool replayPlaying);
 
 // The state with what a player's screens stand on beside the world: the open
 // view (`view`), the level's title (`levelTitle`) and the collection's

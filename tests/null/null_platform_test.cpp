@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "tests/support/window_message.h"
 
 namespace platform::null {
 namespace {
@@ -63,11 +64,12 @@ struct Window {
   std::vector<uint32_t> timerClocks;
   std::vector<BoxAnswer> answers;
 
-  bool procedure(const Message& message) {
+  bool procedure(const Message& delivered) {
+    const Message message = zandrix::testing::windowMessageOf(delivered);
     messages.push_back(message);
     if (message.type == MessageType::Timer) timerClocks.push_back(layer.tickCount());
     if (message.type == MessageType::KeyDown && message.wParam == 'Q') {
-      answers.push_back(layer.messageBox("Quit ?", "Cap", BoxButtons::YesNo));
+      layer.showBox("Quit ?", "Cap", BoxButtons::YesNo);
     }
     if (message.type == MessageType::Destroy) layer.postQuit(5);
     return true;
@@ -76,6 +78,7 @@ struct Window {
   void open() {
     ASSERT_TRUE(layer.createMainWindow("t", 650, 530,
                                        [this](const Message& m) { return procedure(m); }));
+    layer.setAnswerProcedure([this](int answer) { answers.push_back(static_cast<BoxAnswer>(answer)); });
   }
 };
 
@@ -107,7 +110,8 @@ TEST(NullLoop, InputReachesTheWindowAsTheGamesMessages) {
     NullPlatform layer({c.input}, Start + 10);
     Window window{layer, {}, {}, {}};
     window.open();
-    EXPECT_THROW(layer.runMessageLoop(), RunEnded);
+    layer.runMessageLoop();
+    EXPECT_TRUE(layer.runIsOver());
     ASSERT_EQ(window.messages.size(), c.delivered ? 1u : 0u);
     if (!c.delivered) continue;
     EXPECT_EQ(window.messages[0].type, c.type);
@@ -139,7 +143,8 @@ TEST(NullLoop, TheCloseBoxDoesNothingWhileABoxIsOpen) {
                      Start + 100);
   Window window{layer, {}, {}, {}};
   window.open();
-  EXPECT_THROW(layer.runMessageLoop(), RunEnded);
+  layer.runMessageLoop();
+  EXPECT_TRUE(layer.runIsOver());
   EXPECT_EQ(window.answers, std::vector<BoxAnswer>{BoxAnswer::No});
   for (const Message& message : window.messages) EXPECT_NE(message.type, MessageType::SysCommand);
 }
@@ -152,11 +157,14 @@ TEST(NullLoop, ABoxShowsOverThePictureAndTheRunMayEndInIt) {
   layer.paint();
   EXPECT_EQ(layer.shown().pixel(0, 0), rgb(1, 2, 3));
   const int before = layer.pictures();
-  EXPECT_THROW(layer.runMessageLoop(), RunEnded);
+  layer.runMessageLoop();
+  EXPECT_TRUE(layer.runIsOver());
   EXPECT_GT(layer.pictures(), before);
   EXPECT_TRUE(window.answers.empty());
-  // The box was taken off as the run ended, and the game's picture shown again.
-  EXPECT_EQ(layer.shown().pixel(ClientWidth / 2, ClientHeight / 2), rgb(1, 2, 3));
+  // The game never waited in the box: the run ends with the box still shown
+  // over the game's picture.
+  EXPECT_NE(layer.shown().pixel(ClientWidth / 2, ClientHeight / 2), rgb(1, 2, 3));
+  EXPECT_EQ(layer.shown().pixel(0, 0), rgb(1, 2, 3));
 }
 
 // A dialog with one edit field and OK, alone in a window of its own.

@@ -30,17 +30,15 @@ TEST(LevelPassedAnswer, TheSlotAndTheMenuShowTheWorldAtTheMomentOfThePass) {
   Shell shell{world, layer};
   const int yBefore = world.actor(level.monster).y;
 
-  int answers = 0;
-  const TickReport report = tick(world, 5000, [&](World& passed) {
-    ++answers;
-    EXPECT_EQ(&passed, &world);
-    answerLevelPassed(shell);
-  });
-
+  const TickReport report = tick(world, 5000);
   EXPECT_TRUE(report.rules.levelPassed);
   EXPECT_FALSE(report.frameDue);  // the passed menu stands instead
-  EXPECT_EQ(answers, 1);
+  ASSERT_TRUE(report.passedWorld);
+  EXPECT_EQ(report.passedWorld->actor(level.monster).y, yBefore);
+  answerLevelPassed(shell, *report.passedWorld);
+
   EXPECT_EQ(layer.invalidations, 1);
+  EXPECT_EQ(world.saveSlotExists, 1);
   EXPECT_EQ(layer.surface.pixel(100, 5), 0x0000FFu);  // the menu's title bar
   // The pass went on after the answer: the monster fell in the same tick.
   EXPECT_GT(world.actor(level.monster).y, yBefore);
@@ -69,7 +67,7 @@ TEST(LevelPassedAnswer, APassedGridLevelShowsTheMenuAndKeepsNoSlot) {
   world->paused = world->menuShown = 1;
   FakePlatform layer;
   Shell shell{*world, layer};
-  answerLevelPassed(shell);
+  answerLevelPassed(shell, *world);
   EXPECT_EQ(layer.invalidations, 1);
   EXPECT_TRUE(loadLevel(*world, SaveSlotLevel).levelNotLoadable);
 }

@@ -288,5 +288,47 @@ TEST_F(ShellTest, LeftClicksInPlayGoToTheEditorOnlyWhenItIsOnInGridMode) {
   EXPECT_EQ(world.cell(2, 7), 0);
 }
 
+// A layer that draws its boxes answers them later: until then the world
+// stands still under a pausing box, and what follows the answer waits for it.
+TEST_F(ShellTest, BoxesAnsweredLaterHoldTheWorldUntilTheAnswer) {
+  struct Case {
+    const char* name;
+    MessageType type;
+    uint32_t wParam;
+    const char* text;
+    BoxAnswer answer;
+    int pausedAfter;
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {"F1 in play", MessageType::KeyDown, vk::F1, "Cursor - Move player", BoxAnswer::Ok, 0, false},
+      {"close, no", MessageType::SysCommand, platform::ScClose, "Exit ?", BoxAnswer::No, 0, false},
+      {"close, yes", MessageType::SysCommand, platform::ScClose, "Exit ?", BoxAnswer::Yes, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.answersLater = true;
+    fake.boxes.clear();
+    bool destroyed = false;
+    fake.procedure = [&destroyed](const platform::Message& m) {
+      destroyed = destroyed || m.type == MessageType::Destroy;
+      return false;
+    };
+    world.paused = 0;
+    world.menuShown = 0;
+    EXPECT_FALSE(send(c.type, c.wParam));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text.rfind(c.text, 0), 0u);
+    EXPECT_EQ(world.paused, 1);
+    const int32_t ticks = world.tickCount;
+    timer();
+    EXPECT_EQ(world.tickCount, ticks);
+    answerRequest(shell, static_cast<int>(c.answer));
+    EXPECT_EQ(world.paused, c.pausedAfter);
+    EXPECT_EQ(destroyed, c.destroyed);
+    EXPECT_TRUE(shell.awaiting.empty());
+  }
+}
+
 }  // namespace
 }  // namespace zandrix::testing

@@ -18,9 +18,13 @@ struct StepLog {
 };
 StepLog* stepLog = nullptr;
 
+// Each step also stamps the world with the number of calls so far (in a
+// field the tick itself never reads), so that a world kept at some moment
+// tells which step it was kept after.
 bool logStep(World& world, const char* name, int i) {
   std::string call = i < 0 ? std::string(name) : std::string(name) + std::to_string(i);
   stepLog->calls.push_back(call);
+  world.wanderCount = static_cast<int32_t>(stepLog->calls.size());
   return stepLog->onStep ? stepLog->onStep(world, name, i) : false;
 }
 
@@ -59,13 +63,18 @@ class TickTest : public ShellTest {
     world.blockCount = blocks;
     world.actorCount = actors;
   }
-  // The shell's answer to a passed level shows as "answer", a due frame as
-  // "compose" after the tick.
+  // The moment the tick kept the passed world shows as "answer" among the
+  // steps, a due frame as "compose" after the tick.
   Calls run(uint32_t now = 0) {
     log.calls.clear();
-    report = tick(world, now, steps, [](World& w) { logStep(w, "answer", -1); });
-    if (report.frameDue) log.calls.push_back("compose");
-    return log.calls;
+    report = tick(world, now, steps);
+    Calls calls = log.calls;
+    if (report.passedWorld) {
+      const auto at = std::min<size_t>(static_cast<size_t>(report.passedWorld->wanderCount), calls.size());
+      calls.insert(calls.begin() + static_cast<std::ptrdiff_t>(at), "answer");
+    }
+    if (report.frameDue) calls.push_back("compose");
+    return calls;
   }
 
   StepLog log;
@@ -80,7 +89,6 @@ TEST_F(TickTest, SpriteTickRunsBlocksThenActorsThenComposes) {
                           "compose"}));
   EXPECT_EQ(world.tickCount, 1);
   EXPECT_EQ(world.started, 1);
-  EXPECT_EQ(world.tickBusy, 0);
   EXPECT_TRUE(report.frameDue);
   EXPECT_EQ(report.rules, RulesReport{});
   EXPECT_EQ(fake.invalidations, 0);  // the tick itself shows nothing
@@ -233,30 +241,14 @@ TEST_F(TickTest, StoresTheClockAndReportsADeathOnce) {
   EXPECT_FALSE(report.rules.playerDied);  // dead already
 }
 
-TEST_F(TickTest, BusyTickDoesNothingNotEvenCount) {
-  world.tickBusy = 1;
-  EXPECT_EQ(run(), Calls{});
-  EXPECT_EQ(world.tickCount, 0);
-  EXPECT_EQ(world.tickBusy, 1);
-  EXPECT_EQ(world.started, 0);
-
-  // A tick started from inside a step (a box's nested loop) is refused.
-  world.tickBusy = 0;
-  tables(1, 0);
-  log.onStep = [this](World& w, const std::string& step, int) {
-    if (step == "contact") tick(w, 0, steps);
-    return false;
-  };
-  EXPECT_EQ(run(), (Calls{"fall0", "contact0", "compose"}));
-  EXPECT_EQ(world.tickCount, 1);
-  EXPECT_EQ(world.tickBusy, 0);
-}
-
-TEST_F(TickTest, AFailingStepDoesNotLeaveTheTickBusy) {
+TEST_F(TickTest, AFailingStepDoesNotStopLaterTicks) {
   tables(1, 0);
   log.onStep = [](World&, const std::string&, int) -> bool { throw std::bad_alloc(); };
   EXPECT_THROW(run(), std::bad_alloc);
-  EXPECT_EQ(world.tickBusy, 0);
+  log.onStep = [](World&, const std::string&, int) { return false; };
+  const int32_t before = world.tickCount;
+  EXPECT_EQ(run(), (Calls{"fall0", "contact0", "compose"}));
+  EXPECT_EQ(world.tickCount, before + 1);
 }
 
 TEST_F(TickTest, TickCountWrapsInsteadOfOverflowing) {

@@ -16,6 +16,14 @@ void FakePlatform::destroyMainWindow() {
   if (procedure) procedure(platform::Message{platform::MessageType::Destroy, 0, 0});
 }
 
+std::optional<platform::BoxAnswer> FakePlatform::showBox(std::string_view text,
+                                                        std::string_view caption,
+                                                        platform::BoxButtons buttons) {
+  if (!answersLater) return messageBox(text, caption, buttons);
+  boxes.push_back({std::string(text), std::string(caption), buttons});
+  return std::nullopt;
+}
+
 platform::BoxAnswer FakePlatform::messageBox(std::string_view text, std::string_view caption,
                                              platform::BoxButtons buttons) {
   boxes.push_back({std::string(text), std::string(caption), buttons});

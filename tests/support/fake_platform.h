@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,19 @@ class FakePlatform : public platform::Platform {
   uint32_t tickCount() override { return now; }
   int64_t secondsNow() override { return seconds; }
   platform::BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                                 platform::BoxButtons buttons) override;
-  int runDialog(const platform::DialogTemplate& dialog,
-                platform::DialogProcedure& procedure) override;
+                                 platform::BoxButtons buttons);
+  int runDialog(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure);
+  std::optional<int> showDialog(const platform::DialogTemplate& dialog,
+                                platform::DialogProcedure& dialogProcedure) override {
+    return runDialog(dialog, dialogProcedure);
+  }
   int runDialogWindow(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure,
                       const platform::Bitmap* icon) override;
+  // With answersLater, a box is only recorded: the test answers it through
+  // the shell, as a layer that draws its boxes does.
+  std::optional<platform::BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                             platform::BoxButtons buttons) override;
+  bool answersLater = false;
 
   platform::Surface surface{1024, 768, 0};
   uint32_t now = 1000000;
