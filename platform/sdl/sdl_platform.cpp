@@ -198,7 +198,9 @@ bool SdlPlatform::openSoundDevice() {
   if (soundDevice_ == 0) {
     std::cerr << program_ << ": no sound: " << SDL_GetError() << '\n';
     sound_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio part stays up until SDL_Quit: ending it now waits for its
+    // device-watching thread to wake (up to 100 ms), and the game's next
+    // frames would wait with it.
     return false;
   }
   SDL_PauseAudioDevice(soundDevice_, 0);
