@@ -193,7 +193,7 @@ void moveMenuFocus(Shell& shell, int step) {
     } while (!itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
-  if (shell.aids.on) soundForMenuShown();
+  if (shell.aids.on) soundForMenuShown(shell);
   showMenu(shell);
 }
 
@@ -203,7 +203,7 @@ void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
   const MenuItem item = rowItems[shell.menuFocus];
   if (!itemAvailable(shell.world, item)) return;
-  if (shell.aids.on) soundForMenuClick();  // a mouse click has sounded already
+  if (shell.aids.on) soundForMenuClick(shell);  // a mouse click has sounded already
   runMenuItem(shell, item);
 }
 
