@@ -7,6 +7,7 @@
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
 
@@ -125,7 +126,7 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
     case 'H': showHint(shell, std::move(afterwards)); break;
     case 'R': restartAtOnce(shell, std::move(afterwards)); break;
     default:
-      speedKey(shell, key);
+      if (!(shell.aids.on && openAssistedScreenByKey(shell, key))) speedKey(shell, key);
       afterwards();
       break;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/render/render.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
 #include "platform/gui/surface.h"
@@ -86,7 +87,7 @@ void drawFocusFrame(platform::Surface& surface, const Rect& box) {
 
 }  // namespace
 
-bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow, bool assisted) {
   if (world.menuShown == 0 && world.paused == 0) return false;
   fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
@@ -94,6 +95,7 @@ bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
   drawTitle(surface, world);
   drawCommandBoxes(surface, world);
   drawSettingsBoxes(surface, world);
+  if (assisted) drawAssistedScreenBoxes(surface);
   if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawFocusFrame(surface, menuBox(focusedRow));
   return true;
 }
@@ -106,7 +108,7 @@ void leaveMenuRedraw(platform::Surface& surface) {
 }
 
 void showMenu(Shell& shell) {
-  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus)) shell.layer.invalidate();
+  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus, shell.aids.on)) shell.layer.invalidate();
 }
 
 void showMenuLeft(Shell& shell) {
