@@ -145,13 +145,14 @@ void skipActors(LevelReader& reader, int32_t version, uint64_t count) {
 // so that the actors are read from their own place and not from block bytes.
 void readRecords(World& world, LevelReader& reader, const Header& header) {
   int32_t version = header.version;
-  for (int i = 0; i < world.blockCount; ++i) {
-    world.blocks[static_cast<size_t>(i)] = allocateBlock();
-    readBlock(reader, version, world.block(i));
-  }
+  // The records of each table first and their pictures after them, so that
+  // the records lie side by side in memory: the rules read them all every
+  // tick, the pictures only the frame.
+  for (int i = 0; i < world.blockCount; ++i) world.blocks[static_cast<size_t>(i)] = allocateBlock();
+  for (int i = 0; i < world.blockCount; ++i) readBlock(reader, version, world.block(i));
   skipBlocks(reader, version, static_cast<uint64_t>(header.blockCount - world.blockCount));
+  for (int i = 0; i < world.actorCount; ++i) world.actors[static_cast<size_t>(i)] = allocateActor();
   for (int i = 0; i < world.actorCount; ++i) {
-    world.actors[static_cast<size_t>(i)] = allocateActor();
     if (version == 2) {
       readActor(world, reader, world.actor(i));
     } else {

@@ -68,8 +68,10 @@ void answerLevelPassed(Shell& shell, World& passed) {
   // A level of the player's file or the editor is not the collection's: it
   // is not put in the slot over the player's saved game.
   const int32_t slotBefore = shell.world.saveSlotExists;
-  if (!passed.gridMode && !shell.slotKeptUnread && !shell.built.plays(passed) &&
-      saveLevel(passed, SaveSlotPath)) {
+  // The slot is a level file too: an attempt played on it keeps the file as it was played.
+  const bool slotWritten = !passed.gridMode && !shell.slotKeptUnread && !shell.built.plays(passed);
+  if (slotWritten) takeLevelChecksums(shell.recorder);
+  if (slotWritten && saveLevel(passed, SaveSlotPath)) {
     // A slot the system does not keep besides is put back as it was kept.
     shell.layer.whenKept([&shell, slotBefore](bool kept) {
       if (!kept) shell.world.saveSlotExists = slotBefore;

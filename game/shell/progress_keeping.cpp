@@ -45,6 +45,7 @@ void keepProgressOfPassedLevel(Shell& shell) {
   if (!shell.aids.on || !shell.recorder.current || shell.built.plays(shell.world)) return;
   World& world = shell.world;
   const LevelKey key = levelKeyOf(world);
+  takeLevelChecksums(shell.recorder);
   const Replay& attempt = *shell.recorder.current;
   const std::optional<AttemptResult> result = winningResultOf(attempt, key);
   const ProgressSave save = keepPassedLevel(key, result, result ? encodeReplay(attempt) : std::string());

@@ -101,7 +101,6 @@ Replay attemptOf(const Shell& shell) {
   replay.collection = shell.recorder.collection;
   replay.level = world.levelNumber;
   replay.record = world.gridMode ? world.subLevel : -1;
-  replay.levelChecksum = levelChecksum(world.levelNumber).value_or(0);
   replay.aids = shell.aids.on;
   replay.carried = carriedValuesOf(world);
   replay.bomb = carriedBombOf(world);
@@ -298,8 +297,12 @@ void recordTickStart(Shell& shell) {
   // A level loaded or restarted begins an attempt; an attempt whose board
   // the editor wiped is no longer the level's and records nothing more.
   if (shell.world.started) return;
-  if (recorder.current && !recorder.current->ticks.empty()) recorder.last = std::move(recorder.current);
+  if (recorder.current && !recorder.current->ticks.empty()) {
+    recorder.last = std::move(recorder.current);
+    recorder.lastSummed = recorder.currentSummed;
+  }
   recorder.current = attemptOf(shell);
+  recorder.currentSummed = false;
   recorder.undoFrom = 0;
 }
 
@@ -341,7 +344,19 @@ void recordUndone(Shell& shell) {
   }
 }
 
-const Replay* replayToKeep(const ReplayRecorder& recorder) {
+void takeLevelChecksums(ReplayRecorder& recorder) {
+  // A level file that cannot be read gives 0, which no replay check accepts.
+  auto take = [](std::optional<Replay>& replay, bool& summed) {
+    if (!replay || summed) return;
+    replay->levelChecksum = levelChecksum(replay->level).value_or(0);
+    summed = true;
+  };
+  take(recorder.current, recorder.currentSummed);
+  take(recorder.last, recorder.lastSummed);
+}
+
+const Replay* replayToKeep(ReplayRecorder& recorder) {
+  takeLevelChecksums(recorder);
   if (recorder.current && !recorder.current->ticks.empty()) return &*recorder.current;
   if (recorder.last) return &*recorder.last;
   return nullptr;

@@ -26,6 +26,12 @@ struct ReplayRecorder {
   // The attempt under way, and the one before it; none before the first tick.
   std::optional<Replay> current;
   std::optional<Replay> last;
+  // Whether each one's level checksum has been taken yet. The level file is
+  // read whole for it, which costs more than the rest of a level's start, so
+  // it is taken only when a replay is kept or the file is about to be
+  // written over (takeLevelChecksums).
+  bool currentSummed = false;
+  bool lastSummed = false;
   // Where the undo record's ticks begin among the attempt's.
   size_t undoFrom = 0;
   // The collection folder's name, as the programs know it.
@@ -83,9 +89,14 @@ void recordEditorClick(Shell& shell, uint32_t x, uint32_t y);
 // After an undo or a redo: the attempt is what the undo record holds.
 void recordUndone(Shell& shell);
 
-// The attempt F5 keeps: the one under way once it has run a tick, else the
-// one before it; null before any.
-const Replay* replayToKeep(const ReplayRecorder& recorder);
+// Takes the level checksum of the attempts that lack it from their level
+// files as they stand: before an attempt is encoded, and before the game
+// writes over a level file an attempt may have been played on.
+void takeLevelChecksums(ReplayRecorder& recorder);
+
+// The attempt F5 keeps, its level checksum taken: the one under way once it
+// has run a tick, else the one before it; null before any.
+const Replay* replayToKeep(ReplayRecorder& recorder);
 
 // F5: writes the current or the last attempt into the player's folder and
 // says where in a box.

@@ -47,7 +47,8 @@ class BlockIndex {
   // The boxes asked about have their first edges never beyond their last.
   //
   // Calls test(k) for the blocks within a pixel of box until one returns
-  // true; a block may be tried more than once. True when a test did. The
+  // true; a block is tried once, those beyond the grid first, the others in
+  // the order the cells are scanned. True when a test did. The
   // plain mode holds every block in the list of those beyond the grid and
   // none in the cells, so this one loop serves both modes.
   template <typename Test>
@@ -59,6 +60,10 @@ class BlockIndex {
     for (int row = s.r0; row <= s.r1; ++row) {
       for (int column = s.c0; column <= s.c1; ++column) {
         for (int16_t k : cells_[static_cast<size_t>(row * Columns + column)]) {
+          // A block lying in several of the cells asked about is tried in the
+          // first of them alone, which is where the scan meets it first.
+          const CellSpan& held = spans_[static_cast<size_t>(k)];
+          if ((row != s.r0 && held.r0 != row) || (column != s.c0 && held.c0 != column)) continue;
           if (test(static_cast<int>(k))) return true;
         }
       }

@@ -67,6 +67,9 @@ HeadlessPlatform::HeadlessPlatform(std::vector<Command> script,
     rest.number = *totalPeriods;
     script_.push_back(rest);
   }
+  screenshotsLeft_ = static_cast<size_t>(std::count_if(script_.begin(), script_.end(), [](const Command& c) {
+    return c.kind == Command::Kind::Screenshot;
+  }));
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;
@@ -113,6 +116,7 @@ void HeadlessPlatform::viewAnswered(const ModalView& view) {
 
 void HeadlessPlatform::catchUpPicture() {
   if (!pictureDue_ || ended_) return;
+  if (screenshotsLeft_ == 0 && !pictureAtEnd) return;
   pictureDue_ = false;
   takePicture();
 }
@@ -213,9 +217,9 @@ bool HeadlessPlatform::periodsCommand(Command& command) {
 
 void HeadlessPlatform::fileCommand(const Command& command) {
   if (command.kind == Command::Kind::Screenshot) {
-    if (!writeScreenshot(command.text)) {
-      throw OutputError(command.line, "cannot write the screenshot '" + command.text + "'");
-    }
+    const bool written = writeScreenshot(command.text);
+    --screenshotsLeft_;
+    if (!written) throw OutputError(command.line, "cannot write the screenshot '" + command.text + "'");
     return;
   }
   if (!stateWriter || !stateWriter(command.text)) {

@@ -42,6 +42,10 @@ class HeadlessPlatform : public ViewLoop {
   // A recording stops at an hour (160 MB), and says so here.
   static constexpr size_t MaxRecordedFrames = 22050u * 3600u;
   bool soundRecordingFull = false;
+  // Whether the picture is asked for once the run has ended (a screenshot
+  // of its end). Without it and without a screenshot left in the script,
+  // nothing ever looks at the picture, and none is taken.
+  bool pictureAtEnd = true;
   // The play aids: off unless asked for, so that every run is classic play
   // as the scripts were written for.
   bool assisted = false;
@@ -122,6 +126,8 @@ class HeadlessPlatform : public ViewLoop {
   void catchUpPicture();
 
   bool pictureDue_ = false;
+  // The screenshot commands the script holds that have not run yet.
+  size_t screenshotsLeft_ = 0;
   // At the end of the run the picture stands as it was.
   bool ended_ = false;
   std::optional<Surface> endPicture_;

@@ -198,7 +198,9 @@ bool SdlPlatform::openSoundDevice() {
   if (soundDevice_ == 0) {
     std::cerr << program_ << ": no sound: " << SDL_GetError() << '\n';
     sound_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio part stays up until SDL_Quit: ending it now waits for its
+    // device-watching thread to wake (up to 100 ms), and the game's next
+    // frames would wait with it.
     return false;
   }
   SDL_PauseAudioDevice(soundDevice_, 0);
@@ -294,6 +296,20 @@ void SdlPlatform::show(Window& window, const Surface& picture) {
   SDL_RenderClear(window.renderer);
   SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
   SDL_RenderPresent(window.renderer);
+}
+
+void SdlPlatform::showMain(const Surface& picture) {
+  show(main_, picture);
+  if (painting_) gameFrameShown();
+}
+
+void SdlPlatform::paint() {
+  painting_ = true;
+  ViewLoop::paint();
+  painting_ = false;
+}
+
+void SdlPlatform::gameFrameShown() {
   frameShown_ = true;
   if (soundWaiting_) {
     soundWaiting_ = false;
@@ -594,7 +610,9 @@ void SdlPlatform::revealDialogWindow() {
 }
 
 void SdlPlatform::showDialogWindow(const Surface& picture) {
-  if (!dialogWindows_.empty()) show(*dialogWindows_.back(), picture);
+  if (dialogWindows_.empty()) return;
+  show(*dialogWindows_.back(), picture);
+  gameFrameShown();
 }
 
 void SdlPlatform::closeDialogWindow() {

@@ -58,6 +58,7 @@ class SdlPlatform : public ViewLoop {
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
   void showMainWindow() override;
+  void paint() override;
   void destroyMainWindow() override;
   int64_t secondsNow() override;
   bool startSound(int sampleRate, SoundSource source) override;
@@ -71,7 +72,7 @@ class SdlPlatform : public ViewLoop {
  protected:
   uint64_t nowMs() const override;
   void takeInput(int timeoutMs, const Modal* modal) override;
-  void showMain(const Surface& picture) override { show(main_, picture); }
+  void showMain(const Surface& picture) override;
   void showDialogWindow(const Surface& picture) override;
   bool openDialogWindow(std::string_view caption, int width, int height,
                         const Bitmap* icon) override;
@@ -138,9 +139,14 @@ class SdlPlatform : public ViewLoop {
   SoundSource sound_;
   int soundRate_ = 0;
   uint32_t soundDevice_ = 0;  // 0: none open
-  // Sound asked for before the first frame of any window opens after it.
+  // Sound asked for before the game's first frame opens after it. A frame of
+  // the game is one a paint shows in the main window, or a dialog's window:
+  // what the main window shows as it opens or is exposed before the first
+  // paint is its grey face.
   bool soundWaiting_ = false;
   bool frameShown_ = false;
+  bool painting_ = false;
+  void gameFrameShown();
   // The dialogs' own windows, innermost last.
   std::vector<std::unique_ptr<Window>> dialogWindows_;
   // The game controllers plugged in, by instance; the first that sends

@@ -303,7 +303,7 @@ std::optional<std::string> replayToPlay(const std::string& file, zandrix::GameSt
 }
 
 // Replaced whole; a run that played no tick of any level has nothing to keep.
-bool keepLastReplay(const std::string& file, const zandrix::Shell* shell) {
+bool keepLastReplay(const std::string& file, zandrix::Shell* shell) {
   const zandrix::Replay* replay = shell ? zandrix::replayToKeep(shell->recorder) : nullptr;
   if (!replay) return false;
   return platform::replaceWholeFile(file, zandrix::encodeReplay(*replay)) == 0;
@@ -356,6 +356,7 @@ int main(int argc, char** argv) {
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = [&layer, &shell](const std::string& file) { return writeState(file, layer, shell.get()); };
   layer.assisted = options.aids;
+  layer.pictureAtEnd = options.screenshot.has_value();
   std::optional<EventLog> events;
   if (options.events) {
     events.emplace(*options.events);

@@ -195,6 +195,25 @@ TEST_F(ReplayShellTest, F5KeepsTheAttemptThatPassedTheLevelFromThePassedMenu) {
   EXPECT_EQ(static_cast<int32_t>(kept.ticks.size()), world.tickCount);
 }
 
+// Passing a level writes the save slot, which is itself a level file: an
+// attempt played on the slot keeps the checksum of the slot it was played on.
+TEST_F(ReplayShellTest, AnAttemptOnTheSaveSlotKeepsTheSlotAsItWasPlayed) {
+  useShippedLevel("sokoban", "1", SaveSlotLevel);
+  std::string whyNot;
+  const std::optional<std::string> played = platform::readWholeFile(SaveSlotPath, 1 << 24, whyNot);
+  ASSERT_TRUE(played) << whyNot;
+  pressKey(vk::Right);
+  for (int t = 0; t < 200 && !world.levelPassed; ++t) unevenTimer();
+  ASSERT_TRUE(world.levelPassed);
+  const std::optional<std::string> written = platform::readWholeFile(SaveSlotPath, 1 << 24, whyNot);
+  ASSERT_TRUE(written) << whyNot;
+  ASSERT_NE(*written, *played) << "passing the level left the slot as it was";
+  pressKey(vk::F5);
+  Replay kept;
+  ASSERT_FALSE(readReplayFile("replay-" + std::to_string(SaveSlotLevel) + "-1.zrp", kept));
+  EXPECT_EQ(kept.levelChecksum, levelChecksumOf(*played));
+}
+
 TEST_F(ReplayShellTest, F3SaysWhenALevelHasNoReplayOrAChangedOne) {
   useShippedLevel("lands", "2", 2);
   pressKey(vk::F3);
