@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gui/input.h"
@@ -86,9 +87,13 @@ struct SoundSettings {
 // speed in percent (one of PlaySpeeds), which changes the tick's period and
 // never the rules.
 constexpr int PlaySpeeds[] = {50, 75, 100, 150, 200};
+// The player's own keys and pad buttons travel with them as the settings
+// file's "key.ACTION=..." and "pad.ACTION=..." lines, one a line: the layer
+// keeps the lines (bounded, see readPlaySetting) and the game reads them.
 struct PlaySettings {
   std::optional<int> quality;
   int speedPercent = 100;
+  std::string bindings;
   bool operator==(const PlaySettings&) const = default;
 };
 

@@ -3,6 +3,7 @@
 // chooses the highlighted one.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -151,6 +152,16 @@ void runMenuItem(Shell& shell, MenuItem item) {
   }
 }
 
+// A row of assisted play's entries, from a click, or none.
+std::optional<size_t> assistedEntryAt(const Shell& shell, uint32_t x, uint32_t y) {
+  for (int row = layout::MenuRows; row < menuRowCount(shell); ++row) {
+    const Rect box = layout::menuBox(row);
+    const bool across = x >= uint32_t(box.l) && x <= uint32_t(box.r);
+    if (across && y >= uint32_t(box.t) && y <= uint32_t(box.b)) return static_cast<size_t>(row - FirstAssistedRow);
+  }
+  return std::nullopt;
+}
+
 // A box that is drawn greyed out cannot be chosen, nor highlighted.
 bool itemAvailable(const World& world, MenuItem item) {
   const bool dead = world.playerDead != 0;
@@ -173,10 +184,11 @@ void moveMenuFocus(Shell& shell, int step) {
   if (shell.menuFocus == Shell::NoMenuFocus) {
     shell.menuFocus = firstFocusRow(shell.world);
   } else {
+    const int rows = menuRowCount(shell);
     int row = shell.menuFocus;
     do {
-      row = (row + step + layout::MenuRows) % layout::MenuRows;
-    } while (!itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
+      row = (row + step + rows) % rows;
+    } while (row < layout::MenuRows && !itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
   if (shell.aids.on) soundForMenuShown();
@@ -187,6 +199,12 @@ void moveMenuFocus(Shell& shell, int step) {
 // fires) must not take the player past the menu unseen.
 void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
+  if (shell.menuFocus >= layout::MenuRows) {
+    if (shell.menuFocus >= menuRowCount(shell)) return;
+    if (shell.aids.on) soundForMenuClick();
+    assistedMenuEntry(static_cast<size_t>(shell.menuFocus - FirstAssistedRow)).open(shell);
+    return;
+  }
   const MenuItem item = rowItems[shell.menuFocus];
   if (!itemAvailable(shell.world, item)) return;
   if (shell.aids.on) soundForMenuClick();  // a mouse click has sounded already
@@ -195,25 +213,22 @@ void chooseFocusedItem(Shell& shell) {
 
 void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
   if (event.repeat) return;
-  // A pad's East (and West) bomb in play, as Space does; in the menu they go
-  // back, as in the boxes, while the keyboard's Space chooses.
-  if (event.key == platform::vk::Space && (event.modifiers & platform::modifier::Pad) != 0) {
-    onEscape(shell);
-    return;
-  }
+  // Going back (Esc, a pad's East and West) is the window procedure's.
   const bool back = (event.modifiers & platform::modifier::Shift) != 0;
-  switch (event.key) {
-    case platform::vk::F1: showControls(shell); break;
+  const auto is = [&shell, &event](Action action) { return matches(shell.bindings, event, action); };
+  if (is(Action::Help)) {
+    showControls(shell);
+  } else if (is(Action::KeepReplay)) {
     // The passed menu is where a winning attempt has just ended.
-    case platform::vk::F5: keepReplay(shell); break;
-    case platform::vk::Up:
-    case platform::vk::Left: moveMenuFocus(shell, -1); break;
-    case platform::vk::Down:
-    case platform::vk::Right: moveMenuFocus(shell, 1); break;
-    case platform::vk::Tab: moveMenuFocus(shell, back ? -1 : 1); break;
-    case platform::vk::Return:
-    case platform::vk::Space: chooseFocusedItem(shell); break;
-    default: break;
+    keepReplay(shell);
+  } else if (is(Action::Up) || is(Action::Left)) {
+    moveMenuFocus(shell, -1);
+  } else if (is(Action::Down) || is(Action::Right)) {
+    moveMenuFocus(shell, 1);
+  } else if (event.key == platform::vk::Tab) {
+    moveMenuFocus(shell, back ? -1 : 1);
+  } else if (is(Action::Ok)) {
+    chooseFocusedItem(shell);
   }
 }
 
@@ -223,7 +238,13 @@ void menuClick(Shell& shell, const platform::InputEvent& event) {
     shell.menuFocus = Shell::NoMenuFocus;
     showMenu(shell);
   }
-  runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
+  const auto x = static_cast<uint32_t>(event.x);
+  const auto y = static_cast<uint32_t>(event.y);
+  if (const std::optional<size_t> entry = assistedEntryAt(shell, x, y)) {
+    assistedMenuEntry(*entry).open(shell);
+    return;
+  }
+  runMenuItem(shell, itemAt(x, y));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The menu screen shown while the game is paused, and the picture that
 // replaces it when play resumes.
 #include <cstdio>
+#include <iterator>
 
 #include "game/render/render.h"
 #include "game/shell/shell.h"
@@ -108,8 +109,36 @@ void leaveMenuRedraw(platform::Surface& surface) {
               layout::PlayView.b, 1);
 }
 
-void showMenu(Shell& shell) {
-  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus)) shell.layer.invalidate();
+namespace {
+
+// The entries are assisted play's; the one table is where a screen adds its own.
+constexpr AssistedMenuEntry assistedEntries[] = {
+    {"Keys and buttons...", &openRemapScreen},
+};
+
+void drawAssistedEntries(platform::Surface& surface, int focusedRow) {
+  for (size_t i = 0; i < std::size(assistedEntries); ++i) {
+    const int row = FirstAssistedRow + static_cast<int>(i);
+    drawSettingsBox(surface, menuBox(row), assistedEntries[i].label);
+    if (focusedRow == row) drawFocusFrame(surface, menuBox(row));
+  }
+}
+
+}  // namespace
+
+size_t assistedMenuEntryCount() { return std::size(assistedEntries); }
+const AssistedMenuEntry& assistedMenuEntry(size_t index) { return assistedEntries[index]; }
+
+int menuRowCount(const Shell& shell) {
+  return layout::MenuRows + (shell.aids.on ? static_cast<int>(std::size(assistedEntries)) : 0);
+}
+
+bool showMenu(Shell& shell) {
+  platform::Surface& surface = shell.layer.backBuffer();
+  if (!drawMenu(surface, shell.world, shell.menuFocus)) return false;
+  if (shell.aids.on) drawAssistedEntries(surface, shell.menuFocus);
+  shell.layer.invalidate();
+  return true;
 }
 
 void showMenuLeft(Shell& shell) {

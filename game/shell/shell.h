@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/shell/aids.h"
+#include "game/shell/bindings.h"
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
 #include "game/shell/undo.h"
@@ -47,6 +48,8 @@ struct Shell {
   World& world;
   platform::Platform& layer;
   PlayAids aids{};
+  // The player's keys and pad buttons, read from the layer's kept settings.
+  Bindings bindings = defaultBindings();
   PushHistory history{};
   ReplayRecorder recorder{};
   // The replay playing in the window, if one is.
@@ -168,6 +171,19 @@ void answerLevelPassed(Shell& shell, World& passed);
 // a box.
 void keepProgressOfPassedLevel(Shell& shell);
 
+// The menu's entries of assisted play, a row each under the classic eight:
+// a screen of the shell each.
+struct AssistedMenuEntry {
+  const char* label;
+  void (*open)(Shell&);
+};
+size_t assistedMenuEntryCount();
+const AssistedMenuEntry& assistedMenuEntry(size_t index);
+// The row of the first entry, after the classic rows' MenuRow values.
+constexpr int FirstAssistedRow = 8;
+// The rows the menu shows: the classic eight, and the entries in assisted play.
+int menuRowCount(const Shell& shell);
+
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(Shell& shell);
 
@@ -178,7 +194,8 @@ void leaveMenu(Shell& shell);
 // focusedRow, a MenuRow or Shell::NoMenuFocus, is framed as the keys' choice.
 bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus);
 void leaveMenuRedraw(platform::Surface& surface);
-void showMenu(Shell& shell);
+// showMenu is false, drawing nothing, while neither the menu nor the pause is up.
+bool showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);
 
@@ -201,11 +218,18 @@ bool walkToClick(Shell& shell, int x, int y);
 uint32_t tickPeriodMs(Shell& shell);
 void applyPlayChoices(Shell& shell);
 void restartTimerAtSpeed(Shell& shell);
-bool speedKey(Shell& shell, uint32_t key);
+bool speedKey(Shell& shell, const platform::InputEvent& event);
 void raiseQuality(Shell& shell);
 void lowerQuality(Shell& shell);
 void noticeAfterTick(Shell& shell);
 void drawNotice(platform::Surface& surface, const Shell& shell);
+
+// The player's bindings as the layer keeps them: read once at the start,
+// kept whenever the remapping screen changes one.
+void readBindings(Shell& shell);
+void keepBindings(Shell& shell);
+// The remapping screen (game/shell/remap_screen.cpp) over play or the menu.
+void openRemapScreen(Shell& shell);
 
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(Shell& shell);
@@ -213,11 +237,12 @@ void openCheatDialog(Shell& shell);
 // The game's sound (game/shell/sound.cpp). startSound asks the layer for
 // the kept settings and its device; soundAfterTick plays what the tick's
 // events sound like (in assisted play also the steps, a push's scrape once a
-// cell and each collection's own tune); soundKey answers M (mute) and - and
-// + (volume), keeps the choice with the layer and is true for them.
+// cell and each collection's own tune); soundKey answers the keys of mute,
+// softer and louder (M, - and + unless the player bound others), keeps the
+// choice with the layer and is true for them.
 void startSound(platform::Platform& layer);
 void soundAfterTick(const World& world, bool assisted);
-bool soundKey(Shell& shell, uint32_t key);
+bool soundKey(Shell& shell, const platform::InputEvent& event);
 void soundForMenuClick();
 void soundForMenuShown();
 void soundForUndo(bool redo);

@@ -212,15 +212,16 @@ void soundForUndo(bool redo) { gameSound().play(redo ? Sound::Redo : Sound::Undo
 
 void soundForHelp() { gameSound().play(Sound::HelpShown); }
 
-bool soundKey(Shell& shell, uint32_t key) {
+bool soundKey(Shell& shell, const platform::InputEvent& event) {
   audio::SoundPlayer& player = gameSound();
-  switch (key) {
-    case 'M': player.setMuted(!player.muted()); break;
-    case platform::vk::OemMinus:
-    case platform::vk::Subtract: player.setVolume(player.volume() - 1); break;
-    case platform::vk::OemPlus:
-    case platform::vk::Add: player.setVolume(player.volume() + 1); break;
-    default: return false;
+  if (matches(shell.bindings, event, Action::Mute)) {
+    player.setMuted(!player.muted());
+  } else if (matches(shell.bindings, event, Action::VolumeDown)) {
+    player.setVolume(player.volume() - 1);
+  } else if (matches(shell.bindings, event, Action::VolumeUp)) {
+    player.setVolume(player.volume() + 1);
+  } else {
+    return false;
   }
   keepSettings(shell.layer, player);
   if (!player.muted()) player.play(Sound::MenuMove);

@@ -83,6 +83,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   const auto shared = std::make_shared<Shell>(Shell{theWorld(), layer});
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
+  readBindings(shell);
   shell.recorder.collection = start.collection;
   if (start.shellMade) start.shellMade(shared);
   auto procedure = [shared](const platform::Message& message) {

@@ -288,10 +288,10 @@ TEST_F(WebPlatformTest, PlayIsAssistedUnlessThePlayerChoseClassic) {
 TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
   WebPlatform layer(false);
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{}) << "nothing kept";
-  layer.keepPlaySettings({12, 150});
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150}));
-  layer.keepPlaySettings({std::nullopt, 75});
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75}));
+  layer.keepPlaySettings({12, 150, {}});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150, {}}));
+  layer.keepPlaySettings({std::nullopt, 75, {}});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75, {}}));
   page.keptChoices = 99 * 1000 + 123;  // no quality or speed of the game's
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{});
 }
