@@ -43,7 +43,7 @@ constexpr int CellHeight = 16;
 constexpr int Rows = static_cast<int>(ActionCount);
 // The "Back" box under the rows, a row of its own for the keys.
 constexpr int BackRow = Rows;
-constexpr platform::Rect BackBox{270, 472, 374, 496};
+constexpr platform::Rect BackBox{270, 477, 374, 501};
 constexpr platform::Rect TitleBox{100, 5, 544, 25};
 
 constexpr uint32_t ShiftKey = 0x10;
@@ -81,7 +81,7 @@ class RemapScreen : public ScreenView {
     drawHeadings(surface);
     for (int row = 0; row < Rows; ++row) drawRow(shell, surface, row);
     drawBackBox(surface);
-    drawCentred(surface, {0, 452, platform::ClientWidth, 468}, platform::Font::Small, White, prompt(shell));
+    drawCentred(surface, {0, 461, platform::ClientWidth, 475}, platform::Font::Small, White, prompt(shell));
   }
 
  private:
