@@ -126,6 +126,30 @@
     }
   }
 
+  // The player's own keys and buttons, the settings file's "key." and
+  // "pad." lines as the game wrote them; the game reads them within bounds.
+  var BindingsStoreKey = 'zandrix-bindings';
+
+  function readBindings() {
+    try {
+      return window.localStorage.getItem(BindingsStoreKey) || '';
+    } catch (error) {
+      return '';
+    }
+  }
+
+  function keepBindings(lines) {
+    try {
+      if (lines) {
+        window.localStorage.setItem(BindingsStoreKey, lines);
+      } else {
+        window.localStorage.removeItem(BindingsStoreKey);
+      }
+    } catch (error) {
+      // A browser without storage forgets the bindings when the page closes.
+    }
+  }
+
   var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7,
                LetGo: 8, Replay: 9 };
 
@@ -447,6 +471,8 @@
       return true;
     },
     choices: readChoices,
+    bindings: readBindings,
+    keepBindings: keepBindings,
     keepChoices: function (quality, speed) {
       try {
         window.localStorage.setItem(ChoicesStoreKey, quality + ',' + speed);

@@ -16,6 +16,7 @@
 #define ZANDRIX_PAGE_CALLS
 #endif
 
+#include "platform/sound_settings.h"
 #include "platform/web/page.h"
 
 namespace platform::web {
@@ -266,6 +267,13 @@ void WebPlatform::keepAssistedPlay(bool assisted) { zandrix_web_keep_play_settin
 PlaySettings WebPlatform::playSettings() {
   const int kept = zandrix_web_choices();
   PlaySettings settings;
+  // Read through the settings file's own bounds: the page's storage is
+  // outside input like any file.
+  char lines[4096];
+  const int length = zandrix_web_bindings(lines, static_cast<int>(sizeof lines));
+  if (length > 0 && length < static_cast<int>(sizeof lines)) {
+    settings.bindings = parseKeptPlay(std::string_view(lines, static_cast<size_t>(length))).play.bindings;
+  }
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
   if (quality >= 0 && quality <= 16) settings.quality = quality;
@@ -276,6 +284,7 @@ PlaySettings WebPlatform::playSettings() {
 
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
+  zandrix_web_keep_bindings(settings.bindings.c_str());
 }
 
 }  // namespace platform::web

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -44,6 +45,7 @@ struct FakePage {
   int keptSound = -1;
   int keptPlay = -1;
   int keptChoices = -1;
+  std::string keptBindings;
   // The files offered as downloads: path and name.
   std::vector<std::pair<std::string, std::string>> offered;
 };
@@ -89,6 +91,12 @@ int zandrix_web_play_setting() { return page.keptPlay; }
 void zandrix_web_keep_play_setting(int assisted) { page.keptPlay = assisted; }
 int zandrix_web_choices() { return page.keptChoices; }
 void zandrix_web_keep_choices(int quality, int speed) { page.keptChoices = (quality + 1) * 1000 + speed; }
+int zandrix_web_bindings(char* buffer, int size) {
+  if (page.keptBindings.empty() || page.keptBindings.size() + 1 > static_cast<size_t>(size)) return 0;
+  std::memcpy(buffer, page.keptBindings.c_str(), page.keptBindings.size() + 1);
+  return static_cast<int>(page.keptBindings.size());
+}
+void zandrix_web_keep_bindings(const char* lines) { page.keptBindings = lines; }
 int zandrix_web_take_replay(const char*, char*, int) { return -1; }
 int zandrix_web_offer_download(const char* path, const char* name) {
   page.offered.emplace_back(path, name);
@@ -294,6 +302,17 @@ TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
   EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75, {}}));
   page.keptChoices = 99 * 1000 + 123;  // no quality or speed of the game's
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{});
+}
+
+// The page's storage is outside input: what it holds is read within the
+// settings file's bounds.
+TEST_F(WebPlatformTest, TheBindingsAreKeptWithinTheSettingsFilesBounds) {
+  WebPlatform layer(false);
+  layer.keepPlaySettings({std::nullopt, 100, "key.left=A\npad.fire=North\n"});
+  EXPECT_EQ(page.keptBindings, "key.left=A\npad.fire=North\n");
+  EXPECT_EQ(layer.playSettings().bindings, "key.left=A\npad.fire=North\n");
+  page.keptBindings = "speed=200\nkey.left=D\n" + std::string(100, 'x') + "\nkey.right=" + std::string(80, 'A') + "\n";
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 100, "key.left=D\n"}));
 }
 
 TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {
