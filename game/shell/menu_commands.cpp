@@ -193,6 +193,7 @@ void moveMenuFocus(Shell& shell, int step) {
   }
   if (shell.aids.on) soundForMenuShown();
   showMenu(shell);
+  shell.layer.announce(menuRowLabel(shell, shell.menuFocus));
 }
 
 // Enter before any highlight chooses nothing: a key held from play (Enter

@@ -1,6 +1,7 @@
 // The menu screen shown while the game is paused, and the picture that
 // replaces it when play resumes.
 #include <cstdio>
+#include <string>
 #include <iterator>
 
 #include "game/render/render.h"
@@ -125,6 +126,24 @@ void drawAssistedEntries(platform::Surface& surface, int focusedRow) {
 }
 
 }  // namespace
+
+std::string menuRowLabel(const Shell& shell, int row) {
+  const World& world = shell.world;
+  switch (row) {
+    case layout::QualityRow: return "Quality level: " + std::to_string(16 - world.frameSkip) + " [0...16]";
+    case layout::ControlsRow: return "Controls help...";
+    case layout::CheatRow: return "Cheat codes...";
+    case layout::RestartRow: return world.levelPassed != 0 ? "Next Level..." : "Restart Level";
+    case layout::OpenRow: return "Open";
+    case layout::SaveRow: return "Save";
+    case layout::NewGameRow: return "New Game";
+    case layout::ContinueRow: return "Continue Game";
+    default: break;
+  }
+  const int entry = row - FirstAssistedRow;
+  if (entry >= 0 && entry < static_cast<int>(std::size(assistedEntries))) return assistedEntries[entry].label;
+  return {};
+}
 
 size_t assistedMenuEntryCount() { return std::size(assistedEntries); }
 const AssistedMenuEntry& assistedMenuEntry(size_t index) { return assistedEntries[index]; }

@@ -70,6 +70,8 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  // Whether the layer was last told that Tab is the game's; none before.
+  std::optional<bool> tabToldGames{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -110,6 +112,13 @@ struct GameStart {
   std::function<void(std::shared_ptr<Shell>)> shellMade;
 };
 int runGame(platform::Platform& layer, GameStart start);
+
+// Tells the layer whether Tab is the game's in what now shows: everywhere
+// but in play with no box open. Called once a message or an answer is handled.
+void tellWhereTabGoes(Shell& shell);
+
+// The label of a menu row as the menu draws it, for a screen reader.
+std::string menuRowLabel(const Shell& shell, int row);
 
 // The window procedure; true lets the layer go on with default processing.
 // Input messages are decoded here, once, into an InputEvent.

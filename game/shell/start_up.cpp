@@ -87,9 +87,14 @@ int runGame(platform::Platform& layer, GameStart start) {
   shell.recorder.collection = start.collection;
   if (start.shellMade) start.shellMade(shared);
   auto procedure = [shared](const platform::Message& message) {
-    return windowProcedure(*shared, message);
+    const bool result = windowProcedure(*shared, message);
+    tellWhereTabGoes(*shared);
+    return result;
   };
-  layer.setAnswerProcedure([shared](int answer) { answerRequest(*shared, answer); });
+  layer.setAnswerProcedure([shared](int answer) {
+    answerRequest(*shared, answer);
+    tellWhereTabGoes(*shared);
+  });
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
     return 0;
   }

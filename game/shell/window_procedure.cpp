@@ -53,6 +53,13 @@ bool onSysCommand(Shell& shell, uint32_t command) {
 
 }  // namespace
 
+void tellWhereTabGoes(Shell& shell) {
+  const bool inPlay = shell.screens.empty() && !shell.playback && shell.world.menuShown == 0 && shell.awaiting.empty();
+  if (shell.tabToldGames == !inPlay) return;
+  shell.tabToldGames = !inPlay;
+  shell.layer.tabIsGames(!inPlay);
+}
+
 bool windowProcedure(Shell& shell, const platform::Message& message) {
   if (const std::optional<InputEvent> event = platform::inputEventOf(message)) {
     onInput(shell, *event);

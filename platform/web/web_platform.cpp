@@ -282,6 +282,10 @@ PlaySettings WebPlatform::playSettings() {
   return settings;
 }
 
+void WebPlatform::announce(std::string_view text) { zandrix_web_announce(std::string(text).c_str()); }
+
+void WebPlatform::tabIsGames(bool games) { zandrix_web_tab_is_games(games ? 1 : 0); }
+
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
   zandrix_web_keep_bindings(settings.bindings.c_str());

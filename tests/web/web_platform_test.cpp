@@ -46,6 +46,8 @@ struct FakePage {
   int keptPlay = -1;
   int keptChoices = -1;
   std::string keptBindings;
+  std::vector<std::string> announced;
+  int tabGames = -1;
   // The files offered as downloads: path and name.
   std::vector<std::pair<std::string, std::string>> offered;
 };
@@ -97,6 +99,8 @@ int zandrix_web_bindings(char* buffer, int size) {
   return static_cast<int>(page.keptBindings.size());
 }
 void zandrix_web_keep_bindings(const char* lines) { page.keptBindings = lines; }
+void zandrix_web_announce(const char* text) { page.announced.emplace_back(text); }
+void zandrix_web_tab_is_games(int games) { page.tabGames = games; }
 int zandrix_web_take_replay(const char*, char*, int) { return -1; }
 int zandrix_web_offer_download(const char* path, const char* name) {
   page.offered.emplace_back(path, name);
