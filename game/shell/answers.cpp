@@ -35,6 +35,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   hintAfterTick(shell);
   noticeAfterTick(shell);
   soundAfterTick(world, shell.aids.on);
+  captionAfterTick(shell);
   return report.frameDue;
 }
 

@@ -34,7 +34,28 @@ void keepQuality(Shell& shell) {
 
 }  // namespace
 
-void readBindings(Shell& shell) { shell.bindings = parseBindings(shell.layer.playSettings().bindings); }
+void readBindings(Shell& shell) {
+  const platform::PlaySettings settings = shell.layer.playSettings();
+  shell.bindings = parseBindings(settings.bindings);
+  shell.captions = settings.captions;
+}
+
+void captionAfterTick(Shell& shell) {
+  if (!shell.captions) return;
+  const std::string caption = soundCaption(shell.world);
+  if (caption.empty()) return;
+  shell.notice = "Sound: " + caption;
+  shell.noticeTicks = NoticeTicks;
+}
+
+void switchCaptions(Shell& shell) {
+  shell.captions = !shell.captions;
+  platform::PlaySettings settings = shell.layer.playSettings();
+  settings.captions = shell.captions;
+  shell.layer.keepPlaySettings(settings);
+  shell.layer.announce(shell.captions ? "Sound captions on" : "Sound captions off");
+  showMenu(shell);
+}
 
 void keepBindings(Shell& shell) {
   platform::PlaySettings settings = shell.layer.playSettings();

@@ -173,6 +173,8 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
     shell.layer.invalidate();
   }
   ++playback.next;
+  noticeAfterTick(shell);
+  captionAfterTick(shell);
   if (report.frameDue) showPlayFrame(shell);
   soundAfterTick(world, shell.aids.on);
 }

@@ -70,6 +70,8 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  // Whether each tick's sound is named over the play view.
+  bool captions = false;
   // Whether the layer was last told that Tab is the game's; none before.
   std::optional<bool> tabToldGames{};
 };
@@ -256,6 +258,14 @@ void soundForMenuClick();
 void soundForMenuShown();
 void soundForUndo(bool redo);
 void soundForHelp();
+// The caption of the tick's most telling sound, "explosion left", "infotron",
+// "exit open"; empty when the tick made none worth a caption.
+std::string soundCaption(const World& world);
+// With captions on (kept with the play choices, "captions=1"), the tick's
+// caption is shown over the play view as a changed choice is.
+void captionAfterTick(Shell& shell);
+// The assisted menu's switch of the captions, said in the live region.
+void switchCaptions(Shell& shell);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

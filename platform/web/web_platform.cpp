@@ -272,7 +272,9 @@ PlaySettings WebPlatform::playSettings() {
   char lines[4096];
   const int length = zandrix_web_bindings(lines, static_cast<int>(sizeof lines));
   if (length > 0 && length < static_cast<int>(sizeof lines)) {
-    settings.bindings = parseKeptPlay(std::string_view(lines, static_cast<size_t>(length))).play.bindings;
+    const KeptPlay keptLines = parseKeptPlay(std::string_view(lines, static_cast<size_t>(length)));
+    settings.bindings = keptLines.play.bindings;
+    settings.captions = keptLines.play.captions;
   }
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
@@ -288,7 +290,9 @@ void WebPlatform::tabIsGames(bool games) { zandrix_web_tab_is_games(games ? 1 : 
 
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
-  zandrix_web_keep_bindings(settings.bindings.c_str());
+  // The lines of the settings file the page keeps no other way: the
+  // captions and the bindings.
+  zandrix_web_keep_bindings(((settings.captions ? "captions=1\n" : "") + settings.bindings).c_str());
 }
 
 }  // namespace platform::web
