@@ -96,6 +96,8 @@ struct PlaySettings {
   int speedPercent = 100;
   std::string bindings;
   bool captions = false;
+  // The grid levels' cells drawn at 10 pixels (1) or at 20 around the player (2).
+  int zoom = 1;
   bool operator==(const PlaySettings&) const = default;
 };
 

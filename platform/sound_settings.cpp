@@ -127,6 +127,10 @@ bool readPlaySetting(std::string_view key, std::string_view value, PlaySettings&
       if (value == std::to_string(speed)) settings.speedPercent = speed;
     return true;
   }
+  if (key == "zoom") {
+    if (value == "1" || value == "2") settings.zoom = value[0] - '0';
+    return true;
+  }
   if (key == "captions") {
     if (value == "0" || value == "1") settings.captions = value == "1";
     return true;
@@ -143,6 +147,7 @@ std::string playSettingLines(const PlaySettings& settings) {
   if (settings.quality) lines += "quality=" + std::to_string(*settings.quality) + "\n";
   lines += "speed=" + std::to_string(settings.speedPercent) + "\n";
   if (settings.captions) lines += "captions=1\n";
+  if (settings.zoom == 2) lines += "zoom=2\n";
   // Read back through the same bounds, so that what is written reads again.
   std::string bindings;
   std::string_view rest = settings.bindings;

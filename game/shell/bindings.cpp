@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "platform/gui/pad_keys.h"
 
@@ -62,6 +63,7 @@ constexpr ActionEntry actionTable[] = {
       {Action::LevelSelect, "level_select", "Level select", InPlay, keys({})},
       {Action::Hint, "hint", "Hint", InPlay, keys(key('H'))},
       {Action::Restart, "restart", "Restart level", InPlay, keys(key('R'))},
+      {Action::Zoom, "zoom", "Bigger grid cells", InPlay, keys(key(vk::F1 + 3))},
       {Action::Ok, "ok", "OK (menus)", InMenus,
        keys(key(vk::Return), key(vk::Space), button(PadButton::South))},
       {Action::Back, "back", "Back (menus)", InMenus,
@@ -133,7 +135,10 @@ std::string buttonName(int value) {
 // Empty slots last, so that "Left or A" reads from the first.
 template <typename Item>
 void packed(std::array<Item, BindingSlots>& items, Item none) {
-  std::stable_partition(items.begin(), items.end(), [none](const Item& item) { return !(item == none); });
+  size_t kept = 0;
+  for (size_t i = 0; i < BindingSlots; ++i) {
+    if (!(items[i] == none)) std::swap(items[kept++], items[i]);
+  }
 }
 
 }  // namespace

@@ -153,6 +153,9 @@ void gameKeyDown(Shell& shell, const platform::InputEvent& event) {
     showHint(shell, std::move(afterwards));
   } else if (is(Action::Restart)) {
     restartAtOnce(shell, std::move(afterwards));
+  } else if (is(Action::Zoom)) {
+    switchZoom(shell);
+    afterwards();
   } else {
     speedKey(shell, event);
     afterwards();

@@ -72,6 +72,8 @@ struct Shell {
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
   // Whether each tick's sound is named over the play view.
   bool captions = false;
+  // Grid levels drawn at 20-pixel cells around the player.
+  bool zoomed = false;
   // Whether the layer was last told that Tab is the game's; none before.
   std::optional<bool> tabToldGames{};
 };
@@ -266,6 +268,12 @@ std::string soundCaption(const World& world);
 void captionAfterTick(Shell& shell);
 // The assisted menu's switch of the captions, said in the live region.
 void switchCaptions(Shell& shell);
+// The zoom key: grid levels drawn at 20-pixel cells in a view that follows
+// the player, or at 10 as the rules' own picture; kept as "zoom=2".
+void switchZoom(Shell& shell);
+// Redraws the board of a grid level twice as large around the player over
+// the picture composed at 10-pixel cells (game/shell/play_choices.cpp).
+void zoomGridView(platform::Surface& surface, const World& world);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

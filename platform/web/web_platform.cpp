@@ -275,6 +275,7 @@ PlaySettings WebPlatform::playSettings() {
     const KeptPlay keptLines = parseKeptPlay(std::string_view(lines, static_cast<size_t>(length)));
     settings.bindings = keptLines.play.bindings;
     settings.captions = keptLines.play.captions;
+    settings.zoom = keptLines.play.zoom;
   }
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
@@ -291,8 +292,11 @@ void WebPlatform::tabIsGames(bool games) { zandrix_web_tab_is_games(games ? 1 : 
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
   // The lines of the settings file the page keeps no other way: the
-  // captions and the bindings.
-  zandrix_web_keep_bindings(((settings.captions ? "captions=1\n" : "") + settings.bindings).c_str());
+  // captions, the zoom and the bindings.
+  std::string lines = settings.bindings;
+  if (settings.zoom == 2) lines = "zoom=2\n" + lines;
+  if (settings.captions) lines = "captions=1\n" + lines;
+  zandrix_web_keep_bindings(lines.c_str());
 }
 
 }  // namespace platform::web

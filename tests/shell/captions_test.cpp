@@ -62,3 +62,40 @@ TEST_F(Captions, ShowOnlyOnceTurnedOnAndAreKept) {
 
 }  // namespace
 }  // namespace zandrix::testing
+
+namespace zandrix::testing {
+namespace {
+
+// Each pixel of the board tells where it was drawn, so that the zoomed view
+// shows which board pixel each of its pixels took.
+platform::Colour placeColour(int x, int y) { return platform::rgb(x & 0xFF, y, x >> 8); }
+
+TEST(ZoomedGrid, DrawsHalfTheBoardTwiceAsLargeAroundThePlayer) {
+  World board;
+  board.gridMode = 1;
+  board.board.fill(0);
+  const struct {
+    int row, column;
+    int firstX, firstY;  // the board pixel at the view's top left
+  } cases[] = {
+      {12, 40, 250, 60},  // in the middle of the view
+      {0, 0, 0, 0},       // held at the board's edges
+      {23, 59, 300, 120},
+  };
+  for (const auto& c : cases) {
+    platform::Surface surface(644, 505);
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 600; ++x) surface.setPixel(20 + x, 120 + y, placeColour(x, y));
+    }
+    board.board.fill(0);
+    board.cell(c.row, c.column) = PlayerTile;
+    zoomGridView(surface, board);
+    EXPECT_EQ(surface.pixel(20, 120), placeColour(c.firstX, c.firstY)) << c.row << "," << c.column;
+    EXPECT_EQ(surface.pixel(21, 121), placeColour(c.firstX, c.firstY)) << "a board pixel is two by two";
+    EXPECT_EQ(surface.pixel(20 + 599, 120 + 239), placeColour(c.firstX + 299, c.firstY + 119));
+    EXPECT_EQ(surface.pixel(19, 119), 0u) << "nothing outside the board";
+  }
+}
+
+}  // namespace
+}  // namespace zandrix::testing
