@@ -116,6 +116,12 @@ struct GameStart {
   std::function<void(std::shared_ptr<Shell>)> shellMade;
 };
 int runGame(platform::Platform& layer, GameStart start);
+// The start of a run without its loop, for a layer whose loop is driven from
+// outside (the page): the shell is playing once this returns (null when the
+// window could not be made), and the run is over once the layer's quit is
+// posted; then endGame.
+std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start);
+void endGame(platform::Platform& layer);
 
 // Tells the layer whether Tab is the game's in what now shows: everywhere
 // but in play with no box open. Called once a message or an answer is handled.
