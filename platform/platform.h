@@ -98,6 +98,8 @@ struct PlaySettings {
   bool captions = false;
   // The grid levels' cells drawn at 10 pixels (1) or at 20 around the player (2).
   int zoom = 1;
+  // Infotrons, enemies and exits marked by shapes of their own.
+  bool highContrast = false;
   bool operator==(const PlaySettings&) const = default;
 };
 

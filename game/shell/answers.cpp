@@ -60,6 +60,7 @@ void onTimer(Shell& shell) {
 
 void showPlayFrame(Shell& shell) {
   composeFrame(shell.layer.backBuffer(), shell.world);
+  if (shell.highContrast) drawContrastMarks(shell.layer.backBuffer(), shell.world);
   if (shell.zoomed && shell.world.gridMode && shell.world.editorTile < 0) zoomGridView(shell.layer.backBuffer(), shell.world);
   drawHint(shell.layer.backBuffer(), shell);
   drawNotice(shell.layer.backBuffer(), shell);

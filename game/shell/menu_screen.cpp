@@ -116,6 +116,7 @@ namespace {
 constexpr AssistedMenuEntry assistedEntries[] = {
     {"Keys and buttons...", &openRemapScreen},
     {"Sound captions on/off", &switchCaptions},
+    {"High contrast on/off", &switchContrast},
 };
 
 void drawAssistedEntries(platform::Surface& surface, int focusedRow) {

@@ -42,6 +42,16 @@ void readBindings(Shell& shell) {
   shell.bindings = parseBindings(settings.bindings);
   shell.captions = settings.captions;
   shell.zoomed = settings.zoom == 2;
+  shell.highContrast = settings.highContrast;
+}
+
+void switchContrast(Shell& shell) {
+  shell.highContrast = !shell.highContrast;
+  platform::PlaySettings settings = shell.layer.playSettings();
+  settings.highContrast = shell.highContrast;
+  shell.layer.keepPlaySettings(settings);
+  shell.layer.announce(shell.highContrast ? "High contrast on" : "High contrast off");
+  showMenu(shell);
 }
 
 void switchZoom(Shell& shell) {

@@ -74,6 +74,8 @@ struct Shell {
   bool captions = false;
   // Grid levels drawn at 20-pixel cells around the player.
   bool zoomed = false;
+  // Grid levels' infotrons, enemies and exits marked by shapes.
+  bool highContrast = false;
   // Whether the layer was last told that Tab is the game's; none before.
   std::optional<bool> tabToldGames{};
 };
@@ -277,6 +279,11 @@ void switchCaptions(Shell& shell);
 // The zoom key: grid levels drawn at 20-pixel cells in a view that follows
 // the player, or at 10 as the rules' own picture; kept as "zoom=2".
 void switchZoom(Shell& shell);
+// The assisted menu's switch of the high-contrast marks, kept as
+// "contrast=high", and the marks over a grid level's composed picture
+// (game/shell/contrast_marks.cpp).
+void switchContrast(Shell& shell);
+void drawContrastMarks(platform::Surface& surface, const World& world);
 // Redraws the board of a grid level twice as large around the player over
 // the picture composed at 10-pixel cells (game/shell/play_choices.cpp).
 void zoomGridView(platform::Surface& surface, const World& world);

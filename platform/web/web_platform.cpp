@@ -317,6 +317,7 @@ PlaySettings WebPlatform::playSettings() {
     settings.bindings = keptLines.play.bindings;
     settings.captions = keptLines.play.captions;
     settings.zoom = keptLines.play.zoom;
+    settings.highContrast = keptLines.play.highContrast;
   }
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
@@ -333,9 +334,10 @@ void WebPlatform::tabIsGames(bool games) { zandrix_web_tab_is_games(games ? 1 : 
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
   // The lines of the settings file the page keeps no other way: the
-  // captions, the zoom and the bindings.
+  // captions, the zoom, the contrast and the bindings.
   std::string lines = settings.bindings;
   if (settings.zoom == 2) lines = "zoom=2\n" + lines;
+  if (settings.highContrast) lines = "contrast=high\n" + lines;
   if (settings.captions) lines = "captions=1\n" + lines;
   zandrix_web_keep_bindings(lines.c_str());
 }

@@ -2,7 +2,10 @@
 // from, and show only when the player turned them on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/sound_settings.h"
 #include "tests/shell/shell_fixture.h"
@@ -94,6 +97,67 @@ TEST(ZoomedGrid, DrawsHalfTheBoardTwiceAsLargeAroundThePlayer) {
     EXPECT_EQ(surface.pixel(21, 121), placeColour(c.firstX, c.firstY)) << "a board pixel is two by two";
     EXPECT_EQ(surface.pixel(20 + 599, 120 + 239), placeColour(c.firstX + 299, c.firstY + 119));
     EXPECT_EQ(surface.pixel(19, 119), 0u) << "nothing outside the board";
+  }
+}
+
+}  // namespace
+}  // namespace zandrix::testing
+
+namespace zandrix::testing {
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(platform::Colour colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((colour >> 16) & 0xFF) + 0.7152 * channel((colour >> 8) & 0xFF) +
+         0.0722 * channel(colour & 0xFF);
+}
+double contrast(platform::Colour a, platform::Colour b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The cell's pixels as a string of which were marked.
+std::string shapeAt(const platform::Surface& surface, int row, int column, platform::Colour ground) {
+  std::string shape;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) shape += surface.pixel(20 + 10 * column + x, 120 + 10 * row + y) == ground ? '.' : '#';
+  }
+  return shape;
+}
+
+TEST(ContrastMarks, TellInfotronsEnemiesAndExitsApartByShapeOnAnyGround) {
+  World world;
+  world.gridMode = 1;
+  world.board.fill(Empty);
+  world.cell(1, 1) = Infotron;
+  world.cell(1, 3) = StarEnemy;
+  world.cell(1, 5) = OrbEnemy;
+  world.cell(1, 7) = ExitDoor;
+  world.cell(1, 9) = Soil;
+  for (const platform::Colour ground : {platform::rgb(90, 122, 74), platform::rgb(128, 128, 128),
+                                        platform::rgb(0, 0, 0), platform::rgb(255, 255, 255), platform::rgb(230, 30, 30)}) {
+    platform::Surface surface(644, 505, ground);
+    drawContrastMarks(surface, world);
+    const std::string infotron = shapeAt(surface, 1, 1, ground), star = shapeAt(surface, 1, 3, ground);
+    const std::string orb = shapeAt(surface, 1, 5, ground), exit = shapeAt(surface, 1, 7, ground);
+    EXPECT_NE(infotron, star);
+    EXPECT_NE(infotron, exit);
+    EXPECT_NE(star, exit);
+    EXPECT_EQ(star, orb) << "both enemies are one danger";
+    EXPECT_EQ(shapeAt(surface, 1, 9, ground), std::string(100, '.')) << "soil stays as drawn";
+    // White with a black edge: one of the two reads against any ground at
+    // 4.5 : 1 or more.
+    for (int column : {1, 3, 7}) {
+      double best = 0;
+      for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) best = std::max(best, contrast(surface.pixel(20 + 10 * column + x, 130 + y), ground));
+      }
+      EXPECT_GE(best, 4.5) << column;
+    }
   }
 }
 
