@@ -1,5 +1,5 @@
-// The high-contrast marks of the grid levels: infotrons, enemies and exits
-// told apart by shape, drawn in white with a black edge over their cells so
+// The high-contrast marks: the grid levels' infotrons, enemies and exits,
+// and the goals and crates on goals of Sokoban, told apart by shape, drawn in white with a black edge over their cells so
 // that each reads against any ground (white on black is 21 : 1), whatever
 // colours a player can or cannot tell apart.
 #include <array>
@@ -28,6 +28,17 @@ constexpr Glyph ExitMark = {
     "KWK....KWK", "KWK....KWK", "KWKKKKKKWK", "KWWWWWWWWK", "KKKKKKKKKK",
 };
 
+// Sokoban: a goal is a square with a dot, a crate on its goal a check on
+// black, drawn whole so that it covers the goal's mark beneath it.
+constexpr Glyph GoalMark = {
+    "..KKKKKK..", ".KWWWWWWK.", "KWKKKKKKWK", "KWK....KWK", "KWK.KK.KWK",
+    "KWK.KK.KWK", "KWK....KWK", "KWKKKKKKWK", ".KWWWWWWK.", "..KKKKKK..",
+};
+constexpr Glyph CrateOnGoalMark = {
+    "KKKKKKKKKK", "KKKKKKKKWK", "KKKKKKKWWK", "KKKKKKWWKK", "KWKKKWWKKK",
+    "KWWKWWKKKK", "KKWWWKKKKK", "KKKWKKKKKK", "KKKKKKKKKK", "KKKKKKKKKK",
+};
+
 const Glyph* markOf(uint8_t tile) {
   switch (tile) {
     case Infotron: return &InfotronMark;
@@ -48,10 +59,27 @@ void drawGlyph(platform::Surface& surface, const Glyph& glyph, int left, int top
   }
 }
 
+// The marks of a goal-mode level, at the middle of each 32-pixel record.
+void drawGoalMarks(platform::Surface& surface, const World& world) {
+  constexpr int Middle = 16 - layout::TileSize / 2;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < world.blockCount; ++i) {
+      const Block& block = world.block(i);
+      const bool goal = block.has(ActorPass) && block.has(BlockPass);
+      const bool crateOnGoal = block.has(Pushable) && world.boxOnGoal[static_cast<size_t>(i)] != 0;
+      if (pass == 0 && goal) drawGlyph(surface, GoalMark, block.x + Middle, block.y + Middle);
+      if (pass == 1 && crateOnGoal) drawGlyph(surface, CrateOnGoalMark, block.x + Middle, block.y + Middle);
+    }
+  }
+}
+
 }  // namespace
 
 void drawContrastMarks(platform::Surface& surface, const World& world) {
-  if (!world.gridMode) return;
+  if (!world.gridMode) {
+    if (world.goalMode) drawGoalMarks(surface, world);
+    return;
+  }
   for (int r = 0; r < GridRows; ++r) {
     for (int c = 0; c < GridColumns; ++c) {
       if (const Glyph* glyph = markOf(world.cell(r, c))) {

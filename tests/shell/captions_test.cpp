@@ -163,3 +163,48 @@ TEST(ContrastMarks, TellInfotronsEnemiesAndExitsApartByShapeOnAnyGround) {
 
 }  // namespace
 }  // namespace zandrix::testing
+
+namespace zandrix::testing {
+namespace {
+
+std::string markAt(const platform::Surface& surface, int left, int top, platform::Colour ground) {
+  std::string shape;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) shape += surface.pixel(left + x, top + y) == ground ? '.' : '#';
+  }
+  return shape;
+}
+
+Block& addRecord(World& world, int x, int y, uint32_t flags) {
+  world.blocks[static_cast<size_t>(world.blockCount)] = std::make_unique<Block>();
+  Block& block = world.block(world.blockCount++);
+  block.x = static_cast<int16_t>(x);
+  block.y = static_cast<int16_t>(y);
+  block.flags = flags;
+  return block;
+}
+
+TEST(ContrastMarks, MarkGoalsAndCratesOnGoalsInSokoban) {
+  World world;
+  world.goalMode = 1;
+  addRecord(world, 100, 100, ActorPass | BlockPass);  // a goal with its crate
+  addRecord(world, 100, 100, Pushable);
+  world.boxOnGoal[1] = 1;
+  addRecord(world, 200, 100, ActorPass | BlockPass);  // a goal still free
+  addRecord(world, 300, 100, Pushable);               // a crate off the goals
+  const platform::Colour ground = platform::rgb(190, 190, 190);
+  platform::Surface surface(644, 505, ground);
+  drawContrastMarks(surface, world);
+  const std::string done = markAt(surface, 111, 111, ground), free = markAt(surface, 211, 111, ground);
+  EXPECT_EQ(done, std::string(100, '#')) << "the crate's check covers the goal's mark";
+  EXPECT_NE(free, std::string(100, '.'));
+  EXPECT_NE(free, done);
+  EXPECT_EQ(markAt(surface, 311, 111, ground), std::string(100, '.')) << "a crate off its goal is unmarked";
+  world.goalMode = 0;
+  platform::Surface plain(644, 505, ground);
+  drawContrastMarks(plain, world);
+  EXPECT_EQ(markAt(plain, 211, 111, ground), std::string(100, '.')) << "no goals outside goal mode";
+}
+
+}  // namespace
+}  // namespace zandrix::testing
