@@ -93,26 +93,43 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// Up to BindingSlots comma-separated words; none when there are more, or
-// one of them is empty or `read` refuses it.
-template <typename Item, typename Read>
-std::optional<std::array<Item, BindingSlots>> readList(std::string_view value, Item none, Read read) {
-  std::array<Item, BindingSlots> items;
-  items.fill(none);
+// Up to BindingSlots comma-separated words; false when there are more, or
+// one of them is empty.
+bool splitWords(std::string_view value, std::array<std::string_view, BindingSlots>& words, size_t& count) {
+  count = 0;
   value = trimmed(value);
-  if (value.empty()) return items;
-  size_t count = 0;
-  while (true) {
+  if (value.empty()) return true;
+  while (count < BindingSlots) {
     const auto comma = value.find(',');
-    const std::string_view word = trimmed(value.substr(0, comma));
-    if (count == BindingSlots) return std::nullopt;
-    const std::optional<Item> item = read(word);
-    if (!item || std::find(items.begin(), items.begin() + count, *item) != items.begin() + count)
-      return std::nullopt;
-    items[count++] = *item;
-    if (comma == std::string_view::npos) return items;
-    value = value.substr(comma + 1);
+    words[count] = trimmed(value.substr(0, comma));
+    if (words[count].empty()) return false;
+    ++count;
+    if (comma == std::string_view::npos) return true;
+    value.remove_prefix(comma + 1);
   }
+  return false;
+}
+
+std::optional<int> buttonOfName(std::string_view word) {
+  const std::optional<PadButton> found = platform::padButtonOfName(word);
+  if (!found) return std::nullopt;
+  return static_cast<int>(*found);
+}
+
+// The words read as keys or buttons into `items`; false, leaving them, when
+// one names nothing or one is there twice.
+template <typename Item, typename Read>
+bool readWords(const std::array<std::string_view, BindingSlots>& words, size_t count, Item none, Read read,
+               std::array<Item, BindingSlots>& items) {
+  std::array<Item, BindingSlots> read_{};
+  read_.fill(none);
+  for (size_t i = 0; i < count; ++i) {
+    const std::optional<Item> item = read(words[i]);
+    if (!item || std::find(read_.begin(), read_.begin() + i, *item) != read_.begin() + i) return false;
+    read_[i] = *item;
+  }
+  items = read_;
+  return true;
 }
 
 template <typename Item>
@@ -221,15 +238,13 @@ Bindings parseBindings(std::string_view lines) {
     if (name.size() < 5 || name[3] != '.') continue;
     const std::optional<Action> action = actionOfName(name.substr(4));
     if (!action) continue;
+    std::array<std::string_view, BindingSlots> words;
+    size_t count = 0;
+    if (!splitWords(value, words, count)) continue;
     if (name.substr(0, 4) == "key.") {
-      if (auto keys = readList(value, BoundKey{}, &boundKeyOfName)) bindings.of(*action).keys = *keys;
+      readWords(words, count, BoundKey{}, &boundKeyOfName, bindings.of(*action).keys);
     } else if (name.substr(0, 4) == "pad.") {
-      const auto readButton = [](std::string_view word) -> std::optional<int> {
-        const std::optional<PadButton> found = platform::padButtonOfName(word);
-        if (!found) return std::nullopt;
-        return static_cast<int>(*found);
-      };
-      if (auto buttons = readList(value, NoButton, readButton)) bindings.of(*action).buttons = *buttons;
+      readWords(words, count, NoButton, &buttonOfName, bindings.of(*action).buttons);
     }
   }
   return bindings;

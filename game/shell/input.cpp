@@ -31,15 +31,27 @@ std::string classicPlayText(const Bindings& bindings) {
 // The controls box names the player's keys; under the default keys it reads
 // as it always has.
 std::string controlsText(const Bindings& bindings) {
-  const auto keys = [&bindings](Action action) { return bindingText(bindings, action); };
-  const bool moves = bindings.of(Action::Left) == defaultBindings().of(Action::Left) &&
-                     bindings.of(Action::Right) == defaultBindings().of(Action::Right) &&
-                     bindings.of(Action::Up) == defaultBindings().of(Action::Up) &&
-                     bindings.of(Action::Down) == defaultBindings().of(Action::Down);
-  const std::string move =
-      moves ? "Cursor" : keys(Action::Left) + ", " + keys(Action::Right) + ", " + keys(Action::Up) + ", " + keys(Action::Down);
-  return move + " - Move player\n" + keys(Action::Fire) + " - Fire\n" + keys(Action::Bomb) +
-         " - Set/Detonated Bomb\n" + keys(Action::Menu) + " - Pause/Menu";
+  const Bindings defaults = defaultBindings();
+  std::string text;
+  for (Action move : {Action::Left, Action::Right, Action::Up, Action::Down}) {
+    if (bindings.of(move) != defaults.of(move)) text = "moved";
+  }
+  if (text.empty()) {
+    text = "Cursor";
+  } else {
+    text.clear();
+    for (Action move : {Action::Left, Action::Right, Action::Up, Action::Down}) {
+      if (!text.empty()) text += ", ";
+      text += bindingText(bindings, move);
+    }
+  }
+  const struct {
+    Action action;
+    const char* what;
+  } lines[] = {{Action::Fire, " - Fire"}, {Action::Bomb, " - Set/Detonated Bomb"}, {Action::Menu, " - Pause/Menu"}};
+  text += " - Move player";
+  for (const auto& line : lines) text.append("\n").append(bindingText(bindings, line.action)).append(line.what);
+  return text;
 }
 
 // The KeyTable entry the player's binding of a game key sets.

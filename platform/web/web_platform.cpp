@@ -324,11 +324,18 @@ PlaySettings WebPlatform::playSettings() {
   char lines[4096];
   const int length = zandrix_web_bindings(lines, static_cast<int>(sizeof lines));
   if (length > 0 && length < static_cast<int>(sizeof lines)) {
-    const KeptPlay keptLines = parseKeptPlay(std::string_view(lines, static_cast<size_t>(length)));
-    settings.bindings = keptLines.play.bindings;
-    settings.captions = keptLines.play.captions;
-    settings.zoom = keptLines.play.zoom;
-    settings.highContrast = keptLines.play.highContrast;
+    PlaySettings read;
+    std::string_view text(lines, static_cast<size_t>(length));
+    while (!text.empty()) {
+      const std::string_view line = text.substr(0, text.find('\n'));
+      text.remove_prefix(std::min(text.size(), line.size() + 1));
+      const size_t equals = line.find('=');
+      if (equals != std::string_view::npos) readPlaySetting(line.substr(0, equals), line.substr(equals + 1), read);
+    }
+    settings.bindings = read.bindings;
+    settings.captions = read.captions;
+    settings.zoom = read.zoom;
+    settings.highContrast = read.highContrast;
   }
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
