@@ -35,26 +35,9 @@ bool isBindingValue(std::string_view value) {
   return true;
 }
 
-// The kept lines without the one of `key`, and the number left.
-size_t withoutBinding(std::string& lines, std::string_view key) {
-  std::string kept;
-  size_t count = 0;
-  std::string_view rest = lines;
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    if (line.empty() || line.substr(0, line.find('=')) == key) continue;
-    kept.append(line).push_back('\n');
-    ++count;
-  }
-  lines = std::move(kept);
-  return count;
-}
-
 void keepBindingLine(std::string_view key, std::string_view value, std::string& lines) {
   if (!isBindingName(key) || !isBindingValue(value)) return;
-  if (withoutBinding(lines, key) >= MaxBindingLines) return;
+  if (static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')) >= MaxBindingLines) return;
   lines.append(key).push_back('=');
   lines.append(value).push_back('\n');
 }

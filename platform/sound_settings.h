@@ -26,7 +26,7 @@ SoundSettings parseSoundSettings(std::string_view text);
 // lines, "key.NAME=VALUE" and "pad.NAME=VALUE", are kept as they stand for
 // the game to read, within bounds: a name of up to MaxBindingNameLength
 // characters, a value of up to MaxBindingValueLength, at most
-// MaxBindingLines lines; a later line of the same name replaces the earlier.
+// MaxBindingLines lines; of two lines of one name the game reads the later.
 constexpr size_t MaxBindingNameLength = 40;
 constexpr size_t MaxBindingValueLength = 40;
 constexpr size_t MaxBindingLines = 64;
