@@ -90,16 +90,10 @@ constexpr int PlaySpeeds[] = {50, 75, 100, 150, 200};
 // The player's own keys and pad buttons travel with them as the settings
 // file's "key.ACTION=..." and "pad.ACTION=..." lines, one a line: the layer
 // keeps the lines (bounded, see readPlaySetting) and the game reads them.
-// The captions name the sounds for players who cannot hear them.
 struct PlaySettings {
   std::optional<int> quality;
   int speedPercent = 100;
   std::string bindings;
-  bool captions = false;
-  // The grid levels' cells drawn at 10 pixels (1) or at 20 around the player (2).
-  int zoom = 1;
-  // Infotrons, enemies and exits marked by shapes of their own.
-  bool highContrast = false;
   bool operator==(const PlaySettings&) const = default;
 };
 

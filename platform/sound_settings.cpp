@@ -110,18 +110,6 @@ bool readPlaySetting(std::string_view key, std::string_view value, PlaySettings&
       if (value == std::to_string(speed)) settings.speedPercent = speed;
     return true;
   }
-  if (key == "contrast") {
-    if (value == "high" || value == "normal") settings.highContrast = value == "high";
-    return true;
-  }
-  if (key == "zoom") {
-    if (value == "1" || value == "2") settings.zoom = value[0] - '0';
-    return true;
-  }
-  if (key == "captions") {
-    if (value == "0" || value == "1") settings.captions = value == "1";
-    return true;
-  }
   if (key.substr(0, 4) == "key." || key.substr(0, 4) == "pad.") {
     keepBindingLine(key, value, settings.bindings);
     return true;
@@ -133,9 +121,6 @@ std::string playSettingLines(const PlaySettings& settings) {
   std::string lines;
   if (settings.quality) lines += "quality=" + std::to_string(*settings.quality) + "\n";
   lines += "speed=" + std::to_string(settings.speedPercent) + "\n";
-  if (settings.captions) lines += "captions=1\n";
-  if (settings.zoom == 2) lines += "zoom=2\n";
-  if (settings.highContrast) lines += "contrast=high\n";
   // Read back through the same bounds, so that what is written reads again.
   std::string bindings;
   std::string_view rest = settings.bindings;

@@ -20,9 +20,7 @@ std::string soundSettingLines(const SoundSettings& settings);
 SoundSettings parseSoundSettings(std::string_view text);
 
 // The play choices as lines, "quality=0..16" (only once chosen) and
-// "speed=50|75|100|150|200", "captions=1", "zoom=2" and "contrast=high" once
-// chosen; the same rules
-// as the sound's. The bindings'
+// "speed=50|75|100|150|200"; the same rules as the sound's. The bindings'
 // lines, "key.NAME=VALUE" and "pad.NAME=VALUE", are kept as they stand for
 // the game to read, within bounds: a name of up to MaxBindingNameLength
 // characters, a value of up to MaxBindingValueLength, at most

@@ -35,7 +35,6 @@ bool runOneTick(Shell& shell, uint32_t now) {
   hintAfterTick(shell);
   noticeAfterTick(shell);
   soundAfterTick(world, shell.aids.on);
-  captionAfterTick(shell);
   return report.frameDue;
 }
 
@@ -60,8 +59,6 @@ void onTimer(Shell& shell) {
 
 void showPlayFrame(Shell& shell) {
   composeFrame(shell.layer.backBuffer(), shell.world);
-  if (shell.highContrast) drawContrastMarks(shell.layer.backBuffer(), shell.world);
-  if (shell.zoomed && shell.world.gridMode && shell.world.editorTile < 0) zoomGridView(shell.layer.backBuffer(), shell.world);
   drawHint(shell.layer.backBuffer(), shell);
   drawNotice(shell.layer.backBuffer(), shell);
   shell.layer.invalidate();

@@ -63,7 +63,6 @@ constexpr ActionEntry actionTable[] = {
       {Action::LevelSelect, "level_select", "Level select", InPlay, keys({})},
       {Action::Hint, "hint", "Hint", InPlay, keys(key('H'))},
       {Action::Restart, "restart", "Restart level", InPlay, keys(key('R'))},
-      {Action::Zoom, "zoom", "Bigger grid cells", InPlay, keys(key(vk::F1 + 3))},
       {Action::Ok, "ok", "OK (menus)", InMenus,
        keys(key(vk::Return), key(vk::Space), button(PadButton::South))},
       {Action::Back, "back", "Back (menus)", InMenus,

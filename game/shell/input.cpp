@@ -17,16 +17,12 @@ namespace {
 
 constexpr uint32_t RestartDelayMs = 5000;
 
-std::string assistedPlayText(const Bindings& bindings) {
-  return "Assisted play\n\nA quick tap of a key counts, and in Sokoban an arrow moves the player "
-         "a whole cell.\n" +
-         bindingText(bindings, Action::PlayChoice) + " switches to classic play.";
-}
-
-std::string classicPlayText(const Bindings& bindings) {
-  return "Classic play\n\nThe keys reach the game exactly as they are pressed.\n" +
-         bindingText(bindings, Action::PlayChoice) + " switches to assisted play.";
-}
+constexpr const char* AssistedPlayText =
+    "Assisted play\n\nA quick tap of a key counts, and in Sokoban an arrow moves the player "
+    "a whole cell.\nF2 switches to classic play.";
+constexpr const char* ClassicPlayText =
+    "Classic play\n\nThe keys reach the game exactly as they are pressed.\nF2 switches "
+    "to assisted play.";
 
 // The controls box names the player's keys; under the default keys it reads
 // as it always has.
@@ -165,9 +161,6 @@ void gameKeyDown(Shell& shell, const platform::InputEvent& event) {
     showHint(shell, std::move(afterwards));
   } else if (is(Action::Restart)) {
     restartAtOnce(shell, std::move(afterwards));
-  } else if (is(Action::Zoom)) {
-    switchZoom(shell);
-    afterwards();
   } else {
     speedKey(shell, event);
     afterwards();
@@ -281,7 +274,7 @@ void switchClassicPlay(Shell& shell, Then then) {
   shell.layer.keepAssistedPlay(assisted);
   applyPlayChoices(shell);
   restartTimerAtSpeed(shell);
-  askPaused(shell, assisted ? assistedPlayText(shell.bindings) : classicPlayText(shell.bindings), "Zandrix...",
+  askPaused(shell, assisted ? AssistedPlayText : ClassicPlayText, "Zandrix...",
             platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
               if (then) then();
             });

@@ -115,8 +115,6 @@ namespace {
 // The entries are assisted play's; the one table is where a screen adds its own.
 constexpr AssistedMenuEntry assistedEntries[] = {
     {"Keys and buttons...", &openRemapScreen},
-    {"Sound captions on/off", &switchCaptions},
-    {"High contrast on/off", &switchContrast},
 };
 
 void drawAssistedEntries(platform::Surface& surface, int focusedRow) {

@@ -3,12 +3,9 @@
 // otherwise, and the tick's period at 50 % to 200 % of 30 ms. Classic play
 // keeps the rules' own: every fifth tick drawn, 30 ms a tick. Neither choice
 // reaches the rules: the simulation is the same at every quality and speed.
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "game/shell/shell.h"
-#include "game/world/layout.h"
 #include "platform/gui/text.h"
 #include "platform/sound_settings.h"
 #include "platform/platform.h"
@@ -37,77 +34,7 @@ void keepQuality(Shell& shell) {
 
 }  // namespace
 
-void readBindings(Shell& shell) {
-  const platform::PlaySettings settings = shell.layer.playSettings();
-  shell.bindings = parseBindings(settings.bindings);
-  shell.captions = settings.captions;
-  shell.zoomed = settings.zoom == 2;
-  shell.highContrast = settings.highContrast;
-}
-
-void switchContrast(Shell& shell) {
-  shell.highContrast = !shell.highContrast;
-  platform::PlaySettings settings = shell.layer.playSettings();
-  settings.highContrast = shell.highContrast;
-  shell.layer.keepPlaySettings(settings);
-  shell.layer.announce(shell.highContrast ? "High contrast on" : "High contrast off");
-  showMenu(shell);
-}
-
-void switchZoom(Shell& shell) {
-  shell.zoomed = !shell.zoomed;
-  platform::PlaySettings settings = shell.layer.playSettings();
-  settings.zoom = shell.zoomed ? 2 : 1;
-  shell.layer.keepPlaySettings(settings);
-  showNotice(shell, shell.zoomed ? "Grid cells: 20 pixels" : "Grid cells: 10 pixels");
-}
-
-void zoomGridView(platform::Surface& surface, const World& world) {
-  constexpr int Columns = GridColumns, Rows = GridRows, Cell = layout::TileSize;
-  constexpr int Left = layout::EditorLeft, Top = layout::EditorBoardTop;
-  constexpr int Width = Columns * Cell, Height = Rows * Cell;
-  int playerRow = Rows / 2, playerColumn = Columns / 2;
-  for (int r = 0; r < Rows; ++r) {
-    for (int c = 0; c < Columns; ++c) {
-      if (world.cell(r, c) == PlayerTile) {
-        playerRow = r;
-        playerColumn = c;
-      }
-    }
-  }
-  // Half the board's cells show, the player's as near the middle as the
-  // board's edges let it be.
-  const int firstColumn = std::clamp(playerColumn - Columns / 4, 0, Columns / 2);
-  const int firstRow = std::clamp(playerRow - Rows / 4, 0, Rows / 2);
-  std::vector<platform::Colour> board(static_cast<size_t>(Width * Height));
-  for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) board[static_cast<size_t>(y * Width + x)] = surface.pixel(Left + x, Top + y);
-  }
-  for (int y = 0; y < Height; ++y) {
-    const int fromY = firstRow * Cell + y / 2;
-    for (int x = 0; x < Width; ++x) {
-      const int fromX = firstColumn * Cell + x / 2;
-      surface.setPixel(Left + x, Top + y, board[static_cast<size_t>(fromY * Width + fromX)]);
-    }
-  }
-}
-
-void captionAfterTick(Shell& shell) {
-  if (!shell.captions) return;
-  const std::string caption = soundCaption(shell.world);
-  if (caption.empty()) return;
-  shell.notice = "Sound: " + caption;
-  shell.noticeTicks = NoticeTicks;
-}
-
-void switchCaptions(Shell& shell) {
-  shell.captions = !shell.captions;
-  platform::PlaySettings settings = shell.layer.playSettings();
-  settings.captions = shell.captions;
-  shell.layer.keepPlaySettings(settings);
-  shell.layer.announce(shell.captions ? "Sound captions on" : "Sound captions off");
-  showMenu(shell);
-}
+void readBindings(Shell& shell) { shell.bindings = parseBindings(shell.layer.playSettings().bindings); }
 
 void keepBindings(Shell& shell) {
   platform::PlaySettings settings = shell.layer.playSettings();

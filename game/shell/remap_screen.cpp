@@ -38,7 +38,7 @@ constexpr int ColumnLeft[Columns] = {190, 290, 390, 480, 570};
 constexpr int ColumnRight[Columns] = {285, 385, 475, 565, 636};
 constexpr int CaptionLeft = 8;
 constexpr int FirstRowTop = 46;
-constexpr int RowPitch = 17;
+constexpr int RowPitch = 18;
 constexpr int CellHeight = 16;
 constexpr int Rows = static_cast<int>(ActionCount);
 // The "Back" box under the rows, a row of its own for the keys.

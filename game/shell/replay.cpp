@@ -173,8 +173,6 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
     shell.layer.invalidate();
   }
   ++playback.next;
-  noticeAfterTick(shell);
-  captionAfterTick(shell);
   if (report.frameDue) showPlayFrame(shell);
   soundAfterTick(world, shell.aids.on);
 }
@@ -427,8 +425,8 @@ void showMeHow(Shell& shell, Then then) {
     return;
   }
   say(shell,
-      "Show me how\n\nThe winning replay of this level plays from its start: Tab plays it fast, " +
-          bindingText(shell.bindings, Action::Menu) + " stops it.\nThen the level starts again from its beginning.",
+      "Show me how\n\nThe winning replay of this level plays from its start: Tab plays it fast, "
+      "Esc stops it.\nThen the level starts again from its beginning.",
       [&shell, replay, name, then = std::move(then)] {
         startReplay(shell, std::move(*replay), name, true);
         if (then) then();

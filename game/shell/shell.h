@@ -70,12 +70,6 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
-  // Whether each tick's sound is named over the play view.
-  bool captions = false;
-  // Grid levels drawn at 20-pixel cells around the player.
-  bool zoomed = false;
-  // Grid levels' infotrons, enemies and exits marked by shapes.
-  bool highContrast = false;
   // Whether the layer was last told that Tab is the game's; none before.
   std::optional<bool> tabToldGames{};
 };
@@ -268,25 +262,6 @@ void soundForMenuClick();
 void soundForMenuShown();
 void soundForUndo(bool redo);
 void soundForHelp();
-// The caption of the tick's most telling sound, "explosion left", "infotron",
-// "exit open"; empty when the tick made none worth a caption.
-std::string soundCaption(const World& world);
-// With captions on (kept with the play choices, "captions=1"), the tick's
-// caption is shown over the play view as a changed choice is.
-void captionAfterTick(Shell& shell);
-// The assisted menu's switch of the captions, said in the live region.
-void switchCaptions(Shell& shell);
-// The zoom key: grid levels drawn at 20-pixel cells in a view that follows
-// the player, or at 10 as the rules' own picture; kept as "zoom=2".
-void switchZoom(Shell& shell);
-// The assisted menu's switch of the high-contrast marks, kept as
-// "contrast=high", and the marks over a grid level's composed picture
-// (game/shell/contrast_marks.cpp).
-void switchContrast(Shell& shell);
-void drawContrastMarks(platform::Surface& surface, const World& world);
-// Redraws the board of a grid level twice as large around the player over
-// the picture composed at 10-pixel cells (game/shell/play_choices.cpp).
-void zoomGridView(platform::Surface& surface, const World& world);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

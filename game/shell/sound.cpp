@@ -3,7 +3,6 @@
 // listens: it reads the list the rules wrote and changes nothing of the world.
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "game/audio/player.h"
 #include "game/shell/shell.h"
@@ -203,60 +202,6 @@ void soundAfterTick(const World& world, bool assisted) {
     pushSounds(player, world, soundWatch());
   }
   if (reached) player.play(Sound::CrateOnGoal);
-}
-
-namespace {
-
-// The words of a caption; none for the sounds heard all the time (steps,
-// landings, pushes), which would hide the ones that tell something.
-const char* captionOf(EventKind kind) {
-  switch (kind) {
-    case EventKind::ShotFired: return "shot";
-    case EventKind::MonsterShotFired: return "enemy shot";
-    case EventKind::BombSet: return "bomb set";
-    case EventKind::Explosion: return "explosion";
-    case EventKind::HealthPickup: return "health";
-    case EventKind::PatronPickup: return "cartridges";
-    case EventKind::BombPickup: return "bomb picked up";
-    case EventKind::DoorOpened: return "door open";
-    case EventKind::Teleport: return "teleport";
-    case EventKind::ExitReached: return "exit reached";
-    case EventKind::PlayerHurt: return "hurt";
-    case EventKind::PlayerDied: return "death";
-    case EventKind::BlockDissolved: return "block dissolves";
-    case EventKind::InfotronCollected: return "infotron";
-    case EventKind::ExitOpened: return "exit open";
-    case EventKind::EnemyDestroyed: return "enemy destroyed";
-    case EventKind::PortPassed: return "port";
-    case EventKind::LevelPassed: return "level passed";
-    case EventKind::BlockDestroyed: return "block destroyed";
-    case EventKind::BlockVanished: return "block vanishes";
-    case EventKind::BlockPushed:
-    case EventKind::BlockLanded:
-    case EventKind::BallLanded:
-    case EventKind::InfotronLanded: return nullptr;
-  }
-  return nullptr;
-}
-
-// Far enough to one side of the player (two cells) to be told as that side.
-constexpr int32_t SidePixels = 64;
-
-}  // namespace
-
-std::string soundCaption(const World& world) {
-  for (const Event& event : world.events) {
-    const char* words = captionOf(event.kind);
-    if (!words) continue;
-    std::string caption = words;
-    const Actor* player = world.gridMode ? nullptr : playerOf(world);
-    if (player && event.x != Event::NoPlace) {
-      if (event.x < player->x - SidePixels) caption += " left";
-      if (event.x > player->x + SidePixels) caption += " right";
-    }
-    return caption;
-  }
-  return {};
 }
 
 void soundForMenuClick() { gameSound().play(Sound::MenuChoose); }

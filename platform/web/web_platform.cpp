@@ -333,9 +333,6 @@ PlaySettings WebPlatform::playSettings() {
       if (equals != std::string_view::npos) readPlaySetting(line.substr(0, equals), line.substr(equals + 1), read);
     }
     settings.bindings = read.bindings;
-    settings.captions = read.captions;
-    settings.zoom = read.zoom;
-    settings.highContrast = read.highContrast;
   }
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
@@ -351,13 +348,7 @@ void WebPlatform::tabIsGames(bool games) { zandrix_web_tab_is_games(games ? 1 : 
 
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
-  // The lines of the settings file the page keeps no other way: the
-  // captions, the zoom, the contrast and the bindings.
-  std::string lines = settings.bindings;
-  if (settings.zoom == 2) lines = "zoom=2\n" + lines;
-  if (settings.highContrast) lines = "contrast=high\n" + lines;
-  if (settings.captions) lines = "captions=1\n" + lines;
-  zandrix_web_keep_bindings(lines.c_str());
+  zandrix_web_keep_bindings(settings.bindings.c_str());
 }
 
 }  // namespace platform::web

@@ -24,7 +24,7 @@ TEST(RemapScreen, Pictures) {
   testing::expectMatchesGolden(fake.surface, "remap_screen");
 
   bindKey(shell.bindings, Action::Left, 1, {'A', false});
-  windowProcedure(shell, clickAt(330, 71));  // Right's second key
+  windowProcedure(shell, clickAt(330, 72));  // Right's second key
   testing::expectMatchesGolden(fake.surface, "remap_screen_waiting");
   EXPECT_EQ(topScreenName(&shell), "remap");
 }

@@ -86,7 +86,7 @@ TEST_F(RemapScreenTest, TheScreenStaysWhileOkOrBackHasNoKey) {
   openRemapScreen(shell);
   const int okRow = static_cast<int>(Action::Ok);
   const int backRow = static_cast<int>(Action::Back);
-  const auto cellY = [](int row) { return 46 + 17 * row + 8; };
+  const auto cellY = [](int row) { return 46 + 18 * row + 8; };
   rightClick(237, cellY(backRow));
   key(vk::Escape);
   EXPECT_TRUE(open()) << "Back has no key: Esc stands in, and the screen stays";

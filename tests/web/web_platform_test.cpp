@@ -326,10 +326,10 @@ TEST_F(WebPlatformTest, PlayIsAssistedUnlessThePlayerChoseClassic) {
 TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
   WebPlatform layer(false);
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{}) << "nothing kept";
-  layer.keepPlaySettings({12, 150, {}, false, 1, false});
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150, {}, false, 1, false}));
-  layer.keepPlaySettings({std::nullopt, 75, {}, false, 1, false});
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75, {}, false, 1, false}));
+  layer.keepPlaySettings({12, 150, {}});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150, {}}));
+  layer.keepPlaySettings({std::nullopt, 75, {}});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75, {}}));
   page.keptChoices = 99 * 1000 + 123;  // no quality or speed of the game's
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{});
 }
@@ -338,12 +338,11 @@ TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
 // settings file's bounds.
 TEST_F(WebPlatformTest, TheBindingsAreKeptWithinTheSettingsFilesBounds) {
   WebPlatform layer(false);
-  layer.keepPlaySettings({std::nullopt, 100, "key.left=A\npad.fire=North\n", true, 2, true});
-  EXPECT_EQ(page.keptBindings, "captions=1\ncontrast=high\nzoom=2\nkey.left=A\npad.fire=North\n");
+  layer.keepPlaySettings({std::nullopt, 100, "key.left=A\npad.fire=North\n"});
+  EXPECT_EQ(page.keptBindings, "key.left=A\npad.fire=North\n");
   EXPECT_EQ(layer.playSettings().bindings, "key.left=A\npad.fire=North\n");
-  EXPECT_TRUE(layer.playSettings().captions);
   page.keptBindings = "speed=200\nkey.left=D\n" + std::string(100, 'x') + "\nkey.right=" + std::string(80, 'A') + "\n";
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 100, "key.left=D\n", false, 1, false}));
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 100, "key.left=D\n"}));
 }
 
 TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {
