@@ -34,7 +34,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   aidsAfterTick(shell.aids, world, aidsTick);
   hintAfterTick(shell);
   noticeAfterTick(shell);
-  soundAfterTick(world, shell.aids.on);
+  soundAfterTick(shell);
   return report.frameDue;
 }
 

@@ -183,7 +183,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   }
   if (done) {
     shell.hint = HintMark{};
-    soundForUndo(redo);
+    soundForUndo(shell, redo);
     recordUndone(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
@@ -258,7 +258,7 @@ bool confirmExit(Shell& shell) {
 
 // The world stands still while the box is open.
 void showControls(Shell& shell, Then then) {
-  if (shell.aids.on) soundForHelp();
+  if (shell.aids.on) soundForHelp(shell);
   askPaused(shell,
             controlsText(shell.bindings),
             "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {

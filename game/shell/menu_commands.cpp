@@ -205,7 +205,7 @@ void moveMenuFocus(Shell& shell, int step) {
     } while (row < layout::MenuRows && !itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
-  if (shell.aids.on) soundForMenuShown();
+  if (shell.aids.on) soundForMenuShown(shell);
   showMenu(shell);
   shell.layer.announce(menuRowLabel(shell, shell.menuFocus));
 }
@@ -216,13 +216,13 @@ void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
   if (shell.menuFocus >= layout::MenuRows) {
     if (shell.menuFocus >= menuRowCount(shell)) return;
-    if (shell.aids.on) soundForMenuClick();
+    if (shell.aids.on) soundForMenuClick(shell);
     assistedMenuEntry(static_cast<size_t>(shell.menuFocus - FirstAssistedRow)).open(shell);
     return;
   }
   const MenuItem item = rowItems[shell.menuFocus];
   if (!itemAvailable(shell.world, item)) return;
-  if (shell.aids.on) soundForMenuClick();  // a mouse click has sounded already
+  if (shell.aids.on) soundForMenuClick(shell);  // a mouse click has sounded already
   runMenuItem(shell, item);
 }
 
