@@ -319,21 +319,12 @@ void WebPlatform::keepAssistedPlay(bool assisted) { zandrix_web_keep_play_settin
 PlaySettings WebPlatform::playSettings() {
   const int kept = zandrix_web_choices();
   PlaySettings settings;
-  // Read through the settings file's own bounds: the page's storage is
-  // outside input like any file.
+  // The page's storage is outside input like any file: at most a buffer's
+  // worth is taken, and the game reads each line of it as it reads the
+  // settings file's (a line that makes no sense is passed over).
   char lines[4096];
   const int length = zandrix_web_bindings(lines, static_cast<int>(sizeof lines));
-  if (length > 0 && length < static_cast<int>(sizeof lines)) {
-    PlaySettings read;
-    std::string_view text(lines, static_cast<size_t>(length));
-    while (!text.empty()) {
-      const std::string_view line = text.substr(0, text.find('\n'));
-      text.remove_prefix(std::min(text.size(), line.size() + 1));
-      const size_t equals = line.find('=');
-      if (equals != std::string_view::npos) readPlaySetting(line.substr(0, equals), line.substr(equals + 1), read);
-    }
-    settings.bindings = read.bindings;
-  }
+  if (length > 0 && length < static_cast<int>(sizeof lines)) settings.bindings.assign(lines, static_cast<size_t>(length));
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
   if (quality >= 0 && quality <= 16) settings.quality = quality;

@@ -334,15 +334,17 @@ TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{});
 }
 
-// The page's storage is outside input: what it holds is read within the
-// settings file's bounds.
-TEST_F(WebPlatformTest, TheBindingsAreKeptWithinTheSettingsFilesBounds) {
+// The page's storage is outside input: what it holds is taken up to a bound
+// and handed to the game, whose reading passes over what makes no sense.
+TEST_F(WebPlatformTest, TheBindingsAreKeptWithinABound) {
   WebPlatform layer(false);
   layer.keepPlaySettings({std::nullopt, 100, "key.left=A\npad.fire=North\n"});
   EXPECT_EQ(page.keptBindings, "key.left=A\npad.fire=North\n");
   EXPECT_EQ(layer.playSettings().bindings, "key.left=A\npad.fire=North\n");
-  page.keptBindings = "speed=200\nkey.left=D\n" + std::string(100, 'x') + "\nkey.right=" + std::string(80, 'A') + "\n";
+  page.keptBindings = "key.left=D\n";
   EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 100, "key.left=D\n"}));
+  page.keptBindings = "key.left=" + std::string(5000, 'A') + "\n";
+  EXPECT_EQ(layer.playSettings().bindings, "") << "more than the page ever keeps is none";
 }
 
 TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {
