@@ -8,6 +8,7 @@
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
 
@@ -162,7 +163,7 @@ void gameKeyDown(Shell& shell, const platform::InputEvent& event) {
   } else if (is(Action::Restart)) {
     restartAtOnce(shell, std::move(afterwards));
   } else {
-    speedKey(shell, event);
+    if (!(shell.aids.on && openAssistedScreenByKey(shell, event.key))) speedKey(shell, event);
     afterwards();
   }
 }

@@ -3,13 +3,13 @@
 // chooses the highlighted one.
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "game/world/layout.h"
@@ -166,16 +166,6 @@ void runMenuItem(Shell& shell, MenuItem item) {
   }
 }
 
-// A row of assisted play's entries, from a click, or none.
-std::optional<size_t> assistedEntryAt(const Shell& shell, uint32_t x, uint32_t y) {
-  for (int row = layout::MenuRows; row < menuRowCount(shell); ++row) {
-    const Rect box = layout::menuBox(row);
-    const bool across = x >= uint32_t(box.l) && x <= uint32_t(box.r);
-    if (across && y >= uint32_t(box.t) && y <= uint32_t(box.b)) return static_cast<size_t>(row - FirstAssistedRow);
-  }
-  return std::nullopt;
-}
-
 // A box that is drawn greyed out cannot be chosen, nor highlighted.
 bool itemAvailable(const World& world, MenuItem item) {
   const bool dead = world.playerDead != 0;
@@ -217,7 +207,7 @@ void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus >= layout::MenuRows) {
     if (shell.menuFocus >= menuRowCount(shell)) return;
     if (shell.aids.on) soundForMenuClick(shell);
-    assistedMenuEntry(static_cast<size_t>(shell.menuFocus - FirstAssistedRow)).open(shell);
+    openAssistedScreen(shell, static_cast<size_t>(shell.menuFocus - FirstAssistedRow));
     return;
   }
   const MenuItem item = rowItems[shell.menuFocus];
@@ -244,6 +234,8 @@ void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
     moveMenuFocus(shell, back ? -1 : 1);
   } else if (is(Action::Ok)) {
     chooseFocusedItem(shell);
+  } else if (shell.aids.on) {
+    openAssistedScreenByKey(shell, event.key);
   }
 }
 
@@ -253,13 +245,8 @@ void menuClick(Shell& shell, const platform::InputEvent& event) {
     shell.menuFocus = Shell::NoMenuFocus;
     showMenu(shell);
   }
-  const auto x = static_cast<uint32_t>(event.x);
-  const auto y = static_cast<uint32_t>(event.y);
-  if (const std::optional<size_t> entry = assistedEntryAt(shell, x, y)) {
-    assistedMenuEntry(*entry).open(shell);
-    return;
-  }
-  runMenuItem(shell, itemAt(x, y));
+  if (shell.aids.on && openAssistedScreenAt(shell, event.x, event.y)) return;
+  runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/render/render.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
 #include "platform/gui/surface.h"
@@ -88,7 +89,7 @@ void drawFocusFrame(platform::Surface& surface, const Rect& box) {
 
 }  // namespace
 
-bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow, bool assisted) {
   if (world.menuShown == 0 && world.paused == 0) return false;
   fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
@@ -96,6 +97,7 @@ bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
   drawTitle(surface, world);
   drawCommandBoxes(surface, world);
   drawSettingsBoxes(surface, world);
+  if (assisted) drawAssistedScreenBoxes(surface);
   if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawFocusFrame(surface, menuBox(focusedRow));
   return true;
 }
@@ -106,23 +108,6 @@ void leaveMenuRedraw(platform::Surface& surface) {
   drawFrame3D(surface, layout::PlayView.l, layout::PlayView.t, layout::PlayView.r,
               layout::PlayView.b, 1);
 }
-
-namespace {
-
-// The entries are assisted play's; the one table is where a screen adds its own.
-constexpr AssistedMenuEntry assistedEntries[] = {
-    {"Keys and buttons...", &openRemapScreen},
-};
-
-void drawAssistedEntries(platform::Surface& surface, int focusedRow) {
-  for (size_t i = 0; i < std::size(assistedEntries); ++i) {
-    const int row = FirstAssistedRow + static_cast<int>(i);
-    drawSettingsBox(surface, menuBox(row), assistedEntries[i].label);
-    if (focusedRow == row) drawFocusFrame(surface, menuBox(row));
-  }
-}
-
-}  // namespace
 
 std::string menuRowLabel(const Shell& shell, int row) {
   const World& world = shell.world;
@@ -138,21 +123,18 @@ std::string menuRowLabel(const Shell& shell, int row) {
     default: break;
   }
   const int entry = row - FirstAssistedRow;
-  if (entry >= 0 && entry < static_cast<int>(std::size(assistedEntries))) return assistedEntries[entry].label;
+  if (entry >= 0 && entry < static_cast<int>(assistedScreenCount())) return assistedScreenLabel(static_cast<size_t>(entry));
   return {};
 }
 
-size_t assistedMenuEntryCount() { return std::size(assistedEntries); }
-const AssistedMenuEntry& assistedMenuEntry(size_t index) { return assistedEntries[index]; }
-
 int menuRowCount(const Shell& shell) {
-  return layout::MenuRows + (shell.aids.on ? static_cast<int>(std::size(assistedEntries)) : 0);
+  return layout::MenuRows + (shell.aids.on ? static_cast<int>(assistedScreenCount()) : 0);
 }
 
 bool showMenu(Shell& shell) {
   platform::Surface& surface = shell.layer.backBuffer();
-  if (!drawMenu(surface, shell.world, shell.menuFocus)) return false;
-  if (shell.aids.on) drawAssistedEntries(surface, shell.menuFocus);
+  if (!drawMenu(surface, shell.world, shell.menuFocus, shell.aids.on)) return false;
+  if (shell.aids.on && shell.menuFocus >= FirstAssistedRow) drawFocusFrame(surface, menuBox(shell.menuFocus));
   shell.layer.invalidate();
   return true;
 }

@@ -84,7 +84,9 @@ test('in the menu Tab moves the highlight, and the live region says where it is 
   await waitForAnnouncement(page, (text) => text === 'Continue Game', 'the highlight');
   await page.keyboard.press('Tab');
   // The page plays assisted unless the player chose classic: its menu has more.
-  await waitForAnnouncement(page, (text) => text === 'Keys and buttons...', 'the next box');
+  await waitForAnnouncement(page, (text) => text.startsWith('Level editor...'), 'the next box');
+  await page.keyboard.press('Tab');
+  await waitForAnnouncement(page, (text) => text.startsWith('Keys and buttons...'), 'the box after it');
 
   await page.keyboard.press('F1');
   await waitForAnnouncement(page, (text) => text.startsWith('Controls...: Cursor - Move player'), 'the box');
