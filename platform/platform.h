@@ -190,7 +190,7 @@ class Platform {
   virtual PlaySettings playSettings() { return {}; }
   virtual void keepPlaySettings(const PlaySettings& settings) { static_cast<void>(settings); }
   // What a reader of the screen is told (the page's live region): a box's
-  // caption and text as it opens, the menu box the keys highlight. A layer
+  // text as it opens, the menu box the keys highlight. A layer
   // without a screen reader says nothing.
   virtual void announce(std::string_view text) { static_cast<void>(text); }
   // Whether Tab is the game's key in what the window shows now (the menus,

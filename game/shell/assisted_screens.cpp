@@ -1,7 +1,6 @@
 // The screens of assisted play, opened by a key in play and in the menu, and
 // by a box of the menu below "Continue Game". A new screen adds its line.
 #include <cstdint>
-#include <iterator>
 
 #include "game/render/render.h"
 #include "game/shell/editor.h"
@@ -41,12 +40,6 @@ constexpr AssistedScreen assistedScreens[] = {
 Rect boxOf(int index) { return layout::menuBox(layout::MenuRows + index); }
 
 }  // namespace
-
-size_t assistedScreenCount() { return std::size(assistedScreens); }
-const char* assistedScreenLabel(size_t index) { return assistedScreens[index].label; }
-void openAssistedScreen(Shell& shell, size_t index) {
-  if (index < std::size(assistedScreens)) assistedScreens[index].open(shell);
-}
 
 bool openAssistedScreenByKey(Shell& shell, uint32_t key) {
   for (const AssistedScreen& screen : assistedScreens) {

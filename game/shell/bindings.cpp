@@ -58,8 +58,6 @@ constexpr ActionEntry actionTable[] = {
       {Action::Mute, "mute", "Sound on/off", InPlay | InMenus, keys(key('M'), {}, button(PadButton::LeftShoulder))},
       {Action::VolumeDown, "volume_down", "Softer", InPlay | InMenus, keys(key(vk::OemMinus), key(vk::Subtract))},
       {Action::VolumeUp, "volume_up", "Louder", InPlay | InMenus, keys(key(vk::OemPlus), key(vk::Add))},
-      {Action::Slower, "slower", "Slower", InPlay, keys(key(vk::OemOpenBracket))},
-      {Action::Faster, "faster", "Faster", InPlay, keys(key(vk::OemCloseBracket))},
       {Action::LevelSelect, "level_select", "Level select", InPlay, keys({})},
       {Action::Hint, "hint", "Hint", InPlay, keys(key('H'))},
       {Action::Restart, "restart", "Restart level", InPlay, keys(key('R'))},

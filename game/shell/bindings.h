@@ -25,7 +25,7 @@ namespace zandrix {
 
 enum class Action {
   Left, Right, Up, Down, Fire, Bomb, Menu, Help, PlayChoice, ShowMeHow, KeepReplay,
-  Undo, Redo, Mute, VolumeDown, VolumeUp, Slower, Faster, LevelSelect, Hint, Restart,
+  Undo, Redo, Mute, VolumeDown, VolumeUp, LevelSelect, Hint, Restart,
   Ok, Back,
 };
 constexpr size_t ActionCount = static_cast<size_t>(Action::Back) + 1;

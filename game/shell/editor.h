@@ -104,9 +104,5 @@ void openEditor(Shell& shell);
 bool openAssistedScreenByKey(Shell& shell, uint32_t key);
 bool openAssistedScreenAt(Shell& shell, int x, int y);
 void drawAssistedScreenBoxes(platform::Surface& surface);
-// The screens by their place in the table, for the menu's keys.
-size_t assistedScreenCount();
-const char* assistedScreenLabel(size_t index);
-void openAssistedScreen(Shell& shell, size_t index);
 
 }  // namespace zandrix

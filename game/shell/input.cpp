@@ -25,31 +25,6 @@ constexpr const char* ClassicPlayText =
     "Classic play\n\nThe keys reach the game exactly as they are pressed.\nF2 switches "
     "to assisted play.";
 
-// The controls box names the player's keys; under the default keys it reads
-// as it always has.
-std::string controlsText(const Bindings& bindings) {
-  const Bindings defaults = defaultBindings();
-  std::string text;
-  for (Action move : {Action::Left, Action::Right, Action::Up, Action::Down}) {
-    if (bindings.of(move) != defaults.of(move)) text = "moved";
-  }
-  if (text.empty()) {
-    text = "Cursor";
-  } else {
-    text.clear();
-    for (Action move : {Action::Left, Action::Right, Action::Up, Action::Down}) {
-      if (!text.empty()) text += ", ";
-      text += bindingText(bindings, move);
-    }
-  }
-  const struct {
-    Action action;
-    const char* what;
-  } lines[] = {{Action::Fire, " - Fire"}, {Action::Bomb, " - Set/Detonated Bomb"}, {Action::Menu, " - Pause/Menu"}};
-  text += " - Move player";
-  for (const auto& line : lines) text.append("\n").append(bindingText(bindings, line.action)).append(line.what);
-  return text;
-}
 
 // The KeyTable entry the player's binding of a game key sets.
 std::optional<KeyEntry> keyEntryFor(const Shell& shell, const platform::InputEvent& event) {
@@ -261,7 +236,7 @@ bool confirmExit(Shell& shell) {
 void showControls(Shell& shell, Then then) {
   if (shell.aids.on) soundForHelp(shell);
   askPaused(shell,
-            controlsText(shell.bindings),
+            "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
             "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
               if (then) then();
             });

@@ -188,11 +188,10 @@ void moveMenuFocus(Shell& shell, int step) {
   if (shell.menuFocus == Shell::NoMenuFocus) {
     shell.menuFocus = firstFocusRow(shell.world);
   } else {
-    const int rows = menuRowCount(shell);
     int row = shell.menuFocus;
     do {
-      row = (row + step + rows) % rows;
-    } while (row < layout::MenuRows && !itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
+      row = (row + step + layout::MenuRows) % layout::MenuRows;
+    } while (!itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
   if (shell.aids.on) soundForMenuShown(shell);
@@ -204,12 +203,6 @@ void moveMenuFocus(Shell& shell, int step) {
 // fires) must not take the player past the menu unseen.
 void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
-  if (shell.menuFocus >= layout::MenuRows) {
-    if (shell.menuFocus >= menuRowCount(shell)) return;
-    if (shell.aids.on) soundForMenuClick(shell);
-    openAssistedScreen(shell, static_cast<size_t>(shell.menuFocus - FirstAssistedRow));
-    return;
-  }
   const MenuItem item = rowItems[shell.menuFocus];
   if (!itemAvailable(shell.world, item)) return;
   if (shell.aids.on) soundForMenuClick(shell);  // a mouse click has sounded already

@@ -110,31 +110,16 @@ void leaveMenuRedraw(platform::Surface& surface) {
 }
 
 std::string menuRowLabel(const Shell& shell, int row) {
-  const World& world = shell.world;
-  switch (row) {
-    case layout::QualityRow: return "Quality level: " + std::to_string(16 - world.frameSkip) + " [0...16]";
-    case layout::ControlsRow: return "Controls help...";
-    case layout::CheatRow: return "Cheat codes...";
-    case layout::RestartRow: return world.levelPassed != 0 ? "Next Level..." : "Restart Level";
-    case layout::OpenRow: return "Open";
-    case layout::SaveRow: return "Save";
-    case layout::NewGameRow: return "New Game";
-    case layout::ContinueRow: return "Continue Game";
-    default: break;
-  }
-  const int entry = row - FirstAssistedRow;
-  if (entry >= 0 && entry < static_cast<int>(assistedScreenCount())) return assistedScreenLabel(static_cast<size_t>(entry));
-  return {};
-}
-
-int menuRowCount(const Shell& shell) {
-  return layout::MenuRows + (shell.aids.on ? static_cast<int>(assistedScreenCount()) : 0);
+  constexpr const char* labels[layout::MenuRows] = {nullptr, "Controls help...", "Cheat codes...", nullptr,
+                                                    "Open", "Save", "New Game", "Continue Game"};
+  if (row == layout::QualityRow) return "Quality level: " + std::to_string(16 - shell.world.frameSkip) + " [0...16]";
+  if (row == layout::RestartRow) return shell.world.levelPassed != 0 ? "Next Level..." : "Restart Level";
+  return row >= 0 && row < layout::MenuRows ? labels[row] : "";
 }
 
 bool showMenu(Shell& shell) {
   platform::Surface& surface = shell.layer.backBuffer();
   if (!drawMenu(surface, shell.world, shell.menuFocus, shell.aids.on)) return false;
-  if (shell.aids.on && shell.menuFocus >= FirstAssistedRow) drawFocusFrame(surface, menuBox(shell.menuFocus));
   shell.layer.invalidate();
   return true;
 }

@@ -62,9 +62,9 @@ void restartTimerAtSpeed(Shell& shell) {
 }
 
 bool speedKey(Shell& shell, const platform::InputEvent& event) {
-  const bool slower = matches(shell.bindings, event, Action::Slower);
-  const bool faster = !slower && matches(shell.bindings, event, Action::Faster);
-  if (!shell.aids.on || !(slower || faster))
+  const uint32_t key = event.key;
+  const bool faster = key == platform::vk::OemCloseBracket;
+  if (!shell.aids.on || (key != platform::vk::OemOpenBracket && !faster))
     return false;
   platform::PlaySettings settings = shell.layer.playSettings();
   settings.speedPercent = platform::steppedSpeed(settings.speedPercent, faster ? 1 : -1);

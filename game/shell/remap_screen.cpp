@@ -7,6 +7,7 @@
 // has no key: a player could not find the way through the menus again.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/shell/bindings.h"
@@ -78,29 +79,17 @@ class RemapScreen : public ScreenView {
     surface.fillRect(TitleBox.left, TitleBox.top, TitleBox.right, TitleBox.bottom, TitleBar);
     drawCentred(surface, {0, TitleBox.top, platform::ClientWidth, TitleBox.bottom}, platform::Font::System, White,
                 "Keys and buttons");
-    drawHeadings(surface);
     for (int row = 0; row < Rows; ++row) drawRow(shell, surface, row);
     drawBackBox(surface);
-    drawCentred(surface, {0, 461, platform::ClientWidth, 475}, platform::Font::Small, White, prompt(shell));
+    drawCentred(surface, {0, 461, platform::ClientWidth, 475}, platform::Font::Small, White, prompt());
   }
 
  private:
   void drawCentred(platform::Surface& surface, platform::Rect box, platform::Font font, Colour colour,
-                   const std::string& text) {
+                   std::string_view text) {
     platform::drawText(surface, font, (box.left + box.right) / 2, (box.top + box.bottom) / 2 +
                        platform::metrics(font).height / 2, platform::HAlign::Centre, platform::VAlign::Bottom,
                        colour, text);
-  }
-
-  void drawHeadings(platform::Surface& surface) {
-    constexpr const char* headings[Columns] = {"Key", "Key", "Pad", "Pad", ""};
-    const platform::Rect caption{CaptionLeft, 28, ColumnLeft[Key1], 44};
-    platform::drawText(surface, platform::Font::Small, caption.left, caption.bottom, platform::HAlign::Left,
-                       platform::VAlign::Bottom, White, "Action");
-    for (int column = 0; column < Columns; ++column) {
-      drawCentred(surface, {ColumnLeft[column], 28, ColumnRight[column], 44}, platform::Font::Small, White,
-                  headings[column]);
-    }
   }
 
   std::string cellText(const Shell& shell, int row, int column) const {
@@ -147,12 +136,10 @@ class RemapScreen : public ScreenView {
     surface.fillRect(box.right, box.top, outer.right, box.bottom, Focus);
   }
 
-  std::string prompt(const Shell& shell) const {
-    if (!note_.empty()) return note_;
-    if (waiting_) return "Press the key or button for " + std::string(actionCaption(static_cast<Action>(row_))) +
-                         "; a click leaves it as it was.";
-    return "Choose a cell with a click or " + bindingText(shell.bindings, Action::Ok) +
-           ", then press its key or button. Delete clears one.";
+  const char* prompt() const {
+    if (*note_ != 0) return note_;
+    if (waiting_) return "Press the key or button for the cell; a click leaves it as it was.";
+    return "Choose a cell with a click or OK, then press its key or button. Delete clears one.";
   }
 
   bool is(const Shell& shell, const InputEvent& event, Action action) const {
@@ -162,7 +149,7 @@ class RemapScreen : public ScreenView {
   // The arrows always move over the cells, beside the player's own keys;
   // Enter and Esc stand in for OK and Back while those have no key.
   void keyDown(Shell& shell, const InputEvent& event) {
-    note_.clear();
+    note_ = "";
     const bool keyboard = pressedPadButton(event) == NoButton;
     const bool ok = is(shell, event, Action::Ok) ||
                     (keyboard && event.key == platform::vk::Return && unbound(shell.bindings, Action::Ok));
@@ -239,7 +226,7 @@ class RemapScreen : public ScreenView {
   }
 
   void click(Shell& shell, const InputEvent& event) {
-    note_.clear();
+    note_ = "";
     if (waiting_) {
       waiting_ = false;
       redrawScreen(shell);
@@ -279,7 +266,7 @@ class RemapScreen : public ScreenView {
   int row_ = 0;
   int column_ = Key1;
   bool waiting_ = false;
-  std::string note_;
+  const char* note_ = "";
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ void ask(Shell& shell, std::string_view text, std::string_view caption,
   shell.awaiting.push_back([then = std::move(then)](int answer) {
     if (then) then(static_cast<platform::BoxAnswer>(answer));
   });
-  shell.layer.announce(std::string(caption) + ": " + std::string(text));
+  shell.layer.announce(text);
   if (const std::optional<platform::BoxAnswer> answer = shell.layer.showBox(text, caption, buttons)) {
     answerRequest(shell, static_cast<int>(*answer));
   }

@@ -193,11 +193,6 @@ void answerLevelPassed(Shell& shell, World& passed);
 // a box.
 void keepProgressOfPassedLevel(Shell& shell);
 
-// The row of the first screen of assisted play (game/shell/assisted_screens.cpp),
-// after the classic rows' MenuRow values.
-constexpr int FirstAssistedRow = 8;
-// The rows the menu shows: the classic eight, and the screens in assisted play.
-int menuRowCount(const Shell& shell);
 
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(Shell& shell);

@@ -51,9 +51,9 @@ TEST_F(PlayerKeys, TheRemappingScreenBindsAKeyWithAClickAndAPress) {
   const std::string script =
       "tick 5\npress Esc\nclick 480 265\nstate opened.json\n"
       "click 237 54\npress A\n"          // Left, first key: A
-      "rclick 237 432\nrclick 237 432\n"  // OK loses Enter and Space
+      "rclick 237 396\nrclick 237 396\n"  // OK loses Enter and Space
       "click 322 484\nstate refused.json\n"
-      "click 603 432\n"                   // OK's defaults
+      "click 603 396\n"                   // OK's defaults
       "click 322 484\npress Esc\nstate back.json\n"
       "down A\nwait 8\nup A\n";
   const Outcome outcome = play(script, 7, {"--aids"});

@@ -83,17 +83,14 @@ test('in the menu Tab moves the highlight, and the live region says where it is 
   assert.equal(await focused(page), 'canvas', 'Tab is the menu\'s');
   await waitForAnnouncement(page, (text) => text === 'Continue Game', 'the highlight');
   await page.keyboard.press('Tab');
-  // The page plays assisted unless the player chose classic: its menu has more.
-  await waitForAnnouncement(page, (text) => text.startsWith('Level editor...'), 'the next box');
-  await page.keyboard.press('Tab');
-  await waitForAnnouncement(page, (text) => text.startsWith('Keys and buttons...'), 'the box after it');
+  await waitForAnnouncement(page, (text) => /^Quality level: \d+ \[0\.\.\.16\]$/.test(text), 'the next box');
 
   await page.keyboard.press('F1');
-  await waitForAnnouncement(page, (text) => text.startsWith('Controls...: Cursor - Move player'), 'the box');
+  await waitForAnnouncement(page, (text) => text.startsWith('Cursor - Move player'), 'the box');
   await page.keyboard.press('Tab');
   assert.equal(await focused(page), 'canvas', 'Tab is the box\'s');
   await page.keyboard.press('Enter');
-  await page.keyboard.press('Enter');
+  await page.keyboard.press('KeyK');
   await waitForState(page, (s) => s.view === 'remap', 'the remapping screen');
   await page.keyboard.press('Tab');
   assert.equal(await focused(page), 'canvas', 'Tab is the screen\'s');
