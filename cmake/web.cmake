@@ -50,11 +50,12 @@ option(ZANDRIX_WEB_TEST_HOOKS "The page with the browser tests' hooks (window.za
 # The page comes over the network: what runs seldom (the player's progress,
 # the hint's push search, the launcher, the boxes and dialogs, the state the
 # tests read) is compiled for size; the layers every tick runs through keep
-# full speed, given their flags by zandrix_web_page(), and so does the
-# link's optimiser.
+# full speed (and of the shell the files each tick runs through, named in
+# zandrix_web_page()), given their flags there, and so does the link's
+# optimiser.
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 set(ZANDRIX_WEB_SPEED_LAYERS zandrix_world zandrix_levels zandrix_sprite zandrix_grid zandrix_simulation
-    zandrix_render zandrix_shell zandrix_platform zandrix_platform_web zandrix_audio)
+    zandrix_render zandrix_platform zandrix_platform_web zandrix_audio)
 
 # zandrix_web_page(): the program's link into the page folder with the
 # collections' levels packed into its file system, and the page's sources.
@@ -75,6 +76,17 @@ function(zandrix_web_page)
     foreach(layer IN LISTS ZANDRIX_WEB_SPEED_LAYERS)
       target_compile_options(${layer} PRIVATE -O3)
     endforeach()
+    # Of the shell, only the files each tick runs through keep full speed;
+    # the rest runs as the player asks (start-up, a key's answer, the menu,
+    # the boxes' requests, the screens, the bindings) and is compiled for
+    # size as the boxes are.
+    set(shell ${PROJECT_SOURCE_DIR}/game/shell)
+    set_source_files_properties(${shell}/answers.cpp ${shell}/aids.cpp ${shell}/undo.cpp
+      ${shell}/sound.cpp ${shell}/replay.cpp ${shell}/hint.cpp ${shell}/window_procedure.cpp
+      ${shell}/screen_view.cpp
+      TARGET_DIRECTORY zandrix_shell PROPERTIES COMPILE_OPTIONS -O3)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/sound_settings.cpp
+      TARGET_DIRECTORY zandrix_platform PROPERTIES COMPILE_OPTIONS -Os)
     target_link_options(zandrix-web PRIVATE -O3)
   endif()
   set_target_properties(zandrix-web PROPERTIES

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gui/input.h"
@@ -86,9 +87,13 @@ struct SoundSettings {
 // speed in percent (one of PlaySpeeds), which changes the tick's period and
 // never the rules.
 constexpr int PlaySpeeds[] = {50, 75, 100, 150, 200};
+// The player's own keys and pad buttons travel with them as the settings
+// file's "key.ACTION=..." and "pad.ACTION=..." lines, one a line: the layer
+// keeps the lines (bounded, see readPlaySetting) and the game reads them.
 struct PlaySettings {
   std::optional<int> quality;
   int speedPercent = 100;
+  std::string bindings;
   bool operator==(const PlaySettings&) const = default;
 };
 
@@ -184,6 +189,14 @@ class Platform {
   // The kept quality and speed, kept with the display settings as well.
   virtual PlaySettings playSettings() { return {}; }
   virtual void keepPlaySettings(const PlaySettings& settings) { static_cast<void>(settings); }
+  // What a reader of the screen is told (the page's live region): a box's
+  // text as it opens, the menu box the keys highlight. A layer
+  // without a screen reader says nothing.
+  virtual void announce(std::string_view text) { static_cast<void>(text); }
+  // Whether Tab is the game's key in what the window shows now (the menus,
+  // boxes, screens and the replay player), or, in play, the system's own
+  // for moving the focus out of the game's picture (the page's controls).
+  virtual void tabIsGames(bool games) { static_cast<void>(games); }
   // A file the game has just written for the player to keep (a replay): a
   // layer whose files do not outlive it (the page's) offers it to be saved
   // elsewhere, and is true when it did.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -13,6 +14,32 @@ std::string_view trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
+}
+
+bool isBindingName(std::string_view key) {
+  if (key.size() <= 4 || key.size() > MaxBindingNameLength) return false;
+  if (key.substr(0, 4) != "key." && key.substr(0, 4) != "pad.") return false;
+  for (char c : key) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '.' || c == '-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+bool isBindingValue(std::string_view value) {
+  if (value.size() > MaxBindingValueLength) return false;
+  for (char c : value) {
+    if (c < 0x21 || c > 0x7E || c == '=') return false;
+  }
+  return true;
+}
+
+void keepBindingLine(std::string_view key, std::string_view value, std::string& lines) {
+  if (!isBindingName(key) || !isBindingValue(value)) return;
+  if (static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')) >= MaxBindingLines) return;
+  lines.append(key).push_back('=');
+  lines.append(value).push_back('\n');
 }
 
 }  // namespace
@@ -34,17 +61,40 @@ std::string soundSettingLines(const SoundSettings& settings) {
          (settings.muted ? "1" : "0") + "\n";
 }
 
-SoundSettings parseSoundSettings(std::string_view text) {
-  SoundSettings settings;
+namespace {
+
+template <typename Read>
+void eachSettingLine(std::string_view text, Read read) {
   while (!text.empty()) {
     const auto end = text.find('\n');
     const std::string_view line = trimmed(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    readSoundSetting(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), settings);
+    read(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
   }
+}
+
+}  // namespace
+
+SoundSettings parseSoundSettings(std::string_view text) {
+  SoundSettings settings;
+  eachSettingLine(text, [&settings](std::string_view key, std::string_view value) {
+    readSoundSetting(key, value, settings);
+  });
   return settings;
+}
+
+KeptPlay parseKeptPlay(std::string_view text) {
+  KeptPlay kept;
+  eachSettingLine(text, [&kept](std::string_view key, std::string_view value) {
+    if (key == "play") {
+      if (value == "assisted" || value == "classic") kept.assisted = value == "assisted";
+    } else if (!readSoundSetting(key, value, kept.sound)) {
+      readPlaySetting(key, value, kept.play);
+    }
+  });
+  return kept;
 }
 
 bool readPlaySetting(std::string_view key, std::string_view value, PlaySettings& settings) {
@@ -60,6 +110,10 @@ bool readPlaySetting(std::string_view key, std::string_view value, PlaySettings&
       if (value == std::to_string(speed)) settings.speedPercent = speed;
     return true;
   }
+  if (key.substr(0, 4) == "key." || key.substr(0, 4) == "pad.") {
+    keepBindingLine(key, value, settings.bindings);
+    return true;
+  }
   return false;
 }
 
@@ -67,7 +121,17 @@ std::string playSettingLines(const PlaySettings& settings) {
   std::string lines;
   if (settings.quality) lines += "quality=" + std::to_string(*settings.quality) + "\n";
   lines += "speed=" + std::to_string(settings.speedPercent) + "\n";
-  return lines;
+  // Read back through the same bounds, so that what is written reads again.
+  std::string bindings;
+  std::string_view rest = settings.bindings;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    const std::string_view line = trimmed(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    const auto equals = line.find('=');
+    if (equals != std::string_view::npos) keepBindingLine(line.substr(0, equals), line.substr(equals + 1), bindings);
+  }
+  return lines + bindings;
 }
 
 int steppedSpeed(int percent, int steps) {

@@ -280,13 +280,15 @@ void ViewLoop::deliverToWindow(const InputEvent& input) {
       return;  // typed characters and button releases are the boxes' alone
   }
   // A key's event carries only what the system's key message would: its
-  // code, the repeat and the modifiers; a mouse event its point and button.
+  // code, the repeat and the modifiers (and a pad's button); a mouse event
+  // its point and button.
   InputEvent event;
   event.kind = input.kind;
   event.modifiers = input.modifiers;
   if (input.kind == InputEvent::Kind::KeyDown || input.kind == InputEvent::Kind::KeyUp) {
     event.key = input.key;
     event.repeat = input.kind == InputEvent::Kind::KeyDown && input.repeat;
+    event.padButton = input.padButton;
   } else {
     event.x = static_cast<uint16_t>(input.x);
     event.y = static_cast<uint16_t>(input.y);

@@ -112,6 +112,21 @@ mergeInto(LibraryManager.library, {
 
   zandrix_web_keep_choices: function (quality, speed) { Module.zandrixPage.keepChoices(quality, speed); },
 
+  zandrix_web_bindings: function (buffer, size) {
+    var lines = Module.zandrixPage.bindings();
+    if (!lines) return 0;
+    var length = lengthBytesUTF8(lines);
+    if (length + 1 > size) return 0;
+    stringToUTF8(lines, buffer, size);
+    return length;
+  },
+
+  zandrix_web_keep_bindings: function (lines) { Module.zandrixPage.keepBindings(UTF8ToString(lines)); },
+
+  zandrix_web_announce: function (text) { Module.zandrixPage.announce(UTF8ToString(text)); },
+
+  zandrix_web_tab_is_games: function (games) { Module.zandrixPage.tabIsGames(games !== 0); },
+
   // Four fields a slot: connected, the pressed buttons as bits, the left
   // stick's x and y.
   zandrix_web_gamepads: function (fields, slots) {

@@ -237,6 +237,30 @@
     }
   }
 
+  // The player's own keys and buttons, the settings file's "key." and
+  // "pad." lines as the game wrote them; the game reads them within bounds.
+  var BindingsStoreKey = 'zandrix-bindings';
+
+  function readBindings() {
+    try {
+      return window.localStorage.getItem(BindingsStoreKey) || '';
+    } catch (error) {
+      return '';
+    }
+  }
+
+  function keepBindings(lines) {
+    try {
+      if (lines) {
+        window.localStorage.setItem(BindingsStoreKey, lines);
+      } else {
+        window.localStorage.removeItem(BindingsStoreKey);
+      }
+    } catch (error) {
+      // A browser without storage forgets the bindings when the page closes.
+    }
+  }
+
   var Kind = { KeyDown: 1, KeyUp: 2, Character: 3, MouseMove: 4, MouseDown: 5, MouseUp: 6, Close: 7,
                LetGo: 8, Replay: 9 };
 
@@ -762,6 +786,10 @@
       return true;
     },
     choices: readChoices,
+    announce: function (text) { announce(text); },
+    tabIsGames: function (games) { tabIsGames = games; },
+    bindings: readBindings,
+    keepBindings: keepBindings,
     keepChoices: function (quality, speed) {
       try {
         window.localStorage.setItem(ChoicesStoreKey, quality + ',' + speed);
@@ -841,12 +869,40 @@
            (event.altKey ? Modifier.Alt : 0);
   }
 
+  // Tab in play moves the focus out of the picture to the page's controls,
+  // as on any page; in the game's menus, boxes, screens and replay player it
+  // is the game's own. The game says which whenever it changes.
+  var tabIsGames = true;
+
+  function tabLeavesTheGame(event, key) {
+    return key === 0x09 && !tabIsGames && !event.ctrlKey && !event.altKey && !event.metaKey;
+  }
+
+  // A control of the page that has the focus keeps the keys that work it:
+  // Tab moves on, Enter and Space press it. The others still reach the game.
+  var pageControlKeys = { 0x09: true, 0x0D: true, 0x20: true };
+
+  function keyOfPageControl(event, key) {
+    var target = event.target;
+    var onControl = !!target && target !== canvas && target !== document.body &&
+                    target !== document.documentElement && target !== window;
+    return onControl && !!pageControlKeys[key];
+  }
+
+  // The live region tells a screen reader what the picture shows: a box as
+  // it opens, the menu box the keys highlight.
+  function announce(text) {
+    var region = document.getElementById('announcer');
+    if (region) region.textContent = text;
+  }
+
   // With Ctrl only undo and redo are the game's; every other Ctrl, Alt or
   // Meta key stays the browser's.
   window.addEventListener('keydown', function (event) {
     showTouchControls(false);
     var key = virtualKey(event);
     if (key === 0) return;
+    if (tabLeavesTheGame(event, key) || keyOfPageControl(event, key)) return;
     if (event.altKey || event.metaKey || (event.ctrlKey && !controlKeys[key])) return;
     if (!browserKeys[key]) event.preventDefault();
     held[key] = true;

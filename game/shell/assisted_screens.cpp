@@ -33,6 +33,7 @@ constexpr void (*openLevelEditor)(Shell&) = openEditor;
 
 constexpr AssistedScreen assistedScreens[] = {
     {"Level editor...  (E)", 'E', openLevelEditor},
+    {"Keys and buttons...  (K)", 'K', openRemapScreen},
 };
 
 // The boxes follow the menu's own rows.

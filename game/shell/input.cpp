@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "game/grid/grid.h"
@@ -24,20 +25,25 @@ constexpr const char* ClassicPlayText =
     "Classic play\n\nThe keys reach the game exactly as they are pressed.\nF2 switches "
     "to assisted play.";
 
-std::optional<KeyEntry> keyEntryFor(uint32_t key) {
-  switch (key) {
-    case platform::vk::Left: return keyLeft;
-    case platform::vk::Right: return keyRight;
-    case platform::vk::Up: return keyUp;
-    case platform::vk::Down: return keyDown;
-    case platform::vk::Space: return keySpace;
-    case platform::vk::Return: return keyEnter;
+
+// The KeyTable entry the player's binding of a game key sets.
+std::optional<KeyEntry> keyEntryFor(const Shell& shell, const platform::InputEvent& event) {
+  const std::optional<Action> action = gameKeyAction(shell.bindings, event);
+  if (!action) return std::nullopt;
+  switch (*action) {
+    case Action::Left: return keyLeft;
+    case Action::Right: return keyRight;
+    case Action::Up: return keyUp;
+    case Action::Down: return keyDown;
+    case Action::Bomb: return keySpace;
+    case Action::Fire: return keyEnter;
     default: return std::nullopt;
   }
 }
 
-void pressKeyEntry(Shell& shell, uint32_t key, bool repeat) {
-  const std::optional<KeyEntry> entry = keyEntryFor(key);
+void pressKeyEntry(Shell& shell, const platform::InputEvent& event) {
+  const std::optional<KeyEntry> entry = keyEntryFor(shell, event);
+  const bool repeat = event.repeat;
   if (!entry) return;
   if (aidKeyDown(shell.aids, shell.world, *entry, repeat)) return;
   shell.world.keys[static_cast<size_t>(*entry)] = 1;
@@ -45,8 +51,8 @@ void pressKeyEntry(Shell& shell, uint32_t key, bool repeat) {
 
 // A quick tap, or a Sokoban step on its way to the cell, is held a little
 // longer by the aids.
-void releaseKeyEntry(Shell& shell, uint32_t key) {
-  const std::optional<KeyEntry> entry = keyEntryFor(key);
+void releaseKeyEntry(Shell& shell, const platform::InputEvent& event) {
+  const std::optional<KeyEntry> entry = keyEntryFor(shell, event);
   if (!entry || aidKeyUp(shell.aids, shell.world, *entry)) return;
   shell.world.keys[static_cast<size_t>(*entry)] = 0;
 }
@@ -110,34 +116,38 @@ bool undoRestart(Shell& shell) {
 }
 
 // A key of the shell's boxes goes on, as every key does, once its box is answered.
-void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
+void gameKeyDown(Shell& shell, const platform::InputEvent& event) {
   World& world = shell.world;
   // Key presses while a box of the game is open are not play.
   if (world.paused) return;
-  pressKeyEntry(shell, key, repeat);
+  pressKeyEntry(shell, event);
   Then afterwards = [&shell] {
     if (shell.world.playerDead) deadKeyPress(shell);
   };
-  switch (key) {
-    case platform::vk::F1: showControls(shell, std::move(afterwards)); break;
-    case platform::vk::F2: switchClassicPlay(shell, std::move(afterwards)); break;
-    case platform::vk::F3: showMeHow(shell, std::move(afterwards)); break;
-    case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
-    case 'H': showHint(shell, std::move(afterwards)); break;
-    case 'R': restartAtOnce(shell, std::move(afterwards)); break;
-    default:
-      if (!(shell.aids.on && openAssistedScreenByKey(shell, key))) speedKey(shell, key);
-      afterwards();
-      break;
+  const auto is = [&shell, &event](Action action) { return matches(shell.bindings, event, action); };
+  if (is(Action::Help)) {
+    showControls(shell, std::move(afterwards));
+  } else if (is(Action::PlayChoice)) {
+    switchClassicPlay(shell, std::move(afterwards));
+  } else if (is(Action::ShowMeHow)) {
+    showMeHow(shell, std::move(afterwards));
+  } else if (is(Action::KeepReplay)) {
+    keepReplay(shell, std::move(afterwards));
+  } else if (is(Action::Hint)) {
+    showHint(shell, std::move(afterwards));
+  } else if (is(Action::Restart)) {
+    restartAtOnce(shell, std::move(afterwards));
+  } else {
+    if (!(shell.aids.on && openAssistedScreenByKey(shell, event.key))) speedKey(shell, event);
+    afterwards();
   }
 }
 
-// Backspace or Ctrl+Z undoes the last push, Ctrl+Y redoes it; true when the
-// key was one of them in a level that can be undone.
+// Undo's keys (Backspace or Ctrl+Z) undo the last push, redo's (Ctrl+Y)
+// redo it; true when the key was one of them in a level that can be undone.
 bool undoKey(Shell& shell, const platform::InputEvent& event) {
-  const bool control = (event.modifiers & platform::modifier::Control) != 0;
-  const bool undo = event.key == platform::vk::Back || (control && event.key == 'Z');
-  const bool redo = control && event.key == 'Y';
+  const bool undo = matches(shell.bindings, event, Action::Undo);
+  const bool redo = !undo && matches(shell.bindings, event, Action::Redo);
   if (!(undo || redo) || !shell.aids.on || shell.world.paused || !undoable(shell.world)) return false;
   bool done = false;
   if (undo && shell.beforeRestart && shell.history.pushes.empty()) {
@@ -157,9 +167,9 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   return true;
 }
 
-void gameKeyUp(Shell& shell, uint32_t key) {
+void gameKeyUp(Shell& shell, const platform::InputEvent& event) {
   if (shell.world.paused) return;
-  releaseKeyEntry(shell, key);
+  releaseKeyEntry(shell, event);
 }
 
 // The editor takes the click where the event has it; a position off the
@@ -193,9 +203,9 @@ void onEscape(Shell& shell) {
 void gameInput(Shell& shell, const platform::InputEvent& event) {
   switch (event.kind) {
     case platform::InputEvent::Kind::KeyDown:
-      if (!undoKey(shell, event)) gameKeyDown(shell, event.key, event.repeat);
+      if (!undoKey(shell, event)) gameKeyDown(shell, event);
       break;
-    case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event.key); break;
+    case platform::InputEvent::Kind::KeyUp: gameKeyUp(shell, event); break;
     case platform::InputEvent::Kind::MouseDown:
       if (!event.rightButton) gameLeftButton(shell, event);
       break;

@@ -218,6 +218,7 @@ void moveMenuFocus(Shell& shell, int step) {
   }
   if (shell.aids.on) soundForMenuShown(shell);
   showMenu(shell);
+  shell.layer.announce(menuRowLabel(shell, shell.menuFocus));
 }
 
 // Enter before any highlight chooses nothing: a key held from play (Enter
@@ -232,27 +233,24 @@ void chooseFocusedItem(Shell& shell) {
 
 void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
   if (event.repeat) return;
-  // A pad's East (and West) bomb in play, as Space does; in the menu they go
-  // back, as in the boxes, while the keyboard's Space chooses.
-  if (event.key == platform::vk::Space && (event.modifiers & platform::modifier::Pad) != 0) {
-    onEscape(shell);
-    return;
-  }
+  // Going back (Esc, a pad's East and West) is the window procedure's.
   const bool back = (event.modifiers & platform::modifier::Shift) != 0;
-  switch (event.key) {
-    case platform::vk::F1: showControls(shell); break;
+  const auto is = [&shell, &event](Action action) { return matches(shell.bindings, event, action); };
+  if (is(Action::Help)) {
+    showControls(shell);
+  } else if (is(Action::KeepReplay)) {
     // The passed menu is where a winning attempt has just ended.
-    case platform::vk::F5: keepReplay(shell); break;
-    case platform::vk::Up:
-    case platform::vk::Left: moveMenuFocus(shell, -1); break;
-    case platform::vk::Down:
-    case platform::vk::Right: moveMenuFocus(shell, 1); break;
-    case platform::vk::Tab: moveMenuFocus(shell, back ? -1 : 1); break;
-    case platform::vk::Return:
-    case platform::vk::Space: chooseFocusedItem(shell); break;
-    default:
-      if (shell.aids.on) openAssistedScreenByKey(shell, event.key);
-      break;
+    keepReplay(shell);
+  } else if (is(Action::Up) || is(Action::Left)) {
+    moveMenuFocus(shell, -1);
+  } else if (is(Action::Down) || is(Action::Right)) {
+    moveMenuFocus(shell, 1);
+  } else if (event.key == platform::vk::Tab) {
+    moveMenuFocus(shell, back ? -1 : 1);
+  } else if (is(Action::Ok)) {
+    chooseFocusedItem(shell);
+  } else if (shell.aids.on) {
+    openAssistedScreenByKey(shell, event.key);
   }
 }
 

@@ -1,6 +1,8 @@
 // The menu screen shown while the game is paused, and the picture that
 // replaces it when play resumes.
 #include <cstdio>
+#include <string>
+#include <iterator>
 
 #include "game/render/render.h"
 #include "game/shell/editor.h"
@@ -107,8 +109,19 @@ void leaveMenuRedraw(platform::Surface& surface) {
               layout::PlayView.b, 1);
 }
 
-void showMenu(Shell& shell) {
-  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus, shell.aids.on)) shell.layer.invalidate();
+std::string menuRowLabel(const Shell& shell, int row) {
+  constexpr const char* labels[layout::MenuRows] = {nullptr, "Controls help...", "Cheat codes...", nullptr,
+                                                    "Open", "Save", "New Game", "Continue Game"};
+  if (row == layout::QualityRow) return "Quality level: " + std::to_string(16 - shell.world.frameSkip) + " [0...16]";
+  if (row == layout::RestartRow) return shell.world.levelPassed != 0 ? "Next Level..." : "Restart Level";
+  return row >= 0 && row < layout::MenuRows ? labels[row] : "";
+}
+
+bool showMenu(Shell& shell) {
+  platform::Surface& surface = shell.layer.backBuffer();
+  if (!drawMenu(surface, shell.world, shell.menuFocus, shell.aids.on)) return false;
+  shell.layer.invalidate();
+  return true;
 }
 
 void showMenuLeft(Shell& shell) {

@@ -34,6 +34,14 @@ void keepQuality(Shell& shell) {
 
 }  // namespace
 
+void readBindings(Shell& shell) { shell.bindings = parseBindings(shell.layer.playSettings().bindings); }
+
+void keepBindings(Shell& shell) {
+  platform::PlaySettings settings = shell.layer.playSettings();
+  settings.bindings = bindingLines(shell.bindings);
+  shell.layer.keepPlaySettings(settings);
+}
+
 uint32_t tickPeriodMs(Shell& shell) {
   if (!shell.aids.on) return ClassicPeriodMs;
   return ClassicPeriodMs * 100 / static_cast<uint32_t>(shell.layer.playSettings().speedPercent);
@@ -53,11 +61,13 @@ void restartTimerAtSpeed(Shell& shell) {
   shell.layer.startTimer(tickPeriodMs(shell));
 }
 
-bool speedKey(Shell& shell, uint32_t key) {
-  if (!shell.aids.on || (key != platform::vk::OemOpenBracket && key != platform::vk::OemCloseBracket))
+bool speedKey(Shell& shell, const platform::InputEvent& event) {
+  const uint32_t key = event.key;
+  const bool faster = key == platform::vk::OemCloseBracket;
+  if (!shell.aids.on || (key != platform::vk::OemOpenBracket && !faster))
     return false;
   platform::PlaySettings settings = shell.layer.playSettings();
-  settings.speedPercent = platform::steppedSpeed(settings.speedPercent, key == platform::vk::OemCloseBracket ? 1 : -1);
+  settings.speedPercent = platform::steppedSpeed(settings.speedPercent, faster ? 1 : -1);
   shell.layer.keepPlaySettings(settings);
   restartTimerAtSpeed(shell);
   showNotice(shell, "Speed: " + std::to_string(settings.speedPercent) + " %");

@@ -1,6 +1,7 @@
 // Boxes and dialogs as requests: the layer shows them its own way and hands
 // the answer back; the game goes on from the follow-up kept for it.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "game/shell/shell.h"
@@ -13,6 +14,7 @@ void ask(Shell& shell, std::string_view text, std::string_view caption,
   shell.awaiting.push_back([then = std::move(then)](int answer) {
     if (then) then(static_cast<platform::BoxAnswer>(answer));
   });
+  shell.layer.announce(text);
   if (const std::optional<platform::BoxAnswer> answer = shell.layer.showBox(text, caption, buttons)) {
     answerRequest(shell, static_cast<int>(*answer));
   }

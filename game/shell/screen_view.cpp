@@ -15,10 +15,8 @@ void dropClosed(Shell& shell) { shell.closedScreens.clear(); }
 void showUncovered(Shell& shell) {
   if (!shell.screens.empty()) {
     redrawScreen(shell);
-  } else if (!drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus, shell.aids.on)) {
+  } else if (!showMenu(shell)) {
     showPlayFrame(shell);
-  } else {
-    shell.layer.invalidate();
   }
 }
 

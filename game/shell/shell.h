@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/shell/aids.h"
+#include "game/shell/bindings.h"
 #include "game/shell/game_sound.h"
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
@@ -70,6 +71,8 @@ struct Shell {
   World& world;
   platform::Platform& layer;
   PlayAids aids{};
+  // The player's keys and pad buttons, read from the layer's kept settings.
+  Bindings bindings = defaultBindings();
   PushHistory history{};
   ReplayRecorder recorder{};
   // The replay playing in the window, if one is.
@@ -94,6 +97,8 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  // Whether the layer was last told that Tab is the game's; none before.
+  std::optional<bool> tabToldGames{};
   // The World of a run the shell started, which it keeps alive (a shell made
   // by a test over a World of its own keeps none).
   std::shared_ptr<World> ownedWorld{};
@@ -150,6 +155,13 @@ int runGame(platform::Platform& layer, GameStart start);
 std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start);
 void endGame(platform::Platform& layer);
 
+// Tells the layer whether Tab is the game's in what now shows: everywhere
+// but in play with no box open. Called once a message or an answer is handled.
+void tellWhereTabGoes(Shell& shell);
+
+// The label of a menu row as the menu draws it, for a screen reader.
+std::string menuRowLabel(const Shell& shell, int row);
+
 // The window procedure; true lets the layer go on with default processing.
 // Input messages are decoded here, once, into an InputEvent.
 bool windowProcedure(Shell& shell, const platform::Message& message);
@@ -188,6 +200,7 @@ void answerLevelPassed(Shell& shell, World& passed);
 // a box.
 void keepProgressOfPassedLevel(Shell& shell);
 
+
 // Leaving the menu: play resumes and the menu picture is replaced.
 void leaveMenu(Shell& shell);
 
@@ -200,7 +213,8 @@ void leaveMenu(Shell& shell);
 bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus,
               bool assisted = false);
 void leaveMenuRedraw(platform::Surface& surface);
-void showMenu(Shell& shell);
+// showMenu is false, drawing nothing, while neither the menu nor the pause is up.
+bool showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);
 
@@ -223,11 +237,18 @@ bool walkToClick(Shell& shell, int x, int y);
 uint32_t tickPeriodMs(Shell& shell);
 void applyPlayChoices(Shell& shell);
 void restartTimerAtSpeed(Shell& shell);
-bool speedKey(Shell& shell, uint32_t key);
+bool speedKey(Shell& shell, const platform::InputEvent& event);
 void raiseQuality(Shell& shell);
 void lowerQuality(Shell& shell);
 void noticeAfterTick(Shell& shell);
 void drawNotice(platform::Surface& surface, const Shell& shell);
+
+// The player's bindings as the layer keeps them: read once at the start,
+// kept whenever the remapping screen changes one.
+void readBindings(Shell& shell);
+void keepBindings(Shell& shell);
+// The remapping screen (game/shell/remap_screen.cpp) over play or the menu.
+void openRemapScreen(Shell& shell);
 
 // The cheat and level dialog, modal, from the menu.
 void openCheatDialog(Shell& shell);
@@ -235,11 +256,12 @@ void openCheatDialog(Shell& shell);
 // The game's sound (game/shell/sound.cpp). startSound asks the layer for
 // the kept settings and its device; soundAfterTick plays what the tick's
 // events sound like (in assisted play also the steps, a push's scrape once a
-// cell and each collection's own tune); soundKey answers M (mute) and - and
-// + (volume), keeps the choice with the layer and is true for them.
+// cell and each collection's own tune); soundKey answers the keys of mute,
+// softer and louder (M, - and + unless the player bound others), keeps the
+// choice with the layer and is true for them.
 void startSound(Shell& shell);
 void soundAfterTick(Shell& shell);
-bool soundKey(Shell& shell, uint32_t key);
+bool soundKey(Shell& shell, const platform::InputEvent& event);
 void playSound(Shell& shell, audio::Sound sound);
 void soundForMenuClick(Shell& shell);
 void soundForMenuShown(Shell& shell);

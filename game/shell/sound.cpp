@@ -191,15 +191,16 @@ void soundForUndo(Shell& shell, bool redo) { playSound(shell, redo ? Sound::Redo
 
 void soundForHelp(Shell& shell) { playSound(shell, Sound::HelpShown); }
 
-bool soundKey(Shell& shell, uint32_t key) {
+bool soundKey(Shell& shell, const platform::InputEvent& event) {
   audio::SoundPlayer& player = *shell.sound.player;
-  switch (key) {
-    case 'M': player.setMuted(!player.muted()); break;
-    case platform::vk::OemMinus:
-    case platform::vk::Subtract: player.setVolume(player.volume() - 1); break;
-    case platform::vk::OemPlus:
-    case platform::vk::Add: player.setVolume(player.volume() + 1); break;
-    default: return false;
+  if (matches(shell.bindings, event, Action::Mute)) {
+    player.setMuted(!player.muted());
+  } else if (matches(shell.bindings, event, Action::VolumeDown)) {
+    player.setVolume(player.volume() - 1);
+  } else if (matches(shell.bindings, event, Action::VolumeUp)) {
+    player.setVolume(player.volume() + 1);
+  } else {
+    return false;
   }
   keepSettings(shell.layer, player);
   if (!player.muted()) player.play(Sound::MenuMove);

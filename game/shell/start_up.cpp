@@ -114,12 +114,18 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   shared->ownedWorld = std::move(played);
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
+  readBindings(shell);
   shell.recorder.collection = start.collection;
   if (start.shellMade) start.shellMade(shared);
   auto procedure = [shared](const platform::Message& message) {
-    return windowProcedure(*shared, message);
+    const bool result = windowProcedure(*shared, message);
+    tellWhereTabGoes(*shared);
+    return result;
   };
-  layer.setAnswerProcedure([shared](int answer) { answerRequest(*shared, answer); });
+  layer.setAnswerProcedure([shared](int answer) {
+    answerRequest(*shared, answer);
+    tellWhereTabGoes(*shared);
+  });
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
     return nullptr;
   }

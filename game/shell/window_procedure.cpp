@@ -18,23 +18,28 @@ using platform::MessageType;
 // it is); a menu that opens or is clicked clicks.
 void onInput(Shell& shell, const InputEvent& event) {
   if (screenInput(shell, event)) return;
+  const bool keyDown = event.kind == InputEvent::Kind::KeyDown;
+  const bool leaving = matches(shell.bindings, event, Action::Menu) ||
+                       (shell.world.menuShown && !shell.playback && matches(shell.bindings, event, Action::Back));
   // While a replay plays, the keys only watch it.
   if (shell.playback) {
-    if (event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::KeyUp) {
-      if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
-      replayInput(shell, event.kind == InputEvent::Kind::KeyDown, event.key);
+    if (keyDown || event.kind == InputEvent::Kind::KeyUp) {
+      if (keyDown) soundKey(shell, event);
+      // The player's Esc ends it; the keyboard's, bound elsewhere, does not.
+      const uint32_t key = leaving ? platform::vk::Escape : event.key == platform::vk::Escape ? 0 : event.key;
+      replayInput(shell, keyDown, key);
     }
     return;
   }
   const bool menuBefore = shell.world.menuShown != 0;
-  if (event.kind == InputEvent::Kind::KeyDown && event.key == platform::vk::Escape) {
+  if (keyDown && leaving) {
     onEscape(shell);
   } else if (shell.world.menuShown) {
-    if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
+    if (keyDown) soundKey(shell, event);
     if (event.kind == InputEvent::Kind::MouseDown && !event.rightButton) soundForMenuClick(shell);
     menuInput(shell, event);
   } else {
-    if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
+    if (keyDown) soundKey(shell, event);
     gameInput(shell, event);
   }
   if (!menuBefore && shell.world.menuShown) soundForMenuShown(shell);
@@ -47,6 +52,13 @@ bool onSysCommand(Shell& shell, uint32_t command) {
 }
 
 }  // namespace
+
+void tellWhereTabGoes(Shell& shell) {
+  const bool inPlay = shell.screens.empty() && !shell.playback && shell.world.menuShown == 0 && shell.awaiting.empty();
+  if (shell.tabToldGames == !inPlay) return;
+  shell.tabToldGames = !inPlay;
+  shell.layer.tabIsGames(!inPlay);
+}
 
 bool windowProcedure(Shell& shell, const platform::Message& message) {
   if (const std::optional<InputEvent> event = platform::inputEventOf(message)) {

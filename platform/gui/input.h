@@ -45,6 +45,11 @@ struct InputEvent {
   // moves only on fresh presses, so that a key held from play (a direction,
   // Enter that fires) does not run through the menu the moment it opens.
   bool repeat = false;
+  // KeyDown, KeyUp from a game controller: the button (a PadButton,
+  // platform/gui/pad_keys.h) the key stands for, the stick's directions as
+  // the d-pad's; NoPadButton for the keyboard. The game's bindings read it.
+  int padButton = NoPadButton;
+  static constexpr int NoPadButton = -1;
 };
 
 }  // namespace platform

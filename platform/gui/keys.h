@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -31,5 +33,12 @@ constexpr uint32_t F3 = 0x72;
 constexpr uint32_t F5 = 0x74;
 // Letters 'A'..'Z' are 0x41..0x5A, digits '0'..'9' are 0x30..0x39.
 }  // namespace vk
+
+// The keys' names as scripts and settings files write them: "Left", "Enter",
+// "Esc", "F1".."F12", "Minus", letters and digits as themselves (any case),
+// and any other key as "0xNN". keyOfName gives 0 for a word that names no
+// key; keyName is empty for a code beyond 0xFF, which no keyboard sends.
+uint32_t keyOfName(std::string_view name);
+std::string keyName(uint32_t key);
 
 }  // namespace platform

@@ -8,17 +8,43 @@ namespace platform {
 
 namespace {
 
-InputEvent keyEvent(InputEvent::Kind kind, uint32_t key, uint32_t modifiers) {
+InputEvent keyEvent(InputEvent::Kind kind, uint32_t key, uint32_t modifiers, PadButton button) {
   InputEvent event;
   event.kind = kind;
   event.key = key;
   event.modifiers = modifiers;
+  event.padButton = static_cast<int>(button);
   return event;
 }
 
 size_t indexOf(PadButton button) { return static_cast<size_t>(button); }
 
+constexpr std::string_view buttonNames[PadButtonCount] = {
+    "South", "East", "West", "North", "Back", "Start", "Up", "Down", "Left", "Right",
+    "LeftShoulder", "RightShoulder"};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string_view padButtonName(PadButton button) {
+  const size_t index = indexOf(button);
+  return index < PadButtonCount ? buttonNames[index] : std::string_view{};
+}
+
+std::optional<PadButton> padButtonOfName(std::string_view name) {
+  for (size_t i = 0; i < PadButtonCount; ++i) {
+    if (sameIgnoringCase(name, buttonNames[i])) return static_cast<PadButton>(i);
+  }
+  return std::nullopt;
+}
 
 uint32_t padKey(PadButton button, PadTarget target) {
   switch (button) {
@@ -102,23 +128,23 @@ bool PadKeys::holds(uint32_t key) const {
   return std::any_of(held_.begin(), held_.end(), [key](const Held& h) { return h.key == key; });
 }
 
-void PadKeys::press(uint32_t key, uint32_t modifiers, std::vector<InputEvent>& out) {
+void PadKeys::press(uint32_t key, uint32_t modifiers, PadButton button, std::vector<InputEvent>& out) {
   if (key == 0) return;
   if (Held* h = find(key)) {
     ++h->holders;
     return;
   }
-  held_.push_back({key, 1, modifiers});
-  out.push_back(keyEvent(InputEvent::Kind::KeyDown, key, modifiers));
+  held_.push_back({key, 1, modifiers, button});
+  out.push_back(keyEvent(InputEvent::Kind::KeyDown, key, modifiers, button));
 }
 
 void PadKeys::release(uint32_t key, std::vector<InputEvent>& out) {
   Held* h = find(key);
   if (h == nullptr) return;
   if (--h->holders > 0) return;
-  const uint32_t modifiers = h->modifiers;
+  const Held gone = *h;
   held_.erase(held_.begin() + (h - held_.data()));
-  out.push_back(keyEvent(InputEvent::Kind::KeyUp, key, modifiers));
+  out.push_back(keyEvent(InputEvent::Kind::KeyUp, key, gone.modifiers, gone.button));
 }
 
 std::vector<InputEvent> PadKeys::button(PadButton button, bool down, PadTarget target) {
@@ -127,7 +153,7 @@ std::vector<InputEvent> PadKeys::button(PadButton button, bool down, PadTarget t
   if (down) {
     if (key != 0) return out;  // a repeated report of a button already down
     key = padKey(button, target);
-    press(key, padModifiers(button, target), out);
+    press(key, padModifiers(button, target), button, out);
   } else {
     release(key, out);
     key = 0;
@@ -138,19 +164,26 @@ std::vector<InputEvent> PadKeys::button(PadButton button, bool down, PadTarget t
 std::vector<InputEvent> PadKeys::stick(bool vertical, int value) {
   std::vector<InputEvent> out;
   uint32_t wanted = 0;
-  if (value <= -StickDeadZone) wanted = vertical ? vk::Up : vk::Left;
-  if (value >= StickDeadZone) wanted = vertical ? vk::Down : vk::Right;
+  PadButton direction = PadButton::Up;
+  if (value <= -StickDeadZone) {
+    wanted = vertical ? vk::Up : vk::Left;
+    direction = vertical ? PadButton::Up : PadButton::Left;
+  }
+  if (value >= StickDeadZone) {
+    wanted = vertical ? vk::Down : vk::Right;
+    direction = vertical ? PadButton::Down : PadButton::Right;
+  }
   uint32_t& key = stickKey_[vertical ? 1 : 0];
   if (wanted == key) return out;
   release(key, out);
   key = wanted;
-  press(key, 0, out);
+  press(key, 0, direction, out);
   return out;
 }
 
 std::vector<InputEvent> PadKeys::releaseAll() {
   std::vector<InputEvent> out;
-  for (const Held& h : held_) out.push_back(keyEvent(InputEvent::Kind::KeyUp, h.key, h.modifiers));
+  for (const Held& h : held_) out.push_back(keyEvent(InputEvent::Kind::KeyUp, h.key, h.modifiers, h.button));
   held_.clear();
   buttonKey_.fill(0);
   stickKey_.fill(0);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/input.h"
@@ -28,6 +29,11 @@ enum class PadButton {
   South, East, West, North, Back, Start, Up, Down, Left, Right, LeftShoulder, RightShoulder
 };
 constexpr size_t PadButtonCount = static_cast<size_t>(PadButton::RightShoulder) + 1;
+
+// The buttons' names as settings files write them ("South", "LeftShoulder");
+// padButtonOfName is none for a word that names no button (any case).
+std::string_view padButtonName(PadButton button);
+std::optional<PadButton> padButtonOfName(std::string_view name);
 
 // Where the pad's presses go: the main window's play and menu, or a box.
 enum class PadTarget { Window, View };
@@ -82,8 +88,9 @@ class PadKeys {
     uint32_t key = 0;
     int holders = 0;
     uint32_t modifiers = 0;
+    PadButton button = PadButton::South;  // the first holder's
   };
-  void press(uint32_t key, uint32_t modifiers, std::vector<InputEvent>& out);
+  void press(uint32_t key, uint32_t modifiers, PadButton button, std::vector<InputEvent>& out);
   void release(uint32_t key, std::vector<InputEvent>& out);
   Held* find(uint32_t key);
 

@@ -51,6 +51,8 @@ class HeadlessPlatform : public ViewLoop {
   bool assisted = false;
   // The quality and speed a run was given; kept for the run alone.
   PlaySettings play{};
+  // The volume and mute a run was given (--settings); kept for the run alone.
+  SoundSettings keptSound{};
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -76,6 +78,8 @@ class HeadlessPlatform : public ViewLoop {
 
   bool assistedPlay() override { return assisted; }
   void keepAssistedPlay(bool on) override { assisted = on; }
+  SoundSettings soundSettings() override { return keptSound; }
+  void keepSoundSettings(const SoundSettings& settings) override { keptSound = settings; }
   PlaySettings playSettings() override { return play; }
   void keepPlaySettings(const PlaySettings& settings) override { play = settings; }
 

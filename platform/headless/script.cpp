@@ -48,13 +48,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The reader of one line: names the line in every error.
 class LineReader {
  public:
@@ -186,35 +179,7 @@ void parseLine(int line, std::string_view content, std::vector<Command>& command
 
 }  // namespace
 
-uint32_t keyCode(std::string_view name) {
-  struct Named {
-    std::string_view name;
-    uint32_t code;
-  };
-  static constexpr Named names[] = {
-      {"Left", vk::Left},   {"Right", vk::Right}, {"Up", vk::Up},         {"Down", vk::Down},
-      {"Space", vk::Space}, {"Enter", vk::Return}, {"Esc", vk::Escape},   {"F1", vk::F1},
-      {"F2", vk::F2},       {"F3", vk::F3},       {"F5", vk::F5},
-      {"Tab", vk::Tab},     {"Backspace", vk::Back}, {"Delete", vk::Delete}, {"Home", vk::Home},
-      {"End", vk::End},
-  };
-  for (const Named& named : names) {
-    if (equalsIgnoringCase(name, named.name)) return named.code;
-  }
-  if (name.size() == 1) {
-    char c = name[0];
-    if (c >= 'a' && c <= 'z') return static_cast<uint32_t>(c - 'a' + 'A');
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint32_t>(c);
-    return 0;
-  }
-  if (name.size() == 4 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
-    int high = hexDigit(name[2]);
-    int low = hexDigit(name[3]);
-    if (high < 0 || low < 0) return 0;
-    return static_cast<uint32_t>(high * 16 + low);
-  }
-  return 0;
-}
+uint32_t keyCode(std::string_view name) { return keyOfName(name); }
 
 std::vector<Command> parseScript(std::string_view script) {
   std::vector<Command> commands;

@@ -74,6 +74,16 @@ void zandrix_web_keep_play_setting(int assisted);
 // none; -1 when nothing is kept.
 int zandrix_web_choices();
 void zandrix_web_keep_choices(int quality, int speed);
+// The player's bindings kept in the page's storage, the settings file's
+// "key." and "pad." lines, into the buffer; their length, 0 when none are
+// kept or they do not fit.
+int zandrix_web_bindings(char* buffer, int size);
+// What the page's live region says (a box as it opens, the menu's
+// highlight), and whether Tab is the game's (1) or moves the focus out of
+// the picture to the page's controls (0, in play).
+void zandrix_web_announce(const char* text);
+void zandrix_web_tab_is_games(int games);
+void zandrix_web_keep_bindings(const char* lines);
 // The program's side: mixes `frames` samples and returns where they are
 // (valid until the next call); null when the game has no sound.
 int16_t* zandrix_web_mix(int frames);

@@ -16,6 +16,7 @@
 #define ZANDRIX_PAGE_CALLS
 #endif
 
+#include "platform/sound_settings.h"
 #include "platform/web/page.h"
 
 namespace platform::web {
@@ -329,6 +330,12 @@ void WebPlatform::keepAssistedPlay(bool assisted) { zandrix_web_keep_play_settin
 PlaySettings WebPlatform::playSettings() {
   const int kept = zandrix_web_choices();
   PlaySettings settings;
+  // The page's storage is outside input like any file: at most a buffer's
+  // worth is taken, and the game reads each line of it as it reads the
+  // settings file's (a line that makes no sense is passed over).
+  char lines[4096];
+  const int length = zandrix_web_bindings(lines, static_cast<int>(sizeof lines));
+  if (length > 0 && length < static_cast<int>(sizeof lines)) settings.bindings.assign(lines, static_cast<size_t>(length));
   if (kept < 0) return settings;
   const int quality = kept / 1000 - 1;
   if (quality >= 0 && quality <= 16) settings.quality = quality;
@@ -337,8 +344,13 @@ PlaySettings WebPlatform::playSettings() {
   return settings;
 }
 
+void WebPlatform::announce(std::string_view text) { zandrix_web_announce(std::string(text).c_str()); }
+
+void WebPlatform::tabIsGames(bool games) { zandrix_web_tab_is_games(games ? 1 : 0); }
+
 void WebPlatform::keepPlaySettings(const PlaySettings& settings) {
   zandrix_web_keep_choices(settings.quality.value_or(-1), settings.speedPercent);
+  zandrix_web_keep_bindings(settings.bindings.c_str());
 }
 
 }  // namespace platform::web

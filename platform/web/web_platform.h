@@ -86,6 +86,8 @@ class WebPlatform : public ViewLoop {
   bool assistedPlay() override;
   void keepAssistedPlay(bool assisted) override;
   PlaySettings playSettings() override;
+  void announce(std::string_view text) override;
+  void tabIsGames(bool games) override;
   void keepPlaySettings(const PlaySettings& settings) override;
   // The page's files are gone at the next reload: a kept file is offered as a download.
   bool offerDownload(std::string_view path) override;

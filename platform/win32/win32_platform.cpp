@@ -393,8 +393,10 @@ void Win32Platform::pollPads() {
     if (box) {
       postKeyToFocus(event);
     } else {
-      deliver({event.kind == InputEvent::Kind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp,
-               event.key, 0, event.modifiers | modifier::Pad});
+      // Whole, as one Input message: the game's bindings read the button.
+      InputEvent input = event;
+      input.modifiers |= modifier::Pad;
+      deliver(inputMessage(input));
     }
   }
 }

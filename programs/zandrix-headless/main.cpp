@@ -18,6 +18,7 @@
 #include "platform/files/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
+#include "platform/sound_settings.h"
 #include "programs/command_line.h"
 #include "programs/zandrix-headless/state_json.h"
 
@@ -27,6 +28,7 @@ constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
     "                        [--screenshot FILE] [--events FILE] [--audio FILE] [--aids]\n"
     "                        [--replay FILE] [--keep-replay FILE] [--open FILE]\n"
+    "                        [--settings FILE]\n"
     "                        [--import-progress FILE] [--export-progress FILE]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
@@ -64,6 +66,11 @@ constexpr const char* Usage =
     "                     solved levels, and its bests where they are better\n"
     "  --export-progress FILE  at the end, write this folder's progress and best\n"
     "                     replays to FILE, one file for another folder or machine\n"
+    "  --settings FILE    play with the settings file FILE as the game keeps it:\n"
+    "                     play=assisted|classic, volume=, mute=, quality=, speed=,\n"
+    "                     key.ACTION=KEY[,KEY] and pad.ACTION=BUTTON[,BUTTON]; a\n"
+    "                     line that makes no sense is ignored; --aids still turns\n"
+    "                     the aids on\n"
     "  --help             show this text and end\n"
     "  --version          show the version and end\n"
     "\n"
@@ -106,6 +113,7 @@ struct Options {
   std::optional<std::string> keepReplay;
   std::optional<std::string> importProgress;
   std::optional<std::string> exportProgress;
+  std::optional<std::string> settings;
   bool aids = false;
 };
 
@@ -125,7 +133,8 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
          name == "--screenshot" || name == "--events" || name == "--audio" || name == "--replay" ||
-         name == "--keep-replay" || name == "--open" || name == "--import-progress" || name == "--export-progress";
+         name == "--keep-replay" || name == "--open" || name == "--import-progress" || name == "--export-progress" ||
+         name == "--settings";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -192,6 +201,8 @@ Options parseOptions(int argc, char** argv) {
       options.importProgress = value;
     } else if (name == "--export-progress") {
       options.exportProgress = value;
+    } else if (name == "--settings") {
+      options.settings = value;
     } else {
       throw BadOption{"unknown option '" + std::string(name) + "'"};
     }
@@ -355,8 +366,22 @@ int main(int argc, char** argv) {
 
   platform::headless::HeadlessPlatform layer(std::move(script), options.ticks, std::cout);
   layer.stateWriter = [&layer, &shell](const std::string& file) { return writeState(file, layer, shell.get()); };
-  layer.assisted = options.aids;
   layer.pictureAtEnd = options.screenshot.has_value();
+  if (options.settings) {
+    // The settings file of the game's own size; a larger one is no settings file.
+    constexpr size_t MaxSettingsBytes = 64 * 1024;
+    std::string whyNot;
+    const std::optional<std::string> text = platform::readWholeFile(*options.settings, MaxSettingsBytes, whyNot);
+    if (!text) {
+      std::cerr << "zandrix-headless: the settings '" << *options.settings << "' " << whyNot << '\n';
+      return zandrix::command_line::UsageError;
+    }
+    const platform::KeptPlay kept = platform::parseKeptPlay(*text);
+    layer.play = kept.play;
+    layer.keptSound = kept.sound;
+    if (kept.assisted) layer.assisted = *kept.assisted;
+  }
+  if (options.aids) layer.assisted = true;
   std::optional<EventLog> events;
   if (options.events) {
     events.emplace(*options.events);

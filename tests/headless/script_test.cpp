@@ -75,7 +75,7 @@ TEST(Script, KeyNames) {
       {"a", 0x41},        {"Z", 0x5A},         {"0", 0x30},           {"9", 0x39},
       {"0x1b", 0x1B},     {"0XFF", 0xFF},      {"", 0},               {"0x", 0},
       {"0x0g", 0},        {"0x00", 0},         {"F2", vk::F2},        {"!", 0},
-      {"0x123", 0},       {"F3", vk::F3},      {"F5", vk::F5},        {"F4", 0},
+      {"0x123", 0},       {"F3", vk::F3},      {"F5", vk::F5},        {"F4", vk::F1 + 3},
   };
   for (const auto& c : cases) EXPECT_EQ(keyCode(c.name), c.code) << c.name;
 }

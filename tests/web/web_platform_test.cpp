@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -46,6 +47,9 @@ struct FakePage {
   int keptSound = -1;
   int keptPlay = -1;
   int keptChoices = -1;
+  std::string keptBindings;
+  std::vector<std::string> announced;
+  int tabGames = -1;
   // The files offered as downloads: path and name.
   std::vector<std::pair<std::string, std::string>> offered;
   // The stores started (their tickets) and the browser's answers to come.
@@ -100,6 +104,14 @@ int zandrix_web_play_setting() { return page.keptPlay; }
 void zandrix_web_keep_play_setting(int assisted) { page.keptPlay = assisted; }
 int zandrix_web_choices() { return page.keptChoices; }
 void zandrix_web_keep_choices(int quality, int speed) { page.keptChoices = (quality + 1) * 1000 + speed; }
+int zandrix_web_bindings(char* buffer, int size) {
+  if (page.keptBindings.empty() || page.keptBindings.size() + 1 > static_cast<size_t>(size)) return 0;
+  std::memcpy(buffer, page.keptBindings.c_str(), page.keptBindings.size() + 1);
+  return static_cast<int>(page.keptBindings.size());
+}
+void zandrix_web_keep_bindings(const char* lines) { page.keptBindings = lines; }
+void zandrix_web_announce(const char* text) { page.announced.emplace_back(text); }
+void zandrix_web_tab_is_games(int games) { page.tabGames = games; }
 int zandrix_web_take_replay(const char*, char*, int) { return -1; }
 int zandrix_web_offer_download(const char* path, const char* name) {
   page.offered.emplace_back(path, name);
@@ -314,12 +326,25 @@ TEST_F(WebPlatformTest, PlayIsAssistedUnlessThePlayerChoseClassic) {
 TEST_F(WebPlatformTest, TheQualityAndSpeedAreKeptAndNonsenseGivesTheDefaults) {
   WebPlatform layer(false);
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{}) << "nothing kept";
-  layer.keepPlaySettings({12, 150});
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150}));
-  layer.keepPlaySettings({std::nullopt, 75});
-  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75}));
+  layer.keepPlaySettings({12, 150, {}});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{12, 150, {}}));
+  layer.keepPlaySettings({std::nullopt, 75, {}});
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 75, {}}));
   page.keptChoices = 99 * 1000 + 123;  // no quality or speed of the game's
   EXPECT_EQ(layer.playSettings(), platform::PlaySettings{});
+}
+
+// The page's storage is outside input: what it holds is taken up to a bound
+// and handed to the game, whose reading passes over what makes no sense.
+TEST_F(WebPlatformTest, TheBindingsAreKeptWithinABound) {
+  WebPlatform layer(false);
+  layer.keepPlaySettings({std::nullopt, 100, "key.left=A\npad.fire=North\n"});
+  EXPECT_EQ(page.keptBindings, "key.left=A\npad.fire=North\n");
+  EXPECT_EQ(layer.playSettings().bindings, "key.left=A\npad.fire=North\n");
+  page.keptBindings = "key.left=D\n";
+  EXPECT_EQ(layer.playSettings(), (platform::PlaySettings{std::nullopt, 100, "key.left=D\n"}));
+  page.keptBindings = "key.left=" + std::string(5000, 'A') + "\n";
+  EXPECT_EQ(layer.playSettings().bindings, "") << "more than the page ever keeps is none";
 }
 
 TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {

@@ -55,9 +55,9 @@ TEST(DisplaySettings, KeepTheChoiceOfClassicPlay) {
 
 TEST(DisplaySettings, WrittenSettingsReadBackTheSame) {
   const DisplaySettings written[] = {{false, std::nullopt, true, {}, {}},
-                                     {true, 2, false, {4, true}, {0, 50}},
-                                     {false, 16, true, {0, false}, {16, 200}},
-                                     {true, 1, false, {}, {std::nullopt, 150}}};
+                                     {true, 2, false, {4, true}, {0, 50, {}}},
+                                     {false, 16, true, {0, false}, {16, 200, "key.left=A,Ctrl+Z\npad.fire=North\n"}},
+                                     {true, 1, false, {}, {std::nullopt, 150, {}}}};
   for (const DisplaySettings& settings : written) {
     const DisplaySettings read = parseDisplaySettings(formatDisplaySettings(settings));
     EXPECT_EQ(read.fullScreen, settings.fullScreen);
