@@ -49,13 +49,13 @@ option(ZANDRIX_WEB_TEST_HOOKS "The page with the browser tests' hooks (window.za
 
 # The page comes over the network: what runs seldom (the player's progress,
 # the hint's push search, the launcher, the boxes and dialogs, the state the
-# tests read) is compiled for size; the layers every tick runs through keep
-# full speed (and of the shell the files each tick runs through, named in
-# zandrix_web_page()), given their flags there, and so does the link's
-# optimiser.
+# tests read, the levels' loading, the sound's synthesizer) is compiled for
+# size; the layers every tick runs through keep full speed (and of the shell
+# the files each tick runs through, named in zandrix_web_page()), given their
+# flags there, and so does the link's optimiser.
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-set(ZANDRIX_WEB_SPEED_LAYERS zandrix_world zandrix_levels zandrix_sprite zandrix_grid zandrix_simulation
-    zandrix_render zandrix_platform zandrix_platform_web zandrix_audio)
+set(ZANDRIX_WEB_SPEED_LAYERS zandrix_world zandrix_sprite zandrix_grid zandrix_simulation
+    zandrix_render zandrix_platform_web)
 
 # zandrix_web_page(): the program's link into the page folder with the
 # collections' levels packed into its file system, and the page's sources.
@@ -81,9 +81,8 @@ function(zandrix_web_page)
     # the boxes' requests, the screens, the bindings) and is compiled for
     # size as the boxes are.
     set(shell ${PROJECT_SOURCE_DIR}/game/shell)
-    set_source_files_properties(${shell}/answers.cpp ${shell}/aids.cpp ${shell}/undo.cpp
-      ${shell}/sound.cpp ${shell}/replay.cpp ${shell}/hint.cpp ${shell}/window_procedure.cpp
-      ${shell}/screen_view.cpp
+    set_source_files_properties(${shell}/answers.cpp ${shell}/aids.cpp ${shell}/sound.cpp
+      ${shell}/window_procedure.cpp
       TARGET_DIRECTORY zandrix_shell PROPERTIES COMPILE_OPTIONS -O3)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/sound_settings.cpp
       TARGET_DIRECTORY zandrix_platform PROPERTIES COMPILE_OPTIONS -Os)
