@@ -7,6 +7,7 @@
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
+#include "game/shell/screens.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
 
@@ -124,6 +125,13 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
     case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
     case 'H': showHint(shell, std::move(afterwards)); break;
     case 'R': restartAtOnce(shell, std::move(afterwards)); break;
+    case 'L':
+      if (shell.aids.on) {
+        openLevelSelect(shell);
+      } else {
+        afterwards();
+      }
+      break;
     default:
       speedKey(shell, key);
       afterwards();
@@ -150,6 +158,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
     shell.hint = HintMark{};
     soundForUndo(redo);
     recordUndone(shell);
+    retallyAttempt(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
   }
@@ -222,10 +231,13 @@ bool confirmExit(Shell& shell) {
 }
 
 // The world stands still while the box is open.
+// In assisted play the box tells this collection's controls and the level's
+// idea; classic play keeps the rules' four lines.
 void showControls(Shell& shell, Then then) {
   if (shell.aids.on) soundForHelp();
   askPaused(shell,
-            "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
+            shell.aids.on ? assistedHelpText(shell)
+                          : "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
             "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
               if (then) then();
             });

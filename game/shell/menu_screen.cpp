@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/render/render.h"
+#include "game/shell/screens.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
 #include "platform/gui/surface.h"
@@ -108,8 +109,14 @@ void leaveMenuRedraw(platform::Surface& surface) {
               layout::PlayView.b, 1);
 }
 
+bool drawShellMenu(Shell& shell, platform::Surface& surface, World& world) {
+  if (!drawMenu(surface, world, shell.menuFocus)) return false;
+  drawAssistedMenu(surface, shell, shell.menuFocus);
+  return true;
+}
+
 void showMenu(Shell& shell) {
-  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus)) shell.layer.invalidate();
+  if (drawShellMenu(shell, shell.layer.backBuffer(), shell.world)) shell.layer.invalidate();
 }
 
 void showMenuLeft(Shell& shell) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/progress/progress.h"
 #include "game/shell/aids.h"
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
@@ -35,6 +36,8 @@ struct HintMark {
 
 // The attempt R threw away, for undo to bring back: the world as it stood,
 // its undo record and its replay.
+struct CollectionIndex;
+
 struct TakenBackRestart {
   std::unique_ptr<World> world;
   PushHistory history;
@@ -67,6 +70,19 @@ struct Shell {
   // and those closed during the current call, destroyed once it is over.
   std::vector<std::unique_ptr<ScreenView>> screens{};
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
+  // The collection's levels, catalogue and pictures, once the select or the
+  // ending has read them (game/shell/screens.h).
+  std::shared_ptr<CollectionIndex> collection{};
+  // The level whose title was shown last as it started, and for how many
+  // more ticks it shows.
+  std::optional<LevelKey> introduced{};
+  int introTicks = 0;
+  // The attempt's moves and pushes as the status line shows them.
+  AttemptTally tally{};
+  // Starts the launcher the installed layout names; none where the game has
+  // no launcher to go back to (the page: closing its window brings the
+  // choice back).
+  std::function<bool()> openLauncher{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -105,6 +121,10 @@ struct GameStart {
   // Given the shell once it is made, so that a program can read what it
   // recorded after the run.
   std::function<void(std::shared_ptr<Shell>)> shellMade;
+  // Opens the level select over the first level (`zandrix --select`).
+  bool openSelect = false;
+  // See Shell::openLauncher.
+  std::function<bool()> openLauncher;
 };
 int runGame(platform::Platform& layer, GameStart start);
 
@@ -178,6 +198,9 @@ void leaveMenu(Shell& shell);
 // focusedRow, a MenuRow or Shell::NoMenuFocus, is framed as the keys' choice.
 bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus);
 void leaveMenuRedraw(platform::Surface& surface);
+// The menu as the shell shows it: the rules' menu, and in assisted play the
+// entries of its own below (game/shell/screens.h).
+bool drawShellMenu(Shell& shell, platform::Surface& surface, World& world);
 void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);
@@ -222,6 +245,7 @@ void soundForMenuClick();
 void soundForMenuShown();
 void soundForUndo(bool redo);
 void soundForHelp();
+void soundForCollectionDone();
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

@@ -212,6 +212,8 @@ void soundForUndo(bool redo) { gameSound().play(redo ? Sound::Redo : Sound::Undo
 
 void soundForHelp() { gameSound().play(Sound::HelpShown); }
 
+void soundForCollectionDone() { gameSound().play(Sound::CollectionDone); }
+
 bool soundKey(Shell& shell, uint32_t key) {
   audio::SoundPlayer& player = gameSound();
   switch (key) {

@@ -7,6 +7,7 @@
 #include "game/levels/levels.h"
 #include "game/progress/progress.h"
 #include "game/render/render.h"
+#include "game/shell/screens.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "platform/platform.h"
@@ -84,6 +85,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
   shell.recorder.collection = start.collection;
+  shell.openLauncher = std::move(start.openLauncher);
   if (start.shellMade) start.shellMade(shared);
   auto procedure = [shared](const platform::Message& message) {
     return windowProcedure(*shared, message);
@@ -107,12 +109,16 @@ int runGame(platform::Platform& layer, GameStart start) {
   // A box of this start (a cut save, "Game over !" from the first load) is
   // answered before the first screen is drawn and the timer runs.
   auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
-                name = start.replayName] {
+                name = start.replayName, select = start.openSelect] {
     if (*replay) {
       startReplay(shell, std::move(**replay), name, false);
       layer.startTimer(tickPeriodMs(shell));
     } else {
-      loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); });
+      loadFirstLevel(shell, [&layer, &shell, select] {
+        // The select is assisted play's; classic play starts as the rules do.
+        if (select && shell.aids.on) openLevelSelect(shell);
+        layer.startTimer(tickPeriodMs(shell));
+      });
     }
   };
   if (slotWhole) {

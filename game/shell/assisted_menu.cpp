@@ -1,0 +1,121 @@
+// What assisted play adds to the menu and to F1: entries below the rules'
+// own eight boxes (one table, one line an entry), and help that tells this
+// collection's controls and the level's idea.
+#include <string>
+
+#include "game/shell/screens.h"
+#include "game/shell/shell.h"
+#include "game/world/layout.h"
+#include "platform/gui/text.h"
+
+namespace zandrix {
+
+namespace {
+
+void backToLauncher(Shell& shell) {
+  if (!shell.openLauncher || !shell.openLauncher()) return;
+  shell.world.paused = 1;
+  shell.layer.destroyMainWindow();
+}
+
+bool always(const Shell&) { return true; }
+bool launcherKnown(const Shell& shell) { return static_cast<bool>(shell.openLauncher); }
+
+struct AssistedMenuEntry {
+  const char* label;
+  void (*run)(Shell&);
+  bool (*shown)(const Shell&);
+};
+
+// The entries in the order they are drawn.
+constexpr AssistedMenuEntry assistedMenuEntries[] = {
+    {"Choose a level...  (L)", openLevelSelect, always},
+    {"Back to the launcher", backToLauncher, launcherKnown},
+};
+
+// The entries shown, in order: the n-th row below the eight.
+const AssistedMenuEntry* shownEntry(const Shell& shell, int n) {
+  if (!shell.aids.on) return nullptr;
+  for (const AssistedMenuEntry& entry : assistedMenuEntries) {
+    if (!entry.shown(shell)) continue;
+    if (n-- == 0) return &entry;
+  }
+  return nullptr;
+}
+
+constexpr platform::Colour Face = platform::rgb(layout::Grey, layout::Grey, layout::Grey);
+
+}  // namespace
+
+int assistedMenuRows(const Shell& shell) {
+  int rows = 0;
+  while (shownEntry(shell, rows)) ++rows;
+  return rows;
+}
+
+void drawAssistedMenu(platform::Surface& surface, const Shell& shell, int focusedRow) {
+  for (int n = 0; const AssistedMenuEntry* entry = shownEntry(shell, n); ++n) {
+    const Rect box = layout::menuBox(layout::MenuRows + n);
+    surface.fillRect(box.l, box.t, box.r, box.b, Face);
+    platform::drawText(surface, platform::Font::System, (box.l + box.r) / 2, box.b - 5, platform::HAlign::Centre,
+                       platform::VAlign::Baseline, platform::rgb(0, 0, 0), entry->label);
+    if (focusedRow != layout::MenuRows + n) continue;
+    const platform::Colour yellow = platform::rgb(255, 255, 0);
+    surface.fillRect(box.l - 3, box.t - 3, box.r + 3, box.t - 1, yellow);
+    surface.fillRect(box.l - 3, box.b + 1, box.r + 3, box.b + 3, yellow);
+    surface.fillRect(box.l - 3, box.t - 3, box.l - 1, box.b + 3, yellow);
+    surface.fillRect(box.r + 1, box.t - 3, box.r + 3, box.b + 3, yellow);
+  }
+}
+
+int assistedMenuRowAt(const Shell& shell, int x, int y) {
+  for (int n = 0; shownEntry(shell, n); ++n) {
+    const Rect box = layout::menuBox(layout::MenuRows + n);
+    if (x >= box.l && x <= box.r && y >= box.t && y <= box.b) return layout::MenuRows + n;
+  }
+  return -1;
+}
+
+void runAssistedMenuRow(Shell& shell, int row) {
+  if (const AssistedMenuEntry* entry = shownEntry(shell, row - layout::MenuRows)) entry->run(shell);
+}
+
+std::string assistedHelpText(Shell& shell) {
+  const World& world = shell.world;
+  std::string text;
+  if (world.gridMode) {
+    text =
+        "Arrows - Move: eat soil, push balls, pass ports\n"
+        "Space - Place a bomb, then set it off from afar\n"
+        "Collect the infotrons the status line counts; then the exit opens\n"
+        "Gravity 1: you drop into empty cells unless an arrow is held;\n"
+        "  a gravity port switches it off. Freeze and Ports are the level's\n"
+        "  own numbers and change nothing in play\n";
+  } else if (world.goalMode) {
+    text =
+        "Arrows - Walk one cell, push a crate\n"
+        "Backspace or Ctrl+Z - Undo a push, Ctrl+Y - Redo it\n"
+        "R - Start again (undo brings the attempt back)\n"
+        "H - Mark the next push of a win\n"
+        "Click or touch - Walk there, or push the crate beside you\n";
+  } else {
+    text =
+        "Cursor - Move player, climb ladders\n"
+        "Enter - Fire\n"
+        "Space - Set/Detonate bomb\n";
+  }
+  text +=
+      "Esc - Pause/Menu    L - Choose a level\n"
+      "F2 - Classic play    F3 - Show me how    F5 - Keep a replay\n"
+      "M - Sound on/off    - and + - Volume    [ and ] - Speed\n"
+      "Pad: stick or cross moves, South is Enter, East is Space, Start is Esc";
+  const CatalogueEntry* entry = collectionIndex(shell).catalogue.find(levelKeyOf(world));
+  if (entry && !entry->idea.empty()) {
+    text += "\n\n" + (entry->title.empty() ? std::string() : entry->title + ": ");
+    for (const std::string& line : wrappedText(platform::Font::Small, entry->idea, 420)) text += line + "\n";
+    text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace zandrix

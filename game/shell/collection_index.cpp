@@ -1,0 +1,133 @@
+// The collection as the level select and the ending read it: its levels,
+// found in the folder, the catalogue beside them, and a small picture of
+// each level, drawn by the renderer from the level file the first time it
+// is shown and kept for the rest of the run.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "game/levels/levels.h"
+#include "game/render/render.h"
+#include "game/shell/screens.h"
+#include "game/shell/shell.h"
+#include "game/world/layout.h"
+#include "platform/files/files.h"
+
+namespace zandrix {
+
+namespace {
+
+// Far beyond any collection of ours; a folder of numbered files is not read
+// without end.
+constexpr int32_t MostLevels = 9999;
+constexpr int Shrink = 5;
+
+std::string levelPathOf(int32_t level) {
+  char path[32];
+  std::snprintf(path, sizeof path, "levels\\%d.bin", static_cast<int>(level));
+  return path;
+}
+
+bool isPack(const std::string& path) {
+  platform::File file = platform::File::open(path, platform::File::Mode::Read);
+  if (!file.isOpen() || file.length() != GridPackSize) return false;
+  return platform::fileExists(markerPath(path));
+}
+
+// Each pixel of the picture is the mean of a square of the source's.
+platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int width, int height) {
+  platform::Bitmap picture;
+  picture.width = width / Shrink;
+  picture.height = height / Shrink;
+  picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      uint32_t red = 0, green = 0, blue = 0;
+      for (int dy = 0; dy < Shrink; ++dy) {
+        for (int dx = 0; dx < Shrink; ++dx) {
+          const platform::Colour c = source.pixel(left + x * Shrink + dx, top + y * Shrink + dy);
+          red += (c >> 16) & 0xFF;
+          green += (c >> 8) & 0xFF;
+          blue += c & 0xFF;
+        }
+      }
+      constexpr uint32_t n = Shrink * Shrink;
+      picture.pixels[static_cast<size_t>(y * picture.width + x)] = platform::rgb(
+          static_cast<int>(red / n), static_cast<int>(green / n), static_cast<int>(blue / n));
+    }
+  }
+  return picture;
+}
+
+// A picture of the thumbnail's size, the shrunk view centred on grey.
+platform::Bitmap framed(const platform::Bitmap& view) {
+  platform::Surface canvas(ThumbnailWidth, ThumbnailHeight, platform::rgb(layout::Grey, layout::Grey, layout::Grey));
+  const int x = (ThumbnailWidth - view.width) / 2;
+  const int y = (ThumbnailHeight - view.height) / 2;
+  canvas.copyBitmap(view, x, y, view.width, view.height);
+  platform::Bitmap picture;
+  picture.width = ThumbnailWidth;
+  picture.height = ThumbnailHeight;
+  picture.pixels = canvas.pixels();
+  return picture;
+}
+
+}  // namespace
+
+std::vector<LevelKey> collectionLevelKeys() {
+  std::vector<LevelKey> keys;
+  for (int32_t level = 1; level <= MostLevels; ++level) {
+    const std::string path = levelPathOf(level);
+    if (!platform::fileExists(path)) break;
+    if (isPack(path)) {
+      for (int32_t record = 1; record <= GridPackLevels; ++record) keys.push_back({level, record});
+    } else {
+      keys.push_back({level, 0});
+    }
+  }
+  return keys;
+}
+
+std::optional<LevelKey> levelAfter(const std::vector<LevelKey>& keys, LevelKey key) {
+  const auto at = std::find(keys.begin(), keys.end(), key);
+  if (at == keys.end() || at + 1 == keys.end()) return std::nullopt;
+  return *(at + 1);
+}
+
+CollectionIndex& collectionIndex(Shell& shell) {
+  if (!shell.collection) {
+    shell.collection = std::make_shared<CollectionIndex>();
+    shell.collection->keys = collectionLevelKeys();
+    shell.collection->catalogue = readCatalogue();
+  }
+  return *shell.collection;
+}
+
+platform::Bitmap drawThumbnail(LevelKey key) {
+  auto world = std::make_unique<World>();
+  platform::Surface frame(platform::ClientWidth, platform::ClientHeight);
+  if (loadLevel(*world, key.level).levelNotLoadable) {
+    frame.fill(platform::rgb(layout::Grey, layout::Grey, layout::Grey));
+    return framed(shrunk(frame, 0, 0, PlayWidth, PlayHeight));
+  }
+  if (world->gridMode && key.record >= 1 && key.record <= GridPackLevels) {
+    world->subLevel = key.record - 1;
+    copyPackRecordToBoard(*world, world->subLevel);
+  }
+  composeFrame(frame, *world);
+  if (world->gridMode) {
+    return framed(shrunk(frame, layout::EditorLeft, layout::EditorBoardTop,
+                         layout::EditorBoardRight - layout::EditorLeft,
+                         layout::EditorBoardBottom - layout::EditorBoardTop));
+  }
+  return framed(shrunk(frame, 0, 0, PlayWidth, PlayHeight));
+}
+
+const platform::Bitmap& levelThumbnail(Shell& shell, LevelKey key) {
+  CollectionIndex& index = collectionIndex(shell);
+  auto kept = index.thumbnails.find(key);
+  if (kept == index.thumbnails.end()) kept = index.thumbnails.emplace(key, drawThumbnail(key)).first;
+  return kept->second;
+}
+
+}  // namespace zandrix

@@ -1,0 +1,155 @@
+// The ending of a collection in assisted play: after its last level, the
+// totals of the player's progress (levels solved, the time of the bests,
+// the bests against the pars); any key or a click goes on to the level
+// select. Classic play keeps the rules' own "Game over !".
+#include <memory>
+#include <string>
+
+#include "game/shell/screens.h"
+#include "game/shell/shell.h"
+#include "game/world/layout.h"
+#include "platform/gui/text.h"
+
+namespace zandrix {
+
+namespace {
+
+using platform::Font;
+using platform::HAlign;
+using platform::VAlign;
+
+constexpr platform::Colour Background = platform::rgb(0, 0, 96);
+constexpr platform::Colour White = platform::rgb(255, 255, 255);
+constexpr platform::Colour Gold = platform::rgb(255, 215, 0);
+constexpr platform::Colour Pale = platform::rgb(200, 210, 255);
+
+struct Totals {
+  int levels = 0;
+  int solved = 0;
+  int64_t bestTicks = 0;
+  int withPar = 0;
+  int atPar = 0;
+  int64_t bestPushes = 0;
+  int64_t parPushes = 0;
+  bool pushesCounted = false;
+};
+
+// A best meets its par when it is no worse: fewer or as many pushes in a
+// goal-mode level, fewer or as many ticks elsewhere.
+bool meetsPar(const AttemptResult& best, const CatalogueEntry& entry) {
+  if (best.kind == LevelKind::Goal && best.pushes && entry.parPushes) return *best.pushes <= *entry.parPushes;
+  return entry.parTicks && best.ticks <= *entry.parTicks;
+}
+
+Totals totalsOf(const CollectionIndex& index, const Progress& progress) {
+  Totals totals;
+  for (const LevelKey& key : index.keys) {
+    ++totals.levels;
+    const LevelProgress* level = progress.find(key);
+    if (!level || !level->solved) continue;
+    ++totals.solved;
+    if (!level->best) continue;
+    const AttemptResult& best = *level->best;
+    totals.bestTicks += best.ticks;
+    const CatalogueEntry* entry = index.catalogue.find(key);
+    if (entry && (entry->parTicks || entry->parPushes)) {
+      ++totals.withPar;
+      if (meetsPar(best, *entry)) ++totals.atPar;
+    }
+    if (best.kind == LevelKind::Goal && best.pushes) {
+      totals.pushesCounted = true;
+      totals.bestPushes += *best.pushes;
+      if (entry && entry->parPushes) totals.parPushes += *entry->parPushes;
+    }
+  }
+  return totals;
+}
+
+std::string collectionTitle(const Shell& shell) {
+  std::string name = shell.recorder.collection;
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+class EndingView : public ScreenView {
+ public:
+  explicit EndingView(Shell& shell) : totals_(totalsOf(collectionIndex(shell), readProgress().progress)) {}
+
+  std::string name() const override { return "ending"; }
+
+  void input(Shell& shell, const platform::InputEvent& event) override {
+    using Kind = platform::InputEvent::Kind;
+    const bool key = event.kind == Kind::KeyDown && !event.repeat;
+    if (key || (event.kind == Kind::MouseDown && !event.rightButton)) goOn(shell);
+  }
+
+  void draw(Shell& shell, platform::Surface& surface) override {
+    surface.fill(Background);
+    const int centre = platform::ClientWidth / 2;
+    const std::string collection = collectionTitle(shell);
+    platform::drawText(surface, Font::System, centre, 90, HAlign::Centre, VAlign::Baseline, Gold,
+                       collection.empty() ? "The end of the collection" : "The end of " + collection);
+    platform::drawText(surface, Font::System, centre, 120, HAlign::Centre, VAlign::Baseline, White,
+                       totals_.solved == totals_.levels ? "Every level solved. Well played!"
+                                                        : "The last level is behind you.");
+    std::vector<std::string> lines = {
+        "Levels solved: " + std::to_string(totals_.solved) + " of " + std::to_string(totals_.levels),
+        "Time of the best attempts: " + playTime(totals_.bestTicks),
+        "Bests at par or better: " + std::to_string(totals_.atPar) + " of " + std::to_string(totals_.withPar),
+    };
+    if (totals_.pushesCounted) {
+      lines.push_back("Pushes of the best attempts: " + std::to_string(totals_.bestPushes) + " (par " +
+                      std::to_string(totals_.parPushes) + ")");
+    }
+    int y = 180;
+    for (const std::string& line : lines) {
+      platform::drawText(surface, Font::System, centre, y, HAlign::Centre, VAlign::Baseline, White, line);
+      y += 28;
+    }
+    platform::drawText(surface, Font::Small, centre, 420, HAlign::Centre, VAlign::Baseline, Pale,
+                       "Press a key or click to choose a level");
+    drawStars(surface);
+  }
+
+ private:
+  // A row of stars above and below, one for each level solved, up to 40.
+  void drawStars(platform::Surface& surface) const {
+    const int shown = std::min(totals_.solved, 40);
+    const int left = platform::ClientWidth / 2 - shown * 7;
+    for (int i = 0; i < shown; ++i) {
+      for (const int y : {50, 450}) {
+        const int x = left + i * 14 + 7;
+        surface.drawLine(x - 4, y, x + 5, y, Gold);
+        surface.drawLine(x, y - 4, x, y + 5, Gold);
+        surface.drawLine(x - 3, y - 3, x + 4, y + 4, Gold);
+        surface.drawLine(x - 3, y + 3, x + 4, y - 4, Gold);
+      }
+    }
+  }
+
+  void goOn(Shell& shell) {
+    closeScreen(shell);
+    openLevelSelect(shell);
+  }
+
+  Totals totals_;
+};
+
+}  // namespace
+
+bool collectionEndsHere(Shell& shell) {
+  if (!shell.aids.on) return false;
+  const std::vector<LevelKey>& keys = collectionIndex(shell).keys;
+  const LevelKey playing = levelKeyOf(shell.world);
+  // A level outside the list (the saved game, a number typed in the dialog)
+  // goes on as the rules go.
+  if (std::find(keys.begin(), keys.end(), playing) == keys.end()) return false;
+  return !levelAfter(keys, playing);
+}
+
+void openEnding(Shell& shell) {
+  soundForCollectionDone();
+  openScreen(shell, std::make_unique<EndingView>(shell));
+}
+
+}  // namespace zandrix
