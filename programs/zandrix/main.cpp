@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--data FOLDER] [--mute] [--replay FILE] | --help | --version\n"
+    "usage: zandrix [--data FOLDER] [--mute] [--select] [--replay FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
     "collection. Started outside any collection, it opens the launcher instead.\n"
@@ -36,6 +36,7 @@ constexpr const char* Usage =
     "             and the saved game, replays and levels of your own stay in the\n"
     "             working directory\n"
     "  --mute     play without sound (M in the game switches it back on)\n"
+    "  --select   open the level select first (in assisted play)\n"
     "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
     "             Esc stops it); then the level is yours to play\n"
     "  --help     show this text and end\n"
@@ -88,6 +89,7 @@ std::vector<platform::sdl::WindowIcon> windowIcons() {
 // taken off the words, and the rest answers as for every program.
 struct Choices {
   bool muted = false;
+  bool select = false;
   std::optional<std::string> replay;
   std::optional<std::string> shared;
 };
@@ -99,6 +101,9 @@ Choices takeChoices(int& argc, char**& argv) {
     int taken = 0;
     if (word == "--mute") {
       choices.muted = true;
+      taken = 1;
+    } else if (word == "--select") {
+      choices.select = true;
       taken = 1;
     } else if (word == "--replay" && argc >= 3) {
       choices.replay = argv[2];
@@ -148,6 +153,9 @@ int main(int argc, char** argv) {
   if (!choices.shared) reportUnreadableLevelFolder();
   zandrix::GameStart start;
   start.collection = zandrix::collection_folder::collectionName(choices.shared);
+  start.openSelect = choices.select;
+  // The menu's way back: the launcher the game would open outside a collection.
+  start.openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
   if (choices.replay) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*choices.replay, replay)) {
