@@ -20,7 +20,10 @@ namespace {
 // Far beyond any collection of ours; a folder of numbered files is not read
 // without end.
 constexpr int32_t MostLevels = 9999;
-constexpr int Shrink = 5;
+// A whole play view shrinks by five into the picture; a level that fills
+// only part of it (a Sokoban room) is shown closer, down to half its size.
+constexpr int WholeShrink = 5;
+constexpr int ClosestShrink = 2;
 
 std::string levelPathOf(int32_t level) {
   char path[32];
@@ -35,23 +38,24 @@ bool isPack(const std::string& path) {
 }
 
 // Each pixel of the picture is the mean of a square of the source's.
-platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int width, int height) {
+platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int width, int height,
+                        int by = WholeShrink) {
   platform::Bitmap picture;
-  picture.width = width / Shrink;
-  picture.height = height / Shrink;
+  picture.width = width / by;
+  picture.height = height / by;
   picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       uint32_t red = 0, green = 0, blue = 0;
-      for (int dy = 0; dy < Shrink; ++dy) {
-        for (int dx = 0; dx < Shrink; ++dx) {
-          const platform::Colour c = source.pixel(left + x * Shrink + dx, top + y * Shrink + dy);
+      for (int dy = 0; dy < by; ++dy) {
+        for (int dx = 0; dx < by; ++dx) {
+          const platform::Colour c = source.pixel(left + x * by + dx, top + y * by + dy);
           red += (c >> 16) & 0xFF;
           green += (c >> 8) & 0xFF;
           blue += c & 0xFF;
         }
       }
-      constexpr uint32_t n = Shrink * Shrink;
+      const auto n = static_cast<uint32_t>(by * by);
       picture.pixels[static_cast<size_t>(y * picture.width + x)] = platform::rgb(
           static_cast<int>(red / n), static_cast<int>(green / n), static_cast<int>(blue / n));
     }
@@ -70,6 +74,31 @@ platform::Bitmap framed(const platform::Bitmap& view) {
   picture.height = ThumbnailHeight;
   picture.pixels = canvas.pixels();
   return picture;
+}
+
+// The part of the play view that holds the level's pictures, shrunk as
+// little as lets it fit, and centred on them.
+platform::Bitmap closeView(const platform::Surface& frame) {
+  const platform::Colour grey = platform::rgb(layout::Grey, layout::Grey, layout::Grey);
+  int left = PlayWidth, top = PlayHeight, right = 0, bottom = 0;
+  // Inside the view's sunken frame.
+  for (int y = 2; y < PlayHeight - 2; ++y) {
+    for (int x = 2; x < PlayWidth - 2; ++x) {
+      if (frame.pixel(x, y) == grey) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right <= left) return shrunk(frame, 0, 0, PlayWidth, PlayHeight);
+  const int across = (right - left + ThumbnailWidth - 1) / ThumbnailWidth;
+  const int down = (bottom - top + ThumbnailHeight - 1) / ThumbnailHeight;
+  const int by = std::clamp(std::max(across, down), ClosestShrink, WholeShrink);
+  const int width = ThumbnailWidth * by, height = ThumbnailHeight * by;
+  const int x = std::clamp((left + right - width) / 2, 0, PlayWidth - width);
+  const int y = std::clamp((top + bottom - height) / 2, 0, PlayHeight - height);
+  return shrunk(frame, x, y, width, height, by);
 }
 
 }  // namespace
@@ -120,7 +149,7 @@ platform::Bitmap drawThumbnail(LevelKey key) {
                          layout::EditorBoardRight - layout::EditorLeft,
                          layout::EditorBoardBottom - layout::EditorBoardTop));
   }
-  return framed(shrunk(frame, 0, 0, PlayWidth, PlayHeight));
+  return framed(closeView(frame));
 }
 
 const platform::Bitmap& levelThumbnail(Shell& shell, LevelKey key) {
