@@ -83,15 +83,18 @@ void runAssistedMenuRow(Shell& shell, int row) {
 std::string assistedHelpText(Shell& shell) {
   const World& world = shell.world;
   std::string text;
+  std::string pad;
   if (world.gridMode) {
+    pad = "Pad: stick or d-pad moves, East or West places a bomb";
     text =
         "Arrows - Move: eat soil, push balls, pass ports\n"
         "Space - Place a bomb, then set it off from afar\n"
         "Collect the infotrons the status line counts; then the exit opens\n"
-        "Gravity 1: you drop into empty cells unless an arrow is held;\n"
-        "  a gravity port switches it off. Freeze and Ports are the level's\n"
-        "  own numbers and change nothing in play\n";
+        "Status line - Gravity 1: you drop into an empty cell below unless\n"
+        "  an arrow is held (a gravity port switches it off); Freeze and\n"
+        "  Ports: numbers the level carries, which nothing in play reads\n";
   } else if (world.goalMode) {
+    pad = "Pad: stick or d-pad walks, North undoes, the right shoulder redoes";
     text =
         "Arrows - Walk one cell, push a crate\n"
         "Backspace or Ctrl+Z - Undo a push, Ctrl+Y - Redo it\n"
@@ -99,6 +102,7 @@ std::string assistedHelpText(Shell& shell) {
         "H - Mark the next push of a win\n"
         "Click or touch - Walk there, or push the crate beside you\n";
   } else {
+    pad = "Pad: stick or d-pad moves, South fires, East or West sets a bomb";
     text =
         "Cursor - Move player, climb ladders\n"
         "Enter - Fire\n"
@@ -107,8 +111,8 @@ std::string assistedHelpText(Shell& shell) {
   text +=
       "Esc - Pause/Menu    L - Choose a level\n"
       "F2 - Classic play    F3 - Show me how    F5 - Keep a replay\n"
-      "M - Sound on/off    - and + - Volume    [ and ] - Speed\n"
-      "Pad: stick or cross moves, South is Enter, East is Space, Start is Esc";
+      "M - Sound on/off    - and + - Volume    [ and ] - Speed\n" +
+      pad + ",\n  Start is Esc, Back is F1, the left shoulder is M";
   const CatalogueEntry* entry = collectionIndex(shell).catalogue.find(levelKeyOf(world));
   if (entry && !entry->idea.empty()) {
     text += "\n\n" + (entry->title.empty() ? std::string() : entry->title + ": ");
