@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
   }
   zandrix::GameStart start;
   start.collection = zandrix::collection_folder::collectionName(choices.shared);
+  // The menu's way back: the launcher the game would open outside a collection.
+  start.openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
   if (replayFile) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*replayFile, replay)) {
