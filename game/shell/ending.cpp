@@ -2,6 +2,8 @@
 // totals of the player's progress (levels solved, the time of the bests,
 // the bests against the pars); any key or a click goes on to the level
 // select. Classic play keeps the rules' own "Game over !".
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 

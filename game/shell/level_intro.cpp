@@ -40,6 +40,7 @@ void introduceLevel(Shell& shell) {
   if (shell.introduced && *shell.introduced == key) return;
   shell.introduced = key;
   shell.introTicks = IntroTicks;
+  collectionIndex(shell);  // the catalogue the title and the idea come from
 }
 
 void introAfterTick(Shell& shell) {
@@ -51,7 +52,7 @@ void drawLevelIntro(platform::Surface& surface, const Shell& shell) {
   const Catalogue& catalogue = shell.collection->catalogue;
   const CatalogueEntry* entry = catalogue.find(levelKeyOf(shell.world));
   std::vector<std::string> lines;
-  if (entry && !entry->idea.empty()) lines = wrappedText(Font::Small, entry->idea, IntroWidth - 20);
+  if (entry && !entry->idea.empty()) lines = wrappedText(Font::Small, asSentence(entry->idea), IntroWidth - 20);
   if (lines.size() > IdeaLines) lines.resize(IdeaLines);
   const int left = (PlayWidth - IntroWidth) / 2;
   const int top = 40;

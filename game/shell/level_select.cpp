@@ -4,6 +4,7 @@
 // keys) move the choice, Enter starts it, Esc goes back; a click or a touch
 // on a level starts it, and the buttons turn the page or go back.
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -187,7 +188,7 @@ class LevelSelectView : public ScreenView {
     if (index.keys.empty()) return;
     const CatalogueEntry* entry = index.catalogue.find(index.keys[static_cast<size_t>(focus_)]);
     std::vector<std::string> lines;
-    if (entry && !entry->idea.empty()) lines = wrappedText(Font::Small, entry->idea, NextButton.left - PreviousButton.right - 16);
+    if (entry && !entry->idea.empty()) lines = wrappedText(Font::Small, asSentence(entry->idea), NextButton.left - PreviousButton.right - 16);
     if (lines.size() > 3) {
       lines.resize(3);
       lines[2] = fittedText(Font::Small, lines[2] + " ...", NextButton.left - PreviousButton.right - 16);

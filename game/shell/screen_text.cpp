@@ -1,4 +1,5 @@
 // The texts of the shell's screens, fitted to the room they have.
+#include <cctype>
 #include <cstdio>
 
 #include "game/shell/screens.h"
@@ -33,6 +34,11 @@ std::vector<std::string> wrappedText(platform::Font font, const std::string& tex
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+std::string asSentence(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 // The rules' tick is 30 ms whatever speed the player chose.

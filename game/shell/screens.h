@@ -94,5 +94,8 @@ namespace zandrix {
 std::string fittedText(platform::Font font, const std::string& text, int width);
 std::vector<std::string> wrappedText(platform::Font font, const std::string& text, int width);
 std::string playTime(int64_t ticks);
+// An idea as it stands alone: its first letter a capital (the catalogue
+// writes it to follow the title).
+std::string asSentence(std::string text);
 
 }  // namespace zandrix

@@ -22,7 +22,7 @@ game_window=""
 pixel_is() { [ "$(pixel_at "$1" "$2" "$game_window")" = "$3" ]; }
 pixel_is_not() { local got; got=$(pixel_at "$1" "$2" "$game_window") && [ "$got" != "$3" ]; }
 
-# Two levels in the Lands folder of a tree of our own: a floor, the player,
+# Three levels in the Lands folder of a tree of our own: a floor, the player,
 # an exit two steps to the player's right, and a mark in the top-left cell
 # that tells the levels apart.
 level() {  # mark-colour
@@ -45,8 +45,8 @@ dist=$work/dist
 mkdir -p "$dist/lands/levels"
 cp "$binary_dir/dist/start" "$dist/" || fail "no launcher in $binary_dir/dist"
 cp "$binary_dir/dist/lands/zandrix" "$dist/lands/" || fail "no game in $binary_dir/dist/lands"
-marks=("0,255,0" "255,0,255")
-for n in 1 2; do
+marks=("0,255,0" "255,0,255" "0,255,255")
+for n in 1 2 3; do
   IFS=, read -r r g b <<<"${marks[n - 1]}"
   level "$(printf '%02X%02X%02X' "$r" "$g" "$b")" >"$work/$n.zls"
   "$level_tool" build "$work/$n.zls" "$dist/lands/levels/$n.bin" || fail "level $n did not compile"
@@ -114,7 +114,7 @@ plug_in "$work/pad.next"
 
 teal="srgb(0,130,107)"
 yellow="srgb(255,255,0)"
-for n in 1 2; do
+for n in 1 2 3; do
   expect_pixel 10 10 "srgb(${marks[n - 1]})" "level $n in play" "$game_window"
   expect_pixel 320 400 "srgb(190,190,190)" "level $n: the play view" "$game_window"
   # Right held walks to the exit; the keyboard's repeats reach the menu and
@@ -142,8 +142,8 @@ wait_for 30 pixel_is 300 2 "srgb(0,0,255)" ||
   fail "Enter ($by) did not go on from the ending to the level select"
 expect_pixel 20 300 "$teal" "the level select" "$game_window"
 tap Return
-wait_for 30 pixel_is 10 10 "srgb(${marks[1]})" ||
+wait_for 30 pixel_is 10 10 "srgb(${marks[2]})" ||
   fail "Enter ($by) in the level select did not start the last level again"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
-echo "PASS: the launcher, two levels, the ending and the level select by $by alone"
+echo "PASS: the launcher, three levels, the ending and the level select by $by alone"
 exit 0
