@@ -2,17 +2,23 @@
 // levels, the level select, the ending, and the menu's entries.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/shell/screens.h"
 #include "game/world/layout.h"
-#include "tests/levels/level_files.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace zandrix::testing {
 
 namespace {
+
+// A file of the levels folder holding `size` zero bytes.
+void writeZeros(const std::string& name, size_t size) {
+  std::ofstream(std::filesystem::path("levels") / name, std::ios::binary) << std::string(size, '\0');
+}
 
 std::pair<int, int> centreOf(const Rect& box) { return {(box.l + box.r) / 2, (box.t + box.b) / 2}; }
 
@@ -44,8 +50,8 @@ class Screens : public ShellTest {
 // Native levels up to the first missing number, each record of a grid pack.
 TEST_F(Screens, TheCollectionListsEveryLevelAndEveryPackRecord) {
   writeCollection(2);
-  writeFile(levelPath(3), zeroPack());
-  writeFile(levelPath(3, "sup"), {});
+  writeZeros("3.bin", GridPackSize);
+  writeZeros("3.sup", 0);
   writeLevel(5, 50);  // beyond the gap at 4
   const std::vector<LevelKey> keys = collectionLevelKeys();
   ASSERT_EQ(keys.size(), 2u + GridPackLevels);
