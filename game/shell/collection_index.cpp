@@ -3,6 +3,7 @@
 // each level, drawn by the renderer from the level file the first time it
 // is shown and kept for the rest of the run.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -102,6 +103,14 @@ platform::Bitmap closeView(const platform::Surface& frame) {
 }
 
 }  // namespace
+
+// The collection's name as the launcher's buttons write it: the folder's,
+// with a capital.
+std::string collectionTitle(const Shell& shell) {
+  std::string name = shell.recorder.collection;
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
 
 std::vector<LevelKey> collectionLevelKeys() {
   std::vector<LevelKey> keys;

@@ -67,12 +67,6 @@ Totals totalsOf(const CollectionIndex& index, const Progress& progress) {
   return totals;
 }
 
-std::string collectionTitle(const Shell& shell) {
-  std::string name = shell.recorder.collection;
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  return name;
-}
-
 class EndingView : public ScreenView {
  public:
   explicit EndingView(Shell& shell) : totals_(totalsOf(collectionIndex(shell), readProgress().progress)) {}

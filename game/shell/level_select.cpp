@@ -47,13 +47,6 @@ constexpr platform::Colour Focus = platform::rgb(255, 255, 0);
 constexpr platform::Colour SolvedGreen = platform::rgb(0, 170, 0);
 constexpr platform::Colour Pale = platform::rgb(210, 230, 225);
 
-// The collection's name as the launcher's buttons write it.
-std::string collectionTitle(const Shell& shell) {
-  std::string name = shell.recorder.collection;
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  return name.empty() ? std::string("Levels") : name;
-}
-
 std::string levelNumberText(LevelKey key) {
   return key.record > 0 ? std::to_string(key.record) : std::to_string(key.level);
 }
@@ -149,7 +142,8 @@ class LevelSelectView : public ScreenView {
   void drawHeader(Shell& shell, platform::Surface& surface) const {
     surface.fillRect(HeaderBar.left, HeaderBar.top, HeaderBar.right, HeaderBar.bottom, platform::rgb(0, 0, 255));
     platform::drawText(surface, Font::System, 8, 19, HAlign::Left, VAlign::Baseline, White,
-                       collectionTitle(shell) + ": choose a level");
+                       (collectionTitle(shell).empty() ? std::string("Levels") : collectionTitle(shell)) +
+                           ": choose a level");
     const std::string where = "page " + std::to_string(page() + 1) + " of " + std::to_string(pages(shell));
     platform::drawText(surface, Font::Small, 548, 18, HAlign::Right, VAlign::Baseline, White, where);
     drawButton(surface, BackButton, "Back");

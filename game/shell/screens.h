@@ -36,6 +36,9 @@ struct CollectionIndex {
   std::map<LevelKey, platform::Bitmap> thumbnails;
 };
 CollectionIndex& collectionIndex(Shell& shell);
+// The collection's name as the launcher's buttons write it ("Sokoban");
+// empty when the folder has none.
+std::string collectionTitle(const Shell& shell);
 
 // The small picture of a level: ThumbnailWidth x ThumbnailHeight pixels.
 constexpr int ThumbnailWidth = 128;
