@@ -6,16 +6,36 @@
 
 namespace zandrix {
 
+namespace {
+
+// No line of a screen holds more; a longer text (a damaged catalogue) is
+// cut before it is measured, so that it costs no more than a screenful.
+constexpr size_t LongestShownText = 2048;
+
+}  // namespace
+
+// Measured a character at a time: the fonts have no kerning, so a prefix
+// is as wide as its characters together.
 std::string fittedText(platform::Font font, const std::string& text, int width) {
-  if (platform::textWidth(font, text) <= width) return text;
-  std::string cut = text;
-  while (!cut.empty() && platform::textWidth(font, cut + "...") > width) cut.pop_back();
+  const std::string shown = text.substr(0, LongestShownText);
+  if (shown.size() == text.size() && platform::textWidth(font, shown) <= width) return shown;
+  const int room = width - platform::textWidth(font, "...");
+  size_t fits = 0;
+  int used = 0;
+  while (fits < shown.size()) {
+    const int next = platform::textWidth(font, std::string_view(&shown[fits], 1));
+    if (used + next > room) break;
+    used += next;
+    ++fits;
+  }
+  std::string cut = shown.substr(0, fits);
   while (!cut.empty() && cut.back() == ' ') cut.pop_back();
   return cut + "...";
 }
 
 // A word longer than the line is cut, so that every line fits.
-std::vector<std::string> wrappedText(platform::Font font, const std::string& text, int width) {
+std::vector<std::string> wrappedText(platform::Font font, const std::string& whole, int width) {
+  const std::string text = whole.substr(0, LongestShownText);
   std::vector<std::string> lines;
   std::string line;
   size_t at = 0;

@@ -181,3 +181,41 @@ TEST_F(Screens, HelpTellsTheControlsOfTheCollection) {
 }
 
 }  // namespace zandrix::testing
+
+namespace zandrix::testing {
+
+// Every line a screen draws fits its room, however long the catalogue's
+// text (a damaged file's hundred thousand characters among them).
+TEST(ScreenText, LinesFitTheirRoom) {
+  constexpr int Room = 150;
+  const std::string cases[] = {
+      "",
+      "Short",
+      "A title far too long for the room it is given on the screen",
+      std::string(100000, 'x'),
+      "word " + std::string(5000, 'y') + " word",
+  };
+  for (const std::string& text : cases) {
+    for (const platform::Font font : {platform::Font::System, platform::Font::Small}) {
+      const std::string fitted = fittedText(font, text, Room);
+      EXPECT_LE(platform::textWidth(font, fitted), Room) << text.size();
+      if (platform::textWidth(font, text) <= Room) {
+        EXPECT_EQ(fitted, text);
+      }
+      for (const std::string& line : wrappedText(font, text, Room)) {
+        EXPECT_LE(platform::textWidth(font, line), Room) << text.size();
+      }
+    }
+  }
+  EXPECT_EQ(wrappedText(platform::Font::Small, "one two", 1000), std::vector<std::string>{"one two"});
+}
+
+TEST(ScreenText, TimesReadAsAPlayerReadsThem) {
+  const struct {
+    int64_t ticks;
+    const char* text;
+  } cases[] = {{0, "0.0 s"}, {1470, "44.1 s"}, {1999, "59.9 s"}, {2000, "1:00.0"}, {4177, "2:05.3"}, {-5, "0.0 s"}};
+  for (const auto& c : cases) EXPECT_EQ(playTime(c.ticks), c.text) << c.ticks;
+}
+
+}  // namespace zandrix::testing
