@@ -221,7 +221,10 @@ class LevelSelectView : public ScreenView {
     switch (event.key) {
       case platform::vk::Left: moveFocus(shell, focus_ - 1); break;
       case platform::vk::Right: moveFocus(shell, focus_ + 1); break;
-      case platform::vk::Up: moveFocus(shell, focus_ - Columns); break;
+      // Up from the top row stays; Down into a shorter last row lands on its last level.
+      case platform::vk::Up:
+        if (focus_ >= Columns) moveFocus(shell, focus_ - Columns);
+        break;
       case platform::vk::Down: moveFocus(shell, focus_ + Columns); break;
       case PageUpKey: moveFocus(shell, focus_ - PerPage); break;
       case PageDownKey: moveFocus(shell, focus_ + PerPage); break;
