@@ -52,10 +52,6 @@ function(zandrix_web_page)
   set(web ${PROJECT_SOURCE_DIR}/web)
   set(options
     -sENVIRONMENT=web
-    -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=['zandrix_web_wait','zandrix_web_load_slot','zandrix_web_store_slot']"
-    # Boxes open from dialogs open from the menu: the suspended stack is deep.
-    -sASYNCIFY_STACK_SIZE=131072
     -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"

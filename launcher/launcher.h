@@ -64,5 +64,9 @@ class LauncherDialog : public platform::DialogProcedure {
 // 128, once. Whatever the dialog's result, the launcher ends with 0.
 int runLauncher(platform::Platform& platform, ProcessStarter starter = platform::startProcess,
                 LaunchTargets targets = launchTargets());
+// The same dialog without waiting, for a layer whose loop is driven from
+// outside (the page): `ended` runs once the dialog has ended.
+void startLauncher(platform::Platform& platform, ProcessStarter starter, std::function<void()> ended,
+                   LaunchTargets targets = launchTargets());
 
 }  // namespace zandrix

@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "game/audio/player.h"
@@ -133,6 +134,18 @@ int runLauncher(platform::Platform& platform, ProcessStarter starter, LaunchTarg
   playLauncherTune(platform);
   platform.runDialogWindow(launcherDialogTemplate(), dialog, &launcherIcon().large);
   return 0;
+}
+
+void startLauncher(platform::Platform& platform, ProcessStarter starter, std::function<void()> ended,
+                   LaunchTargets targets) {
+  // The procedure lives as long as the dialog: its end keeps it.
+  auto dialog = std::make_shared<LauncherDialog>(std::move(starter), std::move(targets));
+  playLauncherTune(platform);
+  platform::DialogProcedure& procedure = *dialog;
+  platform.startDialogWindow(launcherDialogTemplate(), procedure, &launcherIcon().large,
+                             [dialog, ended = std::move(ended)](int) {
+                               if (ended) ended();
+                             });
 }
 
 }  // namespace zandrix

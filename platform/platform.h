@@ -126,12 +126,6 @@ class Platform {
   // The clock in seconds.
   virtual int64_t secondsNow() = 0;
 
-  // Modal: runs a nested loop that keeps delivering timer messages to the
-  // window procedure until the box is answered.
-  virtual BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                               BoxButtons buttons) = 0;
-  // Modal dialog over the main window; returns the value given to end().
-  virtual int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) = 0;
   // The game's way to a box or a dialog: it never waits for the player. A
   // layer that shows the system's own box or dialog, blocking inside the
   // layer, gives the answer at once; a layer that draws them as views over
@@ -139,22 +133,36 @@ class Platform {
   // the player has given it (a box's as its BoxAnswer, a dialog's as the
   // value given to end()). The procedure outlives the dialog.
   virtual std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
-                                           BoxButtons buttons) {
-    return messageBox(text, caption, buttons);
-  }
-  virtual std::optional<int> showDialog(const DialogTemplate& dialog,
-                                        DialogProcedure& procedure) {
-    return runDialog(dialog, procedure);
-  }
+                                           BoxButtons buttons) = 0;
+  virtual std::optional<int> showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) = 0;
   // Where the answers of boxes and dialogs shown without waiting go.
   using AnswerProcedure = std::function<void(int answer)>;
   virtual void setAnswerProcedure(AnswerProcedure procedure) { static_cast<void>(procedure); }
 
   // A dialog that is a window of its own, centred on the screen, with the
-  // given window icon (the launcher). Returns the value given to end(), or
-  // IdCancel when the window is closed.
+  // given window icon (the launcher), for a program whose only window it
+  // is: runs the program's loop until the dialog has ended and returns the
+  // value given to end(), or IdCancel when the window is closed.
   virtual int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                               const Bitmap* icon) = 0;
+  // The same dialog without waiting, for a layer whose loop the page drives:
+  // `ended` gets the value once the dialog has ended. By default it is the
+  // dialog run to its end.
+  using DialogEnded = std::function<void(int result)>;
+  virtual void startDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure, const Bitmap* icon,
+                                 DialogEnded ended) {
+    const int result = runDialogWindow(dialog, procedure, icon);
+    if (ended) ended(result);
+  }
+
+  // The files just committed are kept where the system keeps them besides
+  // its own folders (a browser's store); `done` tells whether they are. A
+  // layer that keeps them nowhere else says so at once. Until `done` runs,
+  // the layer holds back input and time, as a system's write would.
+  using KeptProcedure = std::function<void(bool kept)>;
+  virtual void whenKept(KeptProcedure done) {
+    if (done) done(true);
+  }
 
   // Starts playing what `source` gives at `sampleRate`; false when there is
   // no device (missing, busy, refused): the game then goes on silently. The

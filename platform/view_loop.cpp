@@ -126,33 +126,40 @@ void ViewLoop::deliverTimer() {
   paintIfInvalidated();
 }
 
+bool ViewLoop::runRound(int& code) {
+  if (takeQuit(code)) return false;
+  if (shown_.empty()) {
+    pump(nullptr);
+  } else {
+    pump(&shown_.back().modal);
+  }
+  settleShown();
+  return true;
+}
+
 int ViewLoop::runMessageLoop() {
   int code = 0;
-  while (!takeQuit(code)) {
-    if (shown_.empty()) {
-      pump(nullptr);
-    } else {
-      const Modal top{shown_.back().view.get(), true, picture_.width(), picture_.height(), nullptr};
-      pump(&top);
-    }
-    settleShown();
+  while (runRound(code)) {
   }
   return code;
 }
 
-void ViewLoop::openShown(std::unique_ptr<ModalView> view) {
-  ModalView* shown = view.get();
+int ViewLoop::msUntilNextRound() const { return msUntilTimer(); }
+
+void ViewLoop::openShown(std::unique_ptr<ModalView> view, Modal modal, AnswerProcedure answered) {
   shownOpened_ = true;
-  pushView(shown);
-  shown_.push_back({std::move(view), startTyping()});
-  presentModal({shown, true, picture_.width(), picture_.height(), nullptr});
+  modal.view = view.get();
+  if (modal.overMain) pushView(modal.view);
+  shown_.push_back({std::move(view), modal, std::move(answered), startTyping(), false});
+  presentModal(modal);
 }
 
 void ViewLoop::settleShown() {
   while (!shown_.empty() && shown_.back().view->finished()) {
     Shown done = std::move(shown_.back());
     shown_.pop_back();
-    popView();
+    if (done.modal.overMain) popView();
+    if (done.closesWindow) closeDialogWindow();
     stopTyping(done.typing);
     presentMain();
     viewAnswered(*done.view);
@@ -163,7 +170,11 @@ void ViewLoop::settleShown() {
       answer = dialog->result();
     }
     done.view.reset();
-    if (answer_) answer_(answer);
+    if (done.answered) {
+      done.answered(answer);
+    } else if (answer_) {
+      answer_(answer);
+    }
   }
 }
 
@@ -173,19 +184,62 @@ std::optional<BoxAnswer> ViewLoop::showBox(std::string_view text, std::string_vi
     if (std::optional<BoxAnswer> answer = boxWithoutWindow(text, caption, buttons)) return answer;
   }
   openShown(std::make_unique<MessageBoxView>(std::string(text), std::string(caption), buttons,
-                                             picture_.width(), picture_.height()));
+                                             picture_.width(), picture_.height()),
+            {nullptr, true, picture_.width(), picture_.height(), nullptr}, nullptr);
   return std::nullopt;
 }
 
 std::optional<int> ViewLoop::showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
   if (!windowAttached() && !viewsAlwaysOverPicture()) {
-    return runDialogWindow(dialog, procedure, nullptr);
+    // No window to lay it over: the dialog comes in a window of its own,
+    // and its answer goes where the answers of the game's views go.
+    startDialogWindow(dialog, procedure, nullptr, [this](int value) {
+      if (answer_) answer_(value);
+    });
+    return std::nullopt;
   }
   auto view = std::make_unique<DialogView>(dialog, procedure, picture_.width(), picture_.height());
   view->start();
   if (view->finished()) return view->result();
-  openShown(std::move(view));
+  openShown(std::move(view), {nullptr, true, picture_.width(), picture_.height(), nullptr}, nullptr);
   return std::nullopt;
+}
+
+void ViewLoop::startDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure, const Bitmap* icon,
+                                 DialogEnded ended) {
+  // The view knows its own size; the window is made to fit it exactly.
+  DialogView probe(dialog, procedure, 0, 0);
+  const int width = std::max(probe.pixelWidth(), 1);
+  const int height = std::max(probe.pixelHeight(), 1);
+  if (!openDialogWindow(dialog.caption, width, height, icon)) {
+    if (ended) ended(IdCancel);
+    return;
+  }
+  auto view = std::make_unique<DialogView>(dialog, procedure, width, height);
+  view->start();
+  if (view->finished()) {
+    closeDialogWindow();
+    if (ended) ended(view->result());
+    return;
+  }
+  revealDialogWindow();
+  const bool overMain = viewsAlwaysOverPicture();
+  DialogView* own = view.get();
+  openShown(std::move(view), {nullptr, overMain, width, height, overMain ? nullptr : own},
+            [ended = std::move(ended)](int result) {
+              if (ended) ended(result);
+            });
+  shown_.back().closesWindow = true;
+}
+
+int ViewLoop::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                              const Bitmap* icon) {
+  std::optional<int> result;
+  startDialogWindow(dialog, procedure, icon, [&result](int value) { result = value; });
+  int code = 0;
+  while (!result && runRound(code)) {
+  }
+  return result.value_or(IdCancel);
 }
 
 void ViewLoop::pump(const Modal* modal) {
@@ -254,65 +308,6 @@ void ViewLoop::handleClose(const Modal* modal) {
   // box does nothing.
   if (modal || !windowAttached()) return;
   if (deliver({MessageType::SysCommand, ScClose, 0})) destroyMainWindow();
-}
-
-void ViewLoop::runModal(const Modal& modal) {
-  if (modal.view->finished()) return;
-  if (modal.overMain) pushView(modal.view);
-  struct Restore {
-    ViewLoop& layer;
-    bool overMain;
-    bool typing;
-    ~Restore() {
-      if (overMain) layer.popView();
-      layer.stopTyping(typing);
-      layer.presentMain();
-    }
-  } restore{*this, modal.overMain, startTyping()};
-  presentModal(modal);
-  while (!modal.view->finished()) pump(&modal);
-}
-
-BoxAnswer ViewLoop::messageBox(std::string_view text, std::string_view caption,
-                               BoxButtons buttons) {
-  const bool overMain = windowAttached() || viewsAlwaysOverPicture();
-  if (!overMain) {
-    if (std::optional<BoxAnswer> answer = boxWithoutWindow(text, caption, buttons)) return *answer;
-  }
-  MessageBoxView box(std::string(text), std::string(caption), buttons, picture_.width(),
-                     picture_.height());
-  runModal({&box, overMain, picture_.width(), picture_.height(), nullptr});
-  return box.answer();
-}
-
-int ViewLoop::runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-  if (!windowAttached() && !viewsAlwaysOverPicture()) {
-    return runDialogWindow(dialog, procedure, nullptr);
-  }
-  DialogView view(dialog, procedure, picture_.width(), picture_.height());
-  view.start();
-  runModal({&view, true, picture_.width(), picture_.height(), nullptr});
-  return view.result();
-}
-
-int ViewLoop::runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
-                              const Bitmap* icon) {
-  // The view knows its own size; the window is made to fit it exactly.
-  DialogView probe(dialog, procedure, 0, 0);
-  const int width = std::max(probe.pixelWidth(), 1);
-  const int height = std::max(probe.pixelHeight(), 1);
-  if (!openDialogWindow(dialog.caption, width, height, icon)) return IdCancel;
-  struct Close {
-    ViewLoop& layer;
-    ~Close() { layer.closeDialogWindow(); }
-  } close{*this};
-  DialogView view(dialog, procedure, width, height);
-  view.start();
-  if (view.finished()) return view.result();
-  revealDialogWindow();
-  const bool overMain = viewsAlwaysOverPicture();
-  runModal({&view, overMain, width, height, overMain ? nullptr : &view});
-  return view.result();
 }
 
 }  // namespace platform

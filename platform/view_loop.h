@@ -25,12 +25,17 @@ class ViewLoop : public LoopBackend {
   void paint() override;
   void startTimer(uint32_t periodMs) override;
   int runMessageLoop() override;
+  // One round of the loop: waits for input or the next timer period (a
+  // layer whose loop is driven from outside does not wait) and handles what
+  // came and what is due; false, with the quit's code, once a quit was posted.
+  bool runRound(int& code);
+  // Milliseconds until the next round has something due (-1: only input).
+  int msUntilNextRound() const;
   uint32_t tickCount() override { return static_cast<uint32_t>(nowMs()); }
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
-  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
+  void startDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure, const Bitmap* icon,
+                         DialogEnded ended) override;
   // The game's boxes and dialogs: views laid over the picture, answered
   // through the answer procedure from the one loop that runs them all.
   std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
@@ -100,9 +105,6 @@ class ViewLoop : public LoopBackend {
 
   // One round: waits for input or the next timer period and handles what came.
   virtual void pump(const Modal* modal);
-  // Runs the view's nested loop until it is answered; the view is taken
-  // off and the main window shown again however the loop ends.
-  void runModal(const Modal& modal);
 
   // The main window's client area is width x height from now on.
   void openPicture(int width, int height);
@@ -159,14 +161,19 @@ class ViewLoop : public LoopBackend {
   void handleForView(const InputEvent& input, const Modal& modal);
   // A view the game asked for goes on top; answered ones come off, their
   // answers going to the game, which may ask for the next.
-  void openShown(std::unique_ptr<ModalView> view);
+  // `answered` takes the answer; without one it goes to the answer procedure.
+  void openShown(std::unique_ptr<ModalView> view, Modal modal, AnswerProcedure answered);
   void settleShown();
 
-  // The views shown for the game, innermost last, with whether the layer's
-  // typed-text input was on before each.
+  // The views shown, innermost last: where each lies, who takes its answer,
+  // whether the layer's typed-text input was on before it, and whether it
+  // has a window of its own to close.
   struct Shown {
     std::unique_ptr<ModalView> view;
+    Modal modal;
+    AnswerProcedure answered;
     bool typing = false;
+    bool closesWindow = false;
   };
   std::vector<Shown> shown_;
   bool shownOpened_ = false;

@@ -8,13 +8,6 @@ mergeInto(LibraryManager.library, {
                                firstRow, endRow);
   },
 
-  zandrix_web_wait__deps: ['$Asyncify'],
-  zandrix_web_wait: function (milliseconds) {
-    return Asyncify.handleSleep(function (wakeUp) {
-      Module.zandrixPage.wait(milliseconds, function () { wakeUp(0); });
-    });
-  },
-
   zandrix_web_next_event: function (fields) {
     var event = Module.zandrixPage.takeEvent();
     if (!event) return 0;
@@ -33,54 +26,28 @@ mergeInto(LibraryManager.library, {
   // The browser's store: one record for each collection's save slot, keyed
   // by the collection's name, and one for its progress ("NAME progress"),
   // holding those files, so that a tab saving one collection never touches
-  // another's. RECORD "" is the collection's slot. Each call suspends the
-  // program until the browser has answered; 1 when it did what was asked.
-  zandrix_web_load_slot__deps: ['$Asyncify', '$FS'],
+  // another's. RECORD "" is the collection's slot. Nothing here waits: the
+  // page counts the loads under way and queues the stores' answers, and
+  // calls for a round when the browser has answered.
+  zandrix_web_load_slot__deps: ['$FS'],
   zandrix_web_load_slot: function (collection, record, names) {
     var folder = UTF8ToString(collection);
-    var key = UTF8ToString(record) || folder;
-    var listed = UTF8ToString(names);
-    // A name from the store is a plain file of the levels folder, or nothing.
-    function plainName(name) { return /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name); }
-    return Asyncify.handleSleep(function (wakeUp) {
-      Module.zandrixPage.loadSlot(key, [], function (slot) {
-        // Without names, every file the record keeps: a progress names its replays itself.
-        var files = listed ? listed.split('\n') : Object.keys(slot || {});
-        files.filter(plainName).forEach(function (name) {
-          var path = '/' + folder + '/levels/' + name;
-          try {
-            if (slot && slot[name]) {
-              FS.writeFile(path, slot[name]);
-            } else if (FS.analyzePath(path).exists) {
-              FS.unlink(path);  // what the browser does not keep is not there
-            }
-          } catch (error) {
-            console.warn('Zandrix: ' + name + ' could not be restored: ' + error);
-          }
-        });
-        wakeUp(slot ? 1 : 0);
-      });
-    });
+    Module.zandrixPage.loadRecord(folder, UTF8ToString(record) || folder, UTF8ToString(names), FS);
   },
 
-  zandrix_web_store_slot__deps: ['$Asyncify', '$FS'],
-  zandrix_web_store_slot: function (collection, record, names) {
+  zandrix_web_loads_pending: function () { return Module.zandrixPage.loadsPending(); },
+
+  zandrix_web_store_slot__deps: ['$FS'],
+  zandrix_web_store_slot: function (collection, record, names, ticket) {
     var folder = UTF8ToString(collection);
-    var key = UTF8ToString(record) || folder;
-    var files = UTF8ToString(names).split('\n');
-    return Asyncify.handleSleep(function (wakeUp) {
-      var slot = {};
-      try {
-        files.forEach(function (name) {
-          var path = '/' + folder + '/levels/' + name;
-          if (name && FS.analyzePath(path).exists) slot[name] = FS.readFile(path);
-        });
-      } catch (error) {
-        wakeUp(0);
-        return;
-      }
-      Module.zandrixPage.storeSlot(key, slot, function (kept) { wakeUp(kept ? 1 : 0); });
-    });
+    Module.zandrixPage.storeRecord(folder, UTF8ToString(record) || folder, UTF8ToString(names), ticket, FS);
+  },
+
+  zandrix_web_take_kept: function (ticket) {
+    var answer = Module.zandrixPage.takeKept();
+    if (!answer) return -1;
+    HEAP32[ticket >> 2] = answer.ticket | 0;
+    return answer.kept ? 1 : 0;
   },
 
   zandrix_web_collection: function (buffer, size) {

@@ -1,6 +1,7 @@
 // The page around the game: the canvas and its scale, the key and mouse
 // events queued for the program, the game controllers it reads and the touch
-// controls, its sleeps between timer periods, the collection in the address,
+// controls, the rounds it calls the program for (at each input, each timer
+// period and each answer of the browser's store), the collection in the address,
 // full screen, the sound (Web Audio, started at the first key, click or
 // touch), the service worker that lets it play with no network, and a hook
 // for tests that reads the game's state and steps its clock.
@@ -13,8 +14,17 @@
   var image = null;
   var events = [];
   var held = {};
-  var wakeUp = null;
-  var sleepTimer = 0;
+  // The program runs once its runtime is up; a round is queued at once
+  // (roundQueued) or for a moment (roundTimer, due at roundDue).
+  var programRunning = false;
+  var roundQueued = false;
+  var roundTimer = 0;
+  var roundDue = Infinity;
+  // The store's work under way, and the answers of stores for the program.
+  var loadsPending = 0;
+  var storesPending = 0;
+  var keptAnswers = [];
+  var storeChain = Promise.resolve();
   var periods = 0;
   var stateRequests = [];
   var keptWaiters = [];
@@ -169,19 +179,48 @@
     return read;
   }
 
-  function wake() {
-    if (!wakeUp) return;
-    var resume = wakeUp;
-    wakeUp = null;
-    clearTimeout(sleepTimer);
-    resume();
+  // A round at once goes through a message channel, free of the clamping of
+  // nested timeouts.
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function () {
+    roundQueued = false;
+    runRound();
+  };
+
+  function scheduleRound(milliseconds) {
+    if (!programRunning || milliseconds < 0) return;
+    if (milliseconds === 0) {
+      if (!roundQueued) {
+        roundQueued = true;
+        channel.port2.postMessage(0);
+      }
+      return;
+    }
+    var due = performance.now() + milliseconds;
+    if (roundTimer && roundDue <= due) return;
+    clearTimeout(roundTimer);
+    roundDue = due;
+    roundTimer = setTimeout(function () {
+      roundTimer = 0;
+      roundDue = Infinity;
+      runRound();
+    }, milliseconds);
   }
 
-  // A sleep of 0 lets the page run without the clamping of nested timeouts.
-  var channel = new MessageChannel();
-  channel.port1.onmessage = function () { wake(); };
+  // While the browser's store works, the program takes no input and no time.
+  function holding() { return loadsPending > 0 || storesPending > 0; }
 
-  function pending() { return events.length > 0 || stateRequests.length > 0 || periods > 0; }
+  function pending() {
+    return keptAnswers.length > 0 ||
+        (!holding() && (events.length > 0 || stateRequests.length > 0 || periods > 0));
+  }
+
+  function runRound() {
+    var next = Module._zandrix_web_round();
+    scheduleRound(pending() ? 0 : next);
+  }
+
+  function wake() { scheduleRound(0); }
 
   function pictureCoordinates(event) {
     var box = canvas.getBoundingClientRect();
@@ -314,25 +353,89 @@
     });
   }
 
+  // A name from the store is a plain file of the levels folder, or nothing.
+  function plainName(name) { return /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name); }
+
+  function restoreFiles(folder, slot, names, FS) {
+    var files = names ? names.split('\n') : Object.keys(slot || {});
+    files.filter(plainName).forEach(function (name) {
+      var path = '/' + folder + '/levels/' + name;
+      try {
+        if (slot && slot[name]) {
+          FS.writeFile(path, slot[name]);
+        } else if (FS.analyzePath(path).exists) {
+          FS.unlink(path);  // what the browser does not keep is not there
+        }
+      } catch (error) {
+        console.warn('Zandrix: ' + name + ' could not be restored: ' + error);
+      }
+    });
+  }
+
   var page = {
     keeping: false,
 
-    loadSlot: function (collection, names, resume) {
+    // A record's files into the collection's folder: those named (all the
+    // record keeps without names), each written or, when the record does not
+    // keep it, removed.
+    loadRecord: function (folder, key, names, FS) {
+      ++loadsPending;
       inTransaction('readonly', function (store, keep) {
-        var request = store.get(collection);
+        var request = store.get(key);
         request.onsuccess = function () { keep(request.result || {}); };
-      }, function (ok, slot) { resume(ok ? slot || {} : null); });
-    },
-
-    storeSlot: function (collection, slot, resume) {
-      page.keeping = true;
-      inTransaction('readwrite', function (store) { store.put(slot, collection); }, function (ok) {
-        page.keeping = false;
-        if (!ok) console.warn('Zandrix: the browser did not keep the save');
-        page.kept();
-        resume(ok);
+      }, function (ok, slot) {
+        restoreFiles(folder, ok ? slot || {} : null, names, FS);
+        --loadsPending;
+        wake();
       });
     },
+    loadsPending: function () { return loadsPending; },
+
+    // The named files as they stand now, stored as the record; one store
+    // after the other, in the order the program asked. A store the browser
+    // did not confirm puts the files back as the record still keeps them.
+    storeRecord: function (folder, key, names, ticket, FS) {
+      var slot = {};
+      var readable = true;
+      try {
+        names.split('\n').forEach(function (name) {
+          var path = '/' + folder + '/levels/' + name;
+          if (name && FS.analyzePath(path).exists) slot[name] = FS.readFile(path);
+        });
+      } catch (error) {
+        readable = false;
+      }
+      ++storesPending;
+      page.keeping = true;
+      storeChain = storeChain.then(function () {
+        return new Promise(function (resolve) {
+          if (!readable) {
+            resolve(false);
+            return;
+          }
+          inTransaction('readwrite', function (store) { store.put(slot, key); }, resolve);
+        });
+      }).then(function (ok) {
+        if (ok) return true;
+        console.warn('Zandrix: the browser did not keep the save');
+        return new Promise(function (resolve) {
+          inTransaction('readonly', function (store, keep) {
+            var request = store.get(key);
+            request.onsuccess = function () { keep(request.result || {}); };
+          }, function (read, kept) {
+            restoreFiles(folder, read ? kept || {} : null, names, FS);
+            resolve(false);
+          });
+        });
+      }).then(function (kept) {
+        --storesPending;
+        page.keeping = storesPending > 0;
+        keptAnswers.push({ ticket: ticket, kept: kept });
+        if (!page.keeping) page.kept();
+        wake();
+      });
+    },
+    takeKept: function () { return keptAnswers.shift() || null; },
 
     // Only rows firstRow..endRow-1 changed since the last picture: only they
     // are converted and sent to the canvas (all of them at a new size).
@@ -357,15 +460,6 @@
       context.putImageData(image, 0, 0, 0, firstRow, width, endRow - firstRow);
       ++window.zandrixTest.presented;
       if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
-    },
-
-    wait: function (milliseconds, resume) {
-      wakeUp = resume;
-      if (pending() || milliseconds === 0) {
-        channel.port2.postMessage(0);
-      } else if (milliseconds > 0) {
-        sleepTimer = setTimeout(wake, milliseconds);
-      }
     },
 
     takeEvent: function () { return events.shift() || null; },
@@ -755,6 +849,11 @@
     canvas: canvas,
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { window.zandrixTest.running = performance.now(); },
+    // main() only sets the program up; from then on the page calls for its rounds.
+    postRun: [function () {
+      programRunning = true;
+      wake();
+    }],
   };
   // Played with no network from the second visit on. A worker of a new
   // build takes over from the old one at once; what the page runs now stays

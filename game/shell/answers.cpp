@@ -72,7 +72,13 @@ void showPlayFrame(Shell& shell) {
 }
 
 void answerLevelPassed(Shell& shell, World& passed) {
-  if (!passed.gridMode) saveLevel(passed, SaveSlotPath);
+  const int32_t slotBefore = shell.world.saveSlotExists;
+  if (!passed.gridMode && saveLevel(passed, SaveSlotPath)) {
+    // A slot the system does not keep besides is put back as it was kept.
+    shell.layer.whenKept([&shell, slotBefore](bool kept) {
+      if (!kept) shell.world.saveSlotExists = slotBefore;
+    });
+  }
   // A slot written is there for the menu's "Open" from now on.
   if (passed.saveSlotExists) shell.world.saveSlotExists = 1;
   if (drawShellMenu(shell, shell.layer.backBuffer(), passed)) shell.layer.invalidate();

@@ -11,6 +11,7 @@
 #include "game/levels/levels.h"
 #include "game/shell/screens.h"
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "game/world/layout.h"
 #include "platform/platform.h"
 
@@ -107,19 +108,32 @@ void saveToSlot(Shell& shell) {
       [&shell] { showMenu(shell); });
 }
 
+void sayNotSaved(Shell& shell, const std::string& reason) {
+  ask(shell, "Could not save the game: " + reason + ".", "Saving...", platform::BoxButtons::Ok,
+      [&shell](platform::BoxAnswer) { showMenu(shell); });
+}
+
 void saveToSlotNow(Shell& shell) {
   World& world = shell.world;
+  const int32_t slotBefore = world.saveSlotExists;
   const SaveReport report = saveSlot(world, SaveSlotPath);
   // "Ok !" only for a slot that is on the disk whole (a refused save touches
-  // nothing and the rules greet it alike); a failed one keeps the menu open
-  // so that the player can try again or play on unsaved.
+  // nothing and the rules greet it alike), and kept wherever the system
+  // keeps it besides; a failed one keeps the menu open so that the player
+  // can try again or play on unsaved.
   if (report.outcome == SaveReport::Outcome::Failed) {
-    ask(shell, "Could not save the game: " + report.reason + ".", "Saving...",
-        platform::BoxButtons::Ok, [&shell](platform::BoxAnswer) { showMenu(shell); });
+    sayNotSaved(shell, report.reason);
     return;
   }
-  ask(shell, "Ok !", "Saving...", platform::BoxButtons::Ok,
-      [&shell](platform::BoxAnswer) { leaveMenu(shell); });
+  shell.layer.whenKept([&shell, slotBefore](bool kept) {
+    if (!kept) {
+      // The layer has put the slot back as it was kept.
+      shell.world.saveSlotExists = slotBefore;
+      sayNotSaved(shell, platform::failureReason(platform::NotKeptError));
+      return;
+    }
+    ask(shell, "Ok !", "Saving...", platform::BoxButtons::Ok, [&shell](platform::BoxAnswer) { leaveMenu(shell); });
+  });
 }
 
 void newGame(Shell& shell) {

@@ -5,6 +5,7 @@
 #include "game/progress/catalogue.h"
 #include "game/progress/progress.h"
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 
 namespace zandrix {
 
@@ -34,6 +35,10 @@ std::optional<AttemptResult> winningResultOf(const Replay& attempt, LevelKey key
   return resultOf(tally);
 }
 
+void sayProgressNotKept(Shell& shell, const std::string& reason) {
+  askPaused(shell, "The progress could not be kept: " + reason + ".", "Zandrix...", platform::BoxButtons::Ok);
+}
+
 }  // namespace
 
 void keepProgressOfPassedLevel(Shell& shell) {
@@ -43,12 +48,14 @@ void keepProgressOfPassedLevel(Shell& shell) {
   const Replay& attempt = *shell.recorder.current;
   const std::optional<AttemptResult> result = winningResultOf(attempt, key);
   const ProgressSave save = keepPassedLevel(key, result, result ? encodeReplay(attempt) : std::string());
-  if (save.outcome != ProgressSave::Outcome::Failed) return;
-  const bool pausedBefore = world.paused;
-  world.paused = 1;
-  shell.layer.messageBox("The progress could not be kept: " + save.reason + ".", "Zandrix...",
-                         platform::BoxButtons::Ok);
-  world.paused = pausedBefore;
+  if (save.outcome == ProgressSave::Outcome::Failed) {
+    sayProgressNotKept(shell, save.reason);
+    return;
+  }
+  // The browser keeps its own copy: a progress it did not take is said too.
+  shell.layer.whenKept([&shell](bool kept) {
+    if (!kept) sayProgressNotKept(shell, platform::failureReason(platform::NotKeptError));
+  });
 }
 
 }  // namespace zandrix

@@ -127,6 +127,12 @@ struct GameStart {
   std::function<bool()> openLauncher;
 };
 int runGame(platform::Platform& layer, GameStart start);
+// The start of a run without its loop, for a layer whose loop is driven from
+// outside (the page): the shell is playing once this returns (null when the
+// window could not be made), and the run is over once the layer's quit is
+// posted; then endGame.
+std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start);
+void endGame(platform::Platform& layer);
 
 // The window procedure; true lets the layer go on with default processing.
 // Input messages are decoded here, once, into an InputEvent.

@@ -78,6 +78,18 @@ int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
 }
 
 int runGame(platform::Platform& layer, GameStart start) {
+  if (!startGame(layer, std::move(start))) return 0;
+  int code = layer.runMessageLoop();
+  endGame(layer);
+  return code;
+}
+
+void endGame(platform::Platform& layer) {
+  layer.stopTimer();
+  layer.setAnswerProcedure(nullptr);
+}
+
+std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   const std::optional<uint32_t> seed = start.seed;
   // The procedure shares the shell: the layer may hold it beyond this call,
   // and the aids' record of the attempt is the same one the loop below sees.
@@ -92,7 +104,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   };
   layer.setAnswerProcedure([shared](int answer) { answerRequest(*shared, answer); });
   if (!layer.createMainWindow(WindowTitle, WindowOuterWidth, WindowOuterHeight, procedure)) {
-    return 0;
+    return nullptr;
   }
   World& world = shell.world;
   // The world begins as at program start even when a run has gone before in
@@ -126,9 +138,7 @@ int runGame(platform::Platform& layer, GameStart start) {
   } else {
     sayHalfCommittedSlot(shell, begin);
   }
-  int code = layer.runMessageLoop();
-  layer.stopTimer();
-  return code;
+  return shared;
 }
 
 }  // namespace zandrix

@@ -154,13 +154,7 @@ class ReplacingGroup {
 // targets and their temporaries is ignored and removed.
 void recoverReplacements(std::string_view journalPath, const std::vector<std::string>& targets);
 
-// Asked once a group's new files stand in place, before the group is
-// decided: a system that keeps the files elsewhere too (a browser's store)
-// confirms them there. A non-zero errno fails the commit, and the old files
-// come back. Null (the default) confirms at once.
-using CommitConfirmation = int (*)();
-void setCommitConfirmation(CommitConfirmation confirm);
-// The error of a commit that the browser did not confirm.
+// The error of a save that the browser did not keep (Platform::whenKept).
 constexpr int NotKeptError = 0x10001;
 
 // An exclusive lock on a folder's files, held while this value lives: a lock

@@ -26,7 +26,6 @@ using namespace detail;
 namespace detail {
 
 FileOperationHook operationHook = nullptr;
-CommitConfirmation commitConfirmation = nullptr;
 
 int injectedFailure(FileOperation operation, const std::string& path) {
   return operationHook ? operationHook(operation, path) : 0;
@@ -44,7 +43,6 @@ bool isTemporaryOf(const std::string& name, const std::string& targetName) {
 }  // namespace detail
 
 void setFileOperationHook(FileOperationHook hook) { detail::operationHook = hook; }
-void setCommitConfirmation(CommitConfirmation confirm) { detail::commitConfirmation = confirm; }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -492,12 +490,6 @@ bool ReplacingGroup::renameAll() {
 // The new files stand in place and on the disk: once the journal is gone
 // (and its removal is on the disk) nothing puts the old ones back.
 bool ReplacingGroup::decide() {
-  if (commitConfirmation) {
-    if (int error = commitConfirmation()) {
-      error_ = error;
-      return false;
-    }
-  }
   if (int error = removeFile(journal_)) {
     error_ = error;
     return false;

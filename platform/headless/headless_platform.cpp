@@ -101,14 +101,6 @@ void HeadlessPlatform::sayBoxAnswered(BoxAnswer answer) {
   out_ << "answer " << buttonName(answer) << std::endl;
 }
 
-BoxAnswer HeadlessPlatform::messageBox(std::string_view text, std::string_view caption,
-                                       BoxButtons buttons) {
-  sayBoxOpened(text, caption, buttons);
-  const BoxAnswer answer = ViewLoop::messageBox(text, caption, buttons);
-  sayBoxAnswered(answer);
-  return answer;
-}
-
 std::optional<BoxAnswer> HeadlessPlatform::showBox(std::string_view text,
                                                    std::string_view caption, BoxButtons buttons) {
   sayBoxOpened(text, caption, buttons);

@@ -65,8 +65,6 @@ class HeadlessPlatform : public ViewLoop {
     return ViewLoop::backBuffer();
   }
   int64_t secondsNow() override;
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
   std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
                                    BoxButtons buttons) override;
   bool startSound(int sampleRate, SoundSource source) override;

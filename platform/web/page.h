@@ -7,9 +7,6 @@ extern "C" {
 // Shows rows firstRow..endRow-1 of a picture of width x height 0x00RRGGBB
 // pixels in the canvas; its other rows are as the canvas shows them already.
 void zandrix_web_present(const uint32_t* pixels, int width, int height, int firstRow, int endRow);
-// Suspends the program until the page has input or a request, or until
-// `milliseconds` have passed (-1: no limit); 0 only lets the page run.
-void zandrix_web_wait(int milliseconds);
 // Takes the oldest queued input event into kind, key, x, y, right button, the
 // modifier keys (bits of platform::modifier) and the keyboard's auto-repeat
 // mark; 0 when none is queued.
@@ -29,14 +26,20 @@ void zandrix_web_gamepads(int32_t* fields, int slots);
 }
 
 extern "C" {
-// Copies the files (names: one a line) of a collection's record from the
-// browser's store into /COLLECTION/levels, removing those it does not keep;
-// without names, every file the record keeps. The record "" is the
-// collection's save slot. 0 when the browser has no store for the page.
-int zandrix_web_load_slot(const char* collection, const char* record, const char* names);
-// Stores those files of a collection in the browser as one record, waiting
-// for the browser's answer; 1 when it confirmed the write.
-int zandrix_web_store_slot(const char* collection, const char* record, const char* names);
+// Starts copying the files (names: one a line) of a collection's record from
+// the browser's store into /COLLECTION/levels, removing those it does not
+// keep; without names, every file the record keeps. The record "" is the
+// collection's save slot. Without a store the page says so once.
+void zandrix_web_load_slot(const char* collection, const char* record, const char* names);
+// How many loads the browser has not finished.
+int zandrix_web_loads_pending();
+// Starts storing those files of a collection in the browser as one record,
+// as they stand now; the answer comes under `ticket`. A store the browser
+// did not confirm puts the files back as the record keeps them.
+void zandrix_web_store_slot(const char* collection, const char* record, const char* names, int ticket);
+// Takes the oldest answer of a store: 1 kept, 0 not, with its ticket; -1
+// when none waits.
+int zandrix_web_take_kept(int32_t* ticket);
 // The collection the page names (its address), as a folder name; 0 when none.
 int zandrix_web_collection(char* buffer, int size);
 // Tells the page which collection plays ("" for the choice of collections).

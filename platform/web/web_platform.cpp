@@ -93,12 +93,10 @@ void WebPlatform::destroyMainWindow() {
 
 int64_t WebPlatform::secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
-void WebPlatform::takeInput(int timeoutMs, const Modal* modal) {
-  // The stepped clock moves only when the page asks; until then the page is waited for.
-  int wait = stepped_ ? -1 : timeoutMs;
-  if (!stepped_ && padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+// The page calls for a round when something came: nothing here waits.
+void WebPlatform::takeInput(int /*timeoutMs*/, const Modal* modal) {
+  if (keeping()) return;
   handReplayOver(modal);
-  zandrix_web_wait(wait);
   readPads(modal);
   const int width = modal ? modal->width : picture().width();
   const int height = modal ? modal->height : picture().height();
@@ -213,10 +211,53 @@ InputEvent WebPlatform::inputOf(const PageEvent& event, int width, int height) {
 }
 
 void WebPlatform::passTime() {
+  if (keeping()) return;
   if (stepped_) {
     deliverSteppedPeriods();
   } else {
     deliverDueTimer();
+  }
+}
+
+bool WebPlatform::pageRound(int& code) {
+  takeKeptAnswers();
+  return runRound(code);
+}
+
+int WebPlatform::msUntilPageRound() const {
+  if (keeping()) return -1;
+  // The stepped clock moves only when the page asks.
+  int wait = stepped_ ? -1 : msUntilNextRound();
+  if (padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
+  return wait;
+}
+
+void WebPlatform::whenKept(KeptProcedure done) {
+  const int ticket = nextTicket_++;
+  const int started = keepFiles ? keepFiles(ticket) : 0;
+  if (started <= 0) {
+    if (done) done(true);
+    return;
+  }
+  keeps_.push_back({ticket, started, true, std::move(done)});
+}
+
+// Each answer counts for its keep; a keep whose stores have all answered
+// tells the game, in the order the keeps began.
+void WebPlatform::takeKeptAnswers() {
+  int32_t ticket = 0;
+  for (int kept = zandrix_web_take_kept(&ticket); kept >= 0; kept = zandrix_web_take_kept(&ticket)) {
+    for (Keep& keep : keeps_) {
+      if (keep.ticket != ticket || keep.unanswered <= 0) continue;
+      --keep.unanswered;
+      keep.kept = keep.kept && kept == 1;
+      break;
+    }
+  }
+  while (!keeps_.empty() && keeps_.front().unanswered <= 0) {
+    Keep keep = std::move(keeps_.front());
+    keeps_.erase(keeps_.begin());
+    if (keep.done) keep.done(keep.kept);
   }
 }
 

@@ -1,6 +1,7 @@
 // The layer in a web page: the client area is a canvas, input comes from the
-// page's key and mouse events, and the nested loops of boxes and dialogs wait
-// for the page by suspending the program (Asyncify) instead of blocking it.
+// page's key and mouse events, and the page drives the loop: it calls for one
+// round whenever input came, a timer period is due or the browser answered,
+// and the round never waits.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,19 @@ class WebPlatform : public ViewLoop {
   std::function<void()> replayHanded;
   // Whether a handed replay waits for the program, and taking the mark.
   bool takeReplayMark();
+  // Starts keeping the files just committed in the browser, each store it
+  // starts reported under `ticket`; returns how many it started.
+  std::function<int(int ticket)> keepFiles;
+
+  // One round for the page: the browser's answers to stores, then the loop's
+  // round unless a store is still under way (input and time wait for it, as
+  // they wait for a system's write). False once a quit was posted, its code
+  // in `code`.
+  bool pageRound(int& code);
+  // When the page should call for the next round: milliseconds, -1 when
+  // only input or the browser's answer can bring anything.
+  int msUntilPageRound() const;
+  void whenKept(KeptProcedure done) override;
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
                         WindowProcedure procedure) override;
@@ -94,6 +108,19 @@ class WebPlatform : public ViewLoop {
   void answerStateRequest();
   void handReplayOver(const Modal* modal);
 
+  void takeKeptAnswers();
+  bool keeping() const { return !keeps_.empty(); }
+
+  // A keep of committed files under way: its stores still unanswered and
+  // whether all answered so far kept them.
+  struct Keep {
+    int ticket = 0;
+    int unanswered = 0;
+    bool kept = true;
+    KeptProcedure done;
+  };
+  std::vector<Keep> keeps_;
+  int nextTicket_ = 1;
   bool stepped_;
   ShownPicture shown_;
   PolledPads pads_;

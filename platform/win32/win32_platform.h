@@ -43,9 +43,16 @@ class Win32Platform : public LoopBackend {
   void postQuit(int code) override;
   uint32_t tickCount() override;
   int64_t secondsNow() override;
-  BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                       BoxButtons buttons) override;
-  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+  // The system's own box and dialog, answered before these return.
+  std::optional<BoxAnswer> showBox(std::string_view text, std::string_view caption,
+                                   BoxButtons buttons) override {
+    return messageBox(text, caption, buttons);
+  }
+  std::optional<int> showDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override {
+    return runDialog(dialog, procedure);
+  }
+  BoxAnswer messageBox(std::string_view text, std::string_view caption, BoxButtons buttons);
+  int runDialog(const DialogTemplate& dialog, DialogProcedure& procedure);
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
   bool startSound(int sampleRate, SoundSource source) override;

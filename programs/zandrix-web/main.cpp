@@ -2,7 +2,17 @@
 // then the chosen collection's game in its own folder of the page's file
 // system, with the save slot kept in the browser, in a record of the
 // collection's own. When the game's window is closed the choice comes back.
+// The page drives it all: main() only sets up, and each call of
+// zandrix_web_round() runs one round and moves between the stages (the
+// choice, the records loading, play).
 #include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define ZANDRIX_PAGE_CALLS EMSCRIPTEN_KEEPALIVE
+#else
+#define ZANDRIX_PAGE_CALLS
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -43,17 +53,6 @@ std::optional<uint32_t> pageSeed() {
   return static_cast<uint32_t>(seed);
 }
 
-// The launcher's buttons start a collection's program in its folder; in the
-// page that is the folder's name, taken once the launcher has ended.
-std::string chooseCollection(platform::Platform& layer) {
-  std::string chosen;
-  zandrix::runLauncher(layer, [&chosen](std::string_view, std::string_view folder) {
-    chosen = std::string(folder);
-    return isCollection(chosen);
-  });
-  return isCollection(chosen) ? chosen : std::string();
-}
-
 // The slot's file names, one a line, as the page takes them.
 std::string saveSlotNames() {
   std::string names;
@@ -80,19 +79,18 @@ std::string progressNames() {
 // The collection that plays, whose records a save replaces in the browser,
 // and its shell while it plays.
 std::string playing;
-std::weak_ptr<zandrix::Shell> playingShell;
 
 std::string progressRecord(const std::string& collection) { return collection + " progress"; }
 
 // A save or a kept level is whole only once the browser has confirmed it;
-// until then the old files come back, in the page's folder as in the
-// browser. The slot and the progress are records of their own; both are
-// brought up to date whichever of them changed.
-int confirmInTheBrowser() {
-  const bool slotKept = zandrix_web_store_slot(playing.c_str(), "", saveSlotNames().c_str()) != 0;
-  const bool progressKept =
-      slotKept && zandrix_web_store_slot(playing.c_str(), progressRecord(playing).c_str(), progressNames().c_str()) != 0;
-  return progressKept ? 0 : platform::NotKeptError;
+// a store it did not confirm puts the old files back in the page's folder.
+// The slot and the progress are records of their own; both are brought up
+// to date whichever of them changed.
+int keepInTheBrowser(int ticket) {
+  if (playing.empty()) return 0;
+  zandrix_web_store_slot(playing.c_str(), "", saveSlotNames().c_str(), ticket);
+  zandrix_web_store_slot(playing.c_str(), progressRecord(playing).c_str(), progressNames().c_str(), ticket);
+  return 2;
 }
 
 // A replay handed to the page, as "play.zrp" in the collection's folder,
@@ -175,14 +173,17 @@ std::optional<HandedReplay> takeHandedReplay(std::optional<std::string>& why) {
 // collection opens.
 std::optional<HandedReplay> waitingReplay;
 
-void say(platform::Platform& layer, const std::string& text) {
-  layer.messageBox(text, "Replay...", platform::BoxButtons::Ok);
-}
-
-// A refused replay is told in a box, and on the console as the hooked one is.
-void refuse(platform::Platform& layer, const std::string& why) {
+// A refused replay is told in a box, and on the console as the hooked one
+// is; `then` runs once the box is answered.
+void refuse(platform::Platform& layer, const std::string& why, std::function<void()> then) {
   std::fprintf(stderr, "zandrix: %s\n", why.c_str());
-  say(layer, why);
+  layer.setAnswerProcedure([then = std::move(then)](int) {
+    if (then) then();
+  });
+  if (layer.showBox(why, "Replay...", platform::BoxButtons::Ok)) {
+    layer.setAnswerProcedure(nullptr);
+    if (then) then();
+  }
 }
 
 // In the game: a replay of the open collection plays at once, as
@@ -215,77 +216,154 @@ void playHandedReplay(platform::web::WebPlatform& layer, zandrix::Shell& shell) 
                      });
 }
 
-// At the choice of collections: the handed replay names the collection to open.
-std::string collectionOfHandedReplay(platform::web::WebPlatform& layer) {
+// At the choice of collections: the handed replay names the collection to
+// open; a refused one is said ("-"), and `refused` runs once the box is
+// answered.
+std::string collectionOfHandedReplay(platform::web::WebPlatform& layer, std::function<void()> refused) {
   if (!layer.takeReplayMark()) return {};
   std::optional<std::string> why;
   std::optional<HandedReplay> handed = takeHandedReplay(why);
   if (!handed) return {};
   if (why) {
-    refuse(layer, *why);
-    return {};
+    refuse(layer, *why, std::move(refused));
+    return "-";
   }
   std::string collection = handed->collection;
   waitingReplay = std::move(handed);
   return collection;
 }
 
-void play(platform::web::WebPlatform& layer, const std::string& collection) {
-  if (::chdir(("/" + collection).c_str()) != 0) return;
-  playing = collection;
-  // Without a store the page says so once; every save then says it failed.
-  zandrix_web_load_slot(collection.c_str(), "", saveSlotNames().c_str());
-  zandrix_web_load_slot(collection.c_str(), progressRecord(collection).c_str(), "");
-  platform::setCommitConfirmation(confirmInTheBrowser);
-  zandrix_web_playing(collection.c_str());
-  zandrix::GameStart start;
-  start.seed = pageSeed();
-  start.collection = collection;
-  if (waitingReplay && waitingReplay->collection == collection) {
-    start.replay = std::move(waitingReplay->replay);
-    start.replayName = waitingReplay->name;
-  } else {
-    takeHookedReplay(start);
+// The page's program: which stage it is in, and what each stage holds.
+class PageProgram {
+ public:
+  PageProgram() : layer_(zandrix_web_stepped() != 0) {
+    layer_.keepFiles = keepInTheBrowser;
+    // The state zandrix-headless writes, as the page's folder holds it.
+    layer_.stateReporter = [this] {
+      const zandrix::World& world = zandrix::theWorld();
+      const std::string view = zandrix::viewName(world, layer_.openViewKind(), zandrix::topScreenName(shell_.get()),
+                                                 shell_ && shell_->playback);
+      return zandrix::playerStateJson(world, view).dump();
+    };
   }
-  waitingReplay.reset();
-  std::shared_ptr<zandrix::Shell> shell;
-  start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) {
-    shell = std::move(made);
-    playingShell = shell;
-  };
-  layer.replayHanded = [&layer, &shell] {
-    if (shell) playHandedReplay(layer, *shell);
-  };
-  zandrix::runGame(layer, std::move(start));
-  layer.replayHanded = nullptr;
-  platform::setCommitConfirmation(nullptr);
-  zandrix_web_playing("");
-  playing.clear();
-  ::chdir("/");
+
+  void begin() { next(pageCollection()); }
+
+  // One round of the page's loop; the milliseconds until the page should
+  // call again (-1: when something comes).
+  int round() {
+    if (stage_ == Stage::Loading) {
+      if (zandrix_web_loads_pending() > 0) return -1;
+      play();
+    }
+    int code = 0;
+    if (!layer_.pageRound(code)) {
+      if (stage_ == Stage::Playing) endPlay();
+      next({});
+    }
+    if (chosen_) {
+      std::string collection = std::move(*chosen_);
+      chosen_.reset();
+      next(collection);
+    }
+    return stage_ == Stage::Loading ? -1 : layer_.msUntilPageRound();
+  }
+
+ private:
+  enum class Stage { Choosing, Loading, Playing };
+
+  // What comes after the choice or after a game: the collection named, a
+  // handed replay's, or the choice again.
+  void next(std::string collection) {
+    if (collection.empty() && waitingReplay) collection = waitingReplay->collection;
+    // A file handed over as the game closed, or to the choice of collections.
+    if (collection.empty()) collection = collectionOfHandedReplay(layer_, [this] { choose(); });
+    if (collection == "-") return;  // refused: the choice comes once the box is answered
+    if (collection.empty()) {
+      choose();
+    } else {
+      load(collection);
+    }
+  }
+
+  // The launcher's buttons start a collection's program in its folder; in
+  // the page that is the folder's name, taken once the launcher has ended.
+  void choose() {
+    stage_ = Stage::Choosing;
+    auto picked = std::make_shared<std::string>();
+    zandrix::startLauncher(
+        layer_,
+        [picked](std::string_view, std::string_view folder) {
+          *picked = std::string(folder);
+          return isCollection(*picked);
+        },
+        [this, picked] { chosen_ = isCollection(*picked) ? *picked : std::string(); });
+  }
+
+  // The collection's records come from the browser before its game starts.
+  void load(const std::string& collection) {
+    if (::chdir(("/" + collection).c_str()) != 0) {
+      choose();
+      return;
+    }
+    stage_ = Stage::Loading;
+    playing = collection;
+    // Without a store the page says so once; every save then says it failed.
+    zandrix_web_load_slot(collection.c_str(), "", saveSlotNames().c_str());
+    zandrix_web_load_slot(collection.c_str(), progressRecord(collection).c_str(), "");
+  }
+
+  void play() {
+    stage_ = Stage::Playing;
+    zandrix_web_playing(playing.c_str());
+    zandrix::GameStart start;
+    start.seed = pageSeed();
+    start.collection = playing;
+    if (waitingReplay && waitingReplay->collection == playing) {
+      start.replay = std::move(waitingReplay->replay);
+      start.replayName = waitingReplay->name;
+    } else {
+      takeHookedReplay(start);
+    }
+    waitingReplay.reset();
+    layer_.replayHanded = [this] {
+      if (shell_) playHandedReplay(layer_, *shell_);
+    };
+    shell_ = zandrix::startGame(layer_, std::move(start));
+    if (!shell_) {
+      endPlay();
+      choose();
+    }
+  }
+
+  void endPlay() {
+    zandrix::endGame(layer_);
+    layer_.replayHanded = nullptr;
+    shell_.reset();
+    zandrix_web_playing("");
+    playing.clear();
+    ::chdir("/");
+  }
+
+  platform::web::WebPlatform layer_;
+  Stage stage_ = Stage::Choosing;
+  std::shared_ptr<zandrix::Shell> shell_;
+  std::optional<std::string> chosen_;
+};
+
+PageProgram& pageProgram() {
+  static PageProgram program;
+  return program;
 }
 
 }  // namespace
 
+// The page calls for a round whenever input came, a period is due or the
+// browser answered.
+extern "C" ZANDRIX_PAGE_CALLS int zandrix_web_round() { return pageProgram().round(); }
+
 int main() {
-  platform::web::WebPlatform layer(zandrix_web_stepped() != 0);
-  // The state zandrix-headless writes, as the page's folder holds it.
-  layer.stateReporter = [&layer] {
-    const zandrix::World& world = zandrix::theWorld();
-    const std::shared_ptr<zandrix::Shell> shell = playingShell.lock();
-    const std::string view = zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell.get()),
-                                               shell && shell->playback);
-    return zandrix::playerStateJson(world, view)
-        .dump();
-  };
-  std::string collection = pageCollection();
-  // The page has no way to end the program: the choice comes back instead.
-  for (;;) {
-    if (collection.empty() && waitingReplay) collection = waitingReplay->collection;
-    // A file handed over as the game closed, or to the choice of collections.
-    if (collection.empty()) collection = collectionOfHandedReplay(layer);
-    if (collection.empty()) collection = chooseCollection(layer);
-    if (collection.empty()) collection = collectionOfHandedReplay(layer);
-    if (!collection.empty()) play(layer, collection);
-    collection.clear();
-  }
+  // The runtime stays when main returns: the page drives the program from here on.
+  pageProgram().begin();
+  return 0;
 }

@@ -3,11 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <vector>
 
 namespace platform::headless {
 namespace {
+
+// A box or dialog shown as the game shows it, and the loop run until it is
+// answered.
+template <typename Show>
+int answerOf(HeadlessPlatform& layer, Show show) {
+  std::optional<int> answer;
+  layer.setAnswerProcedure([&answer](int given) { answer = given; });
+  if (const auto at = show()) return static_cast<int>(*at);
+  int code = 0;
+  while (!answer && layer.runRound(code)) {
+  }
+  return answer.value_or(-1);
+}
 
 // A window of our own: records what arrives, and opens a box on F1 the way
 // the game does, from inside its handler.
@@ -28,8 +42,8 @@ struct TestWindow {
         if (layer.boxOpen()) ++timersWhileBoxOpen;
         break;
       case MessageType::KeyDown:
-        if (message.wParam == vk::F1) answers.push_back(layer.messageBox("Hi\nthere", "Cap", BoxButtons::Ok));
-        if (message.wParam == 'Q') answers.push_back(layer.messageBox("Quit ?", "Cap", BoxButtons::YesNo));
+        if (message.wParam == vk::F1) layer.showBox("Hi\nthere", "Cap", BoxButtons::Ok);
+        if (message.wParam == 'Q') layer.showBox("Quit ?", "Cap", BoxButtons::YesNo);
         if (message.wParam == 'I') layer.invalidate();
         // Drawn but not invalidated: the window keeps its picture.
         if (message.wParam == 'B') layer.backBuffer().fill(rgb(9, 9, 9));
@@ -65,6 +79,7 @@ struct ScriptedRun {
   // Opens the window and runs the loop as the game does.
   ScriptedRun& go(bool startTimer = true) {
     layer.createMainWindow("T", 650, 530, [this](const Message& m) { return window.procedure(m); });
+    layer.setAnswerProcedure([this](int answer) { window.answers.push_back(static_cast<BoxAnswer>(answer)); });
     if (startTimer) layer.startTimer(30);
     try {
       code = layer.runMessageLoop();
@@ -117,7 +132,8 @@ TEST(HeadlessPlatform, NoTimerMessageBeforeTheTimerRuns) {
   ScriptedRun run("wait 4\nanswer OK\nwait 1");
   run.layer.createMainWindow("T", 650, 530,
                              [&run](const Message& m) { return run.window.procedure(m); });
-  EXPECT_EQ(run.layer.messageBox("Game over !", "Z", BoxButtons::Ok), BoxAnswer::Ok);
+  EXPECT_EQ(answerOf(run.layer, [&run] { return run.layer.showBox("Game over !", "Z", BoxButtons::Ok); }),
+            static_cast<int>(BoxAnswer::Ok));
   EXPECT_EQ(run.layer.tickCount(), 1000120u);
   EXPECT_EQ(run.window.count(MessageType::Timer), 0);
   run.layer.startTimer(30);
@@ -249,7 +265,7 @@ TEST(HeadlessPlatform, DialogCommandsDriveTheDialog) {
     return true;
   });
   layer.startTimer(30);
-  EXPECT_EQ(layer.runDialog(dialog, procedure), IdOk);
+  EXPECT_EQ(answerOf(layer, [&] { return layer.showDialog(dialog, procedure); }), IdOk);
   EXPECT_EQ(procedure.commands, (std::vector<int>{10, IdOk}));
   EXPECT_EQ(procedure.typed, "42");
   EXPECT_TRUE(procedure.checked);
@@ -272,7 +288,8 @@ TEST(HeadlessPlatform, DialogErrorsAndCancel) {
     std::ostringstream out;
     HeadlessPlatform layer(parseScript(e.script), std::nullopt, out);
     try {
-      layer.runDialog(smallDialog(), procedure);
+      const DialogTemplate dialog = smallDialog();
+      answerOf(layer, [&] { return layer.showDialog(dialog, procedure); });
       ADD_FAILURE() << "accepted: " << e.script;
     } catch (const ScriptError& error) {
       EXPECT_NE(std::string(error.what()).find(e.says), std::string::npos) << error.what();
@@ -281,7 +298,8 @@ TEST(HeadlessPlatform, DialogErrorsAndCancel) {
   RecordingProcedure procedure;
   std::ostringstream out;
   HeadlessPlatform layer(parseScript("press 7\ndialog cancel"), std::nullopt, out);
-  EXPECT_EQ(layer.runDialog(smallDialog(), procedure), IdCancel);
+  const DialogTemplate dialog = smallDialog();
+  EXPECT_EQ(answerOf(layer, [&] { return layer.showDialog(dialog, procedure); }), IdCancel);
   EXPECT_EQ(procedure.typed, "start");
 }
 

@@ -69,7 +69,7 @@ struct Window {
     messages.push_back(message);
     if (message.type == MessageType::Timer) timerClocks.push_back(layer.tickCount());
     if (message.type == MessageType::KeyDown && message.wParam == 'Q') {
-      answers.push_back(layer.messageBox("Quit ?", "Cap", BoxButtons::YesNo));
+      layer.showBox("Quit ?", "Cap", BoxButtons::YesNo);
     }
     if (message.type == MessageType::Destroy) layer.postQuit(5);
     return true;
@@ -78,6 +78,7 @@ struct Window {
   void open() {
     ASSERT_TRUE(layer.createMainWindow("t", 650, 530,
                                        [this](const Message& m) { return procedure(m); }));
+    layer.setAnswerProcedure([this](int answer) { answers.push_back(static_cast<BoxAnswer>(answer)); });
   }
 };
 
@@ -157,8 +158,10 @@ TEST(NullLoop, ABoxShowsOverThePictureAndTheRunMayEndInIt) {
   EXPECT_THROW(layer.runMessageLoop(), RunEnded);
   EXPECT_GT(layer.pictures(), before);
   EXPECT_TRUE(window.answers.empty());
-  // The box was taken off as the run ended, and the game's picture shown again.
-  EXPECT_EQ(layer.shown().pixel(ClientWidth / 2, ClientHeight / 2), rgb(1, 2, 3));
+  // The game never waited in the box: the run ends with the box still shown
+  // over the game's picture.
+  EXPECT_NE(layer.shown().pixel(ClientWidth / 2, ClientHeight / 2), rgb(1, 2, 3));
+  EXPECT_EQ(layer.shown().pixel(0, 0), rgb(1, 2, 3));
 }
 
 // A dialog with one edit field and OK, alone in a window of its own.

@@ -44,9 +44,12 @@ class FakePlatform : public platform::Platform {
   uint32_t tickCount() override { return now; }
   int64_t secondsNow() override { return seconds; }
   platform::BoxAnswer messageBox(std::string_view text, std::string_view caption,
-                                 platform::BoxButtons buttons) override;
-  int runDialog(const platform::DialogTemplate& dialog,
-                platform::DialogProcedure& procedure) override;
+                                 platform::BoxButtons buttons);
+  int runDialog(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure);
+  std::optional<int> showDialog(const platform::DialogTemplate& dialog,
+                                platform::DialogProcedure& dialogProcedure) override {
+    return runDialog(dialog, dialogProcedure);
+  }
   int runDialogWindow(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure,
                       const platform::Bitmap* icon) override;
   // With answersLater, a box is only recorded: the test answers it through

@@ -1,5 +1,6 @@
-// The web backend's loop against a page made here: the page's clock moves
-// only when the loop waits, its events are queued by the tests.
+// The web backend's loop against a page made here, which calls for rounds
+// as the page does: its clock moves only between rounds, by what the layer
+// asks, and its events are queued by the tests.
 #include "platform/web/web_platform.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ struct FakePage {
   int keptChoices = -1;
   // The files offered as downloads: path and name.
   std::vector<std::pair<std::string, std::string>> offered;
+  // The stores started (their tickets) and the browser's answers to come.
+  std::vector<int> storing;
+  std::deque<std::pair<int, bool>> keptAnswers;
 };
 
 FakePage page;
@@ -56,13 +60,17 @@ extern "C" {
 void zandrix_web_present(const uint32_t*, int width, int height, int firstRow, int endRow) {
   page.presented.push_back({width, height, firstRow, endRow});
 }
-void zandrix_web_wait(int milliseconds) {
-  page.waits.push_back(milliseconds);
-  if (page.onWait) {
-    page.onWait(milliseconds);
-  } else if (milliseconds > 0) {
-    page.now += milliseconds;
-  }
+void zandrix_web_load_slot(const char*, const char*, const char*) {}
+int zandrix_web_loads_pending() { return 0; }
+void zandrix_web_store_slot(const char*, const char*, const char*, int ticket) {
+  page.storing.push_back(ticket);
+}
+int zandrix_web_take_kept(int32_t* ticket) {
+  if (page.keptAnswers.empty()) return -1;
+  const auto [answered, kept] = page.keptAnswers.front();
+  page.keptAnswers.pop_front();
+  *ticket = answered;
+  return kept ? 1 : 0;
 }
 int zandrix_web_next_event(int32_t* fields) {
   if (page.events.empty()) return 0;
@@ -118,6 +126,22 @@ struct Delivered {
   bool operator==(const Delivered&) const = default;
 };
 
+// The page's part: a round whenever the layer asks, the time passing
+// between them as it asks (or as the test's onWait makes it), until a quit.
+int drive(WebPlatform& layer) {
+  int code = 0;
+  while (layer.pageRound(code)) {
+    const int next = layer.msUntilPageRound();
+    page.waits.push_back(next);
+    if (page.onWait) {
+      page.onWait(next);
+    } else if (next > 0) {
+      page.now += next;
+    }
+  }
+  return code;
+}
+
 class WebPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override { page = FakePage{}; }
@@ -154,7 +178,7 @@ TEST_F(WebPlatformTest, TheTimerKeepsItsPeriodAndALateTickIsNotMadeUp) {
     if (timers == 2) page.now += 100;  // a tick that takes more than three periods
     if (timers == 5) layer.postQuit(0);
   };
-  layer.runMessageLoop();
+  drive(layer);
   std::vector<uint32_t> at;
   for (const Delivered& d : delivered) at.push_back(d.clock);
   // After the slow tick one message comes at once, then the period is
@@ -173,7 +197,7 @@ TEST_F(WebPlatformTest, InputReachesTheWindowAsTheGameKnowsIt) {
   page.onWait = [&](int) {
     if (page.events.empty()) layer.postQuit(0);
   };
-  layer.runMessageLoop();
+  drive(layer);
   const std::vector<Delivered> want = {
       {MessageType::KeyDown, 0x25, 0, 0},
       {MessageType::KeyUp, 0x25, 0, 0},
@@ -197,7 +221,7 @@ TEST_F(WebPlatformTest, TheModifiersAndTheKeyboardsRepeatReachTheWindow) {
   page.onWait = [&](int) {
     if (page.events.empty()) layer.postQuit(0);
   };
-  layer.runMessageLoop();
+  drive(layer);
   const std::vector<Delivered> want = {
       {MessageType::KeyDown, 'Z', 0, 0, modifier::Control},
       {MessageType::KeyDown, 0x25, KeyRepeatBit, 0, 0},
@@ -219,10 +243,9 @@ TEST_F(WebPlatformTest, APadPlaysInTheWindowAndAnswersABox) {
   };
   size_t next = 0;
   std::optional<BoxAnswer> answer;
+  layer.setAnswerProcedure([&answer](int given) { answer = static_cast<BoxAnswer>(given); });
   onMessage = [&](const Message& m) {
-    if (m.type == MessageType::KeyDown && m.wParam == vk::Escape) {
-      answer = layer.messageBox("Paused", "Zandrix", BoxButtons::Ok);
-    }
+    if (m.type == MessageType::KeyDown && m.wParam == vk::Escape) layer.showBox("Paused", "Zandrix", BoxButtons::Ok);
   };
   page.onWait = [&](int) {
     if (next == readings.size()) {
@@ -231,7 +254,7 @@ TEST_F(WebPlatformTest, APadPlaysInTheWindowAndAnswersABox) {
     }
     page.pads[0] = readings[next++];
   };
-  layer.runMessageLoop();
+  drive(layer);
   EXPECT_EQ(answer, BoxAnswer::Ok);
   const std::vector<Delivered> want = {
       {MessageType::KeyDown, vk::Right, 0, 0, modifier::Pad},
@@ -245,8 +268,8 @@ TEST_F(WebPlatformTest, APadPlaysInTheWindowAndAnswersABox) {
       {MessageType::KeyUp, vk::Return, 0, 0, modifier::Pad},
   };
   EXPECT_EQ(delivered, want);
-  // No timer runs: without a pad the loop waits for the page for ever, with
-  // one it looks again after a frame.
+  // No timer runs: with a pad the page calls again after a frame, without
+  // one (before the first reading and after the last) only when something comes.
   std::vector<int> waits(readings.size() + 1, 16);
   waits.front() = -1;
   waits.back() = -1;
@@ -263,7 +286,7 @@ TEST_F(WebPlatformTest, LosingThePlayersAttentionLetsGoOfThePadsKeys) {
     if (rounds == 4) page.pads[1] = {};
     if (rounds == 5) layer.postQuit(0);
   };
-  layer.runMessageLoop();
+  drive(layer);
   const std::vector<Delivered> want = {
       {MessageType::KeyDown, vk::Left, 0, 0, modifier::Pad},
       {MessageType::KeyUp, vk::Left, 0, 0, modifier::Pad},
@@ -311,13 +334,13 @@ TEST_F(WebPlatformTest, TheCloseRequestAsksTheWindowAndDestroysItOnlyOnYes) {
     page.onWait = [&](int) {
       if (page.events.empty()) layer.postQuit(0);
     };
-    layer.runMessageLoop();
+    drive(layer);
     std::vector<Delivered> want = {{MessageType::SysCommand, ScClose, 0, 0}};
     if (yes) want.push_back({MessageType::Destroy, 0, 0, 0});
     EXPECT_EQ(delivered, want);
     page.events = {{KeyDown, 0x25, 0, 0, 0}};
     delivered.clear();
-    layer.runMessageLoop();
+    drive(layer);
     EXPECT_EQ(delivered.size(), yes ? 0u : 1u) << "a destroyed window gets nothing more";
   }
 }
@@ -340,9 +363,15 @@ TEST_F(WebPlatformTest, ABoxTakesTheKeysKeepsTheTimerAndLeavesLaterInputBelow) {
     if (m.type == MessageType::Timer && inBox) ++timersInBox;
     if (m.type == MessageType::KeyDown) layer.postQuit(0);
   };
+  std::optional<BoxAnswer> answer;
+  layer.setAnswerProcedure([&](int given) {
+    answer = static_cast<BoxAnswer>(given);
+    inBox = false;
+    layer.postQuit(0);
+  });
   inBox = true;
-  const BoxAnswer answer = layer.messageBox("Save user level ?", "Zandrix", BoxButtons::YesNo);
-  inBox = false;
+  EXPECT_FALSE(layer.showBox("Save user level ?", "Zandrix", BoxButtons::YesNo)) << "answered later";
+  drive(layer);
   EXPECT_EQ(answer, BoxAnswer::Yes) << "Enter presses the first button";
   EXPECT_EQ(timersInBox, 2);
   ASSERT_FALSE(page.presented.empty());
@@ -350,7 +379,7 @@ TEST_F(WebPlatformTest, ABoxTakesTheKeysKeepsTheTimerAndLeavesLaterInputBelow) {
   EXPECT_EQ(page.presented.back().height, ClientHeight);
 
   EXPECT_EQ(page.events.size(), 1u) << "the key after the answer waits for the game";
-  layer.runMessageLoop();
+  drive(layer);
   std::vector<uint32_t> keys;
   for (const Delivered& d : delivered) {
     if (d.type == MessageType::KeyDown) keys.push_back(d.wParam);
@@ -373,7 +402,7 @@ TEST_F(WebPlatformTest, TheSteppedClockMovesOnlyByTheAskedPeriods) {
       layer.postQuit(0);
     }
   };
-  layer.runMessageLoop();
+  drive(layer);
   std::vector<uint32_t> at;
   for (const Delivered& d : delivered) at.push_back(d.clock);
   EXPECT_EQ(at, (std::vector<uint32_t>{1000090, 1000120, 1000150}));
@@ -403,7 +432,13 @@ TEST_F(WebPlatformTest, TheLaunchersDialogFillsTheCanvasAtItsOwnSize) {
     if (page.events.empty()) page.events = {{KeyDown, 0x1B, 0, 0, 0}};
   };
   DialogView probe(dialog, procedure, 0, 0);
-  EXPECT_EQ(layer.runDialogWindow(dialog, procedure, nullptr), IdCancel) << "Esc cancels";
+  std::optional<int> result;
+  layer.startDialogWindow(dialog, procedure, nullptr, [&](int value) {
+    result = value;
+    layer.postQuit(0);
+  });
+  drive(layer);
+  EXPECT_EQ(result, IdCancel) << "Esc cancels";
   ASSERT_FALSE(page.presented.empty());
   for (const Presented& shown : page.presented) {
     EXPECT_EQ(shown.width, probe.pixelWidth());
@@ -428,11 +463,13 @@ TEST_F(WebPlatformTest, AHandedReplayWaitsForTheBoxAndEndsTheChoiceOfCollections
   page.onWait = [&](int) {
     if (inBox && page.events.empty()) page.events = {{Replay, 0, 0, 0, 0}, {KeyDown, 0x0D, 0, 0, 0}};
   };
+  layer.setAnswerProcedure([&](int) {
+    inBox = false;
+    EXPECT_EQ(handed, 0) << "nothing starts under the box";
+  });
   inBox = true;
-  layer.messageBox("Replay...", "Zandrix", BoxButtons::Ok);
-  inBox = false;
-  EXPECT_EQ(handed, 0) << "nothing starts under the box";
-  layer.runMessageLoop();
+  layer.showBox("Replay...", "Zandrix", BoxButtons::Ok);
+  drive(layer);
   EXPECT_EQ(handed, 1);
   EXPECT_EQ(handedInBox, 0);
   EXPECT_FALSE(layer.takeReplayMark()) << "taken once";
@@ -448,9 +485,50 @@ TEST_F(WebPlatformTest, AHandedReplayWaitsForTheBoxAndEndsTheChoiceOfCollections
   } procedure;
   page.events = {{Replay, 0, 0, 0, 0}};
   page.onWait = [&](int) {};
-  EXPECT_EQ(chooser.runDialogWindow(dialog, procedure, nullptr), IdCancel);
+  std::optional<int> chosen;
+  chooser.startDialogWindow(dialog, procedure, nullptr, [&](int value) {
+    chosen = value;
+    chooser.postQuit(0);
+  });
+  drive(chooser);
+  EXPECT_EQ(chosen, IdCancel);
   EXPECT_TRUE(chooser.takeReplayMark()) << "the replay waits for its collection";
   EXPECT_FALSE(chooser.takeReplayMark());
+}
+
+// A keep of committed files holds input and time until the browser has
+// answered each of its stores, and is kept only when every store was.
+TEST_F(WebPlatformTest, AKeepHoldsInputAndTimeUntilEveryStoreIsAnswered) {
+  WebPlatform layer(false);
+  open(layer);
+  std::vector<bool> answers;
+  layer.whenKept([&](bool kept) { answers.push_back(kept); });
+  EXPECT_EQ(answers, std::vector<bool>{true}) << "nothing to keep in the browser yet";
+  answers.clear();
+  layer.keepFiles = [](int ticket) {
+    zandrix_web_store_slot("lands", "", "user.bin", ticket);
+    zandrix_web_store_slot("lands", "lands progress", "progress.txt", ticket);
+    return 2;
+  };
+  layer.whenKept([&](bool kept) { answers.push_back(kept); });
+  ASSERT_EQ(page.storing.size(), 2u);
+  const int ticket = page.storing.front();
+  EXPECT_EQ(page.storing.back(), ticket);
+  layer.startTimer(30);
+  page.events = {{KeyDown, 0x25, 0, 0, 0}};
+  page.now += 100;
+  int code = 0;
+  ASSERT_TRUE(layer.pageRound(code));
+  EXPECT_TRUE(delivered.empty()) << "neither the key nor the timer while the browser stores";
+  EXPECT_EQ(layer.msUntilPageRound(), -1) << "the browser's answer calls for the next round";
+  page.keptAnswers = {{ticket, true}};
+  ASSERT_TRUE(layer.pageRound(code));
+  EXPECT_TRUE(answers.empty()) << "one store still unanswered";
+  page.keptAnswers = {{ticket, false}};
+  ASSERT_TRUE(layer.pageRound(code));
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  ASSERT_FALSE(delivered.empty());
+  EXPECT_EQ(delivered.front().type, MessageType::KeyDown) << "the key goes on once the keep is over";
 }
 
 TEST_F(WebPlatformTest, AKeptFileIsOfferedUnderItsOwnName) {
@@ -470,7 +548,7 @@ TEST_F(WebPlatformTest, TheStateIsAnsweredWhenThePageAsks) {
   page.onWait = [&](int) {
     if (!page.stateWanted) layer.postQuit(0);
   };
-  layer.runMessageLoop();
+  drive(layer);
   EXPECT_EQ(page.stateAnswer, R"({"levelNumber":1})");
 }
 
