@@ -115,9 +115,9 @@ std::string assistedHelpText(Shell& shell) {
       pad + ",\n  Start is Esc, Back is F1, the left shoulder is M";
   const CatalogueEntry* entry = collectionIndex(shell).catalogue.find(levelKeyOf(world));
   if (entry && !entry->idea.empty()) {
-    text += "\n\n" + (entry->title.empty() ? std::string() : entry->title + ": ");
-    for (const std::string& line : wrappedText(platform::Font::Small, entry->idea, 420)) text += line + "\n";
-    text.pop_back();
+    const std::string idea = entry->title.empty() ? asSentence(entry->idea) : entry->title + ": " + entry->idea;
+    text += "\n";
+    for (const std::string& line : wrappedText(platform::Font::Small, idea, 380)) text += "\n" + line;
   }
   return text;
 }
