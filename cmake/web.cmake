@@ -46,6 +46,15 @@ add_link_options(-fexceptions)
 
 set(ZANDRIX_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 
+# The page comes over the network: what runs seldom (the player's progress,
+# the hint's push search, the launcher, the boxes and dialogs, the state the
+# tests read) is compiled for size; the layers every tick runs through keep
+# full speed (the tick itself is the shell's), given their flags by
+# zandrix_web_page(), and so does the link's optimiser.
+string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+set(ZANDRIX_WEB_SPEED_LAYERS zandrix_world zandrix_levels zandrix_sprite zandrix_grid zandrix_render
+    zandrix_shell zandrix_platform zandrix_platform_web zandrix_audio)
+
 # zandrix_web_page(): the program's link into the page folder with the
 # collections' levels packed into its file system, and the page's sources.
 function(zandrix_web_page)
@@ -58,6 +67,12 @@ function(zandrix_web_page)
     "SHELL:--js-library ${web}/zandrix-library.js"
     "SHELL:--pre-js ${web}/zandrix-pre.js")
   target_link_options(zandrix-web PRIVATE ${options})
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    foreach(layer IN LISTS ZANDRIX_WEB_SPEED_LAYERS)
+      target_compile_options(${layer} PRIVATE -O3)
+    endforeach()
+    target_link_options(zandrix-web PRIVATE -O3)
+  endif()
   set_target_properties(zandrix-web PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${ZANDRIX_PAGE_DIR}
     LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")

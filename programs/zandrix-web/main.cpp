@@ -338,6 +338,8 @@ class PageProgram {
 
   void endPlay() {
     zandrix::endGame(layer_);
+    // The choice that comes back shows no game: the state says so too.
+    zandrix::theWorld().resetForStart();
     layer_.replayHanded = nullptr;
     shell_.reset();
     zandrix_web_playing("");

@@ -3,7 +3,7 @@
 // headless program's picture of the same state.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -59,6 +59,13 @@ test('the page served raw is at most 1.25 MB', async () => {
   assert.ok(total <= 1250000, `the page is ${total} bytes: ${listing}`);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// The program itself, before any server compression: the loop needs no
+// suspending of the program, and what runs seldom is compiled for size.
+test('the page\'s wasm is at most 500 KB', () => {
+  const bytes = statSync(path.join(process.env.ZANDRIX_PAGE, 'zandrix-web.wasm')).size;
+  assert.ok(bytes <= 500000, `the wasm is ${bytes} bytes`);
 });
 
 async function clickLauncherButton(page, collection) {

@@ -53,7 +53,7 @@ try {
   console.log(`cpu-percent ${median(cpu).toFixed(2)}`);
 
   const ticks = [];
-  const periods = 300;
+  const periods = Number(process.env.ZANDRIX_PERIODS || 300);
   for (let i = 0; i < rounds; ++i) {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
