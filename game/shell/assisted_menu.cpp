@@ -59,12 +59,7 @@ void drawAssistedMenu(platform::Surface& surface, const Shell& shell, int focuse
     surface.fillRect(box.l, box.t, box.r, box.b, Face);
     platform::drawText(surface, platform::Font::System, (box.l + box.r) / 2, box.b - 5, platform::HAlign::Centre,
                        platform::VAlign::Baseline, platform::rgb(0, 0, 0), entry->label);
-    if (focusedRow != layout::MenuRows + n) continue;
-    const platform::Colour yellow = platform::rgb(255, 255, 0);
-    surface.fillRect(box.l - 3, box.t - 3, box.r + 3, box.t - 1, yellow);
-    surface.fillRect(box.l - 3, box.b + 1, box.r + 3, box.b + 3, yellow);
-    surface.fillRect(box.l - 3, box.t - 3, box.l - 1, box.b + 3, yellow);
-    surface.fillRect(box.r + 1, box.t - 3, box.r + 3, box.b + 3, yellow);
+    if (focusedRow == layout::MenuRows + n) drawMenuFocusFrame(surface, box);
   }
 }
 
@@ -82,42 +77,39 @@ void runAssistedMenuRow(Shell& shell, int row) {
 
 std::string assistedHelpText(Shell& shell) {
   const World& world = shell.world;
-  std::string text;
-  std::string pad;
-  if (world.gridMode) {
-    pad = "Pad: stick or d-pad moves, East or West places a bomb";
-    text =
-        "Arrows - Move: eat soil, push balls, pass ports\n"
-        "Space - Place a bomb, then set it off from afar\n"
-        "Collect the infotrons the status line counts; then the exit opens\n"
-        "Status line - Gravity 1: you drop into an empty cell below unless\n"
-        "  an arrow is held (a gravity port switches it off); Freeze and\n"
-        "  Ports: numbers the level carries, which nothing in play reads\n";
-  } else if (world.goalMode) {
-    pad = "Pad: stick or d-pad walks, North undoes, the right shoulder redoes";
-    text =
-        "Arrows - Walk one cell, push a crate\n"
-        "Backspace or Ctrl+Z - Undo a push, Ctrl+Y - Redo it\n"
-        "R - Start again (undo brings the attempt back)\n"
-        "H - Mark the next push of a win\n"
-        "Click or touch - Walk there, or push the crate beside you\n";
-  } else {
-    pad = "Pad: stick or d-pad moves, South fires, East or West sets a bomb";
-    text =
-        "Cursor - Move player, climb ladders\n"
-        "Enter - Fire\n"
-        "Space - Set/Detonate bomb\n";
-  }
-  text +=
+  // Each kind of level: its own keys, then the pad's own buttons.
+  static constexpr const char* Grid[] = {
+      "Arrows - Move: eat soil, push balls, pass ports\n"
+      "Space - Place a bomb, then set it off from afar\n"
+      "Collect the infotrons the status line counts; then the exit opens\n"
+      "Gravity 1: you fall into an empty cell unless an arrow is held\n"
+      "  (a gravity port ends it); Freeze and Ports change nothing\n",
+      "Pad: stick or d-pad moves, East or West places a bomb"};
+  static constexpr const char* Goal[] = {
+      "Arrows - Walk one cell, push a crate\n"
+      "Backspace or Ctrl+Z - Undo a push, Ctrl+Y - Redo it\n"
+      "R - Start again (undo brings the attempt back)\n"
+      "H - Mark the next push of a win\n"
+      "Click or touch - Walk there, or push the crate beside you\n",
+      "Pad: stick or d-pad walks, North undoes, the right shoulder redoes"};
+  static constexpr const char* Sprite[] = {
+      "Cursor - Move player, climb ladders\n"
+      "Enter - Fire\n"
+      "Space - Set/Detonate bomb\n",
+      "Pad: stick or d-pad moves, South fires, East or West sets a bomb"};
+  const char* const* kind = world.gridMode ? Grid : world.goalMode ? Goal : Sprite;
+  std::string text = kind[0];
+  text.append(
       "Esc - Pause/Menu    L - Choose a level\n"
       "F2 - Classic play    F3 - Show me how    F5 - Keep a replay\n"
-      "M - Sound on/off    - and + - Volume    [ and ] - Speed\n" +
-      pad + ",\n  Start is Esc, Back is F1, the left shoulder is M";
+      "M - Sound on/off    - and + - Volume    [ and ] - Speed\n");
+  text.append(kind[1]).append(",\n  Start is Esc, Back is F1, the left shoulder is M");
   const CatalogueEntry* entry = collectionIndex(shell).catalogue.find(levelKeyOf(world));
   if (entry && !entry->idea.empty()) {
-    const std::string idea = entry->title.empty() ? asSentence(entry->idea) : entry->title + ": " + entry->idea;
-    text += "\n";
-    for (const std::string& line : wrappedText(platform::Font::Small, idea, 380)) text += "\n" + line;
+    std::string idea = entry->title;
+    idea.append(idea.empty() ? "" : ": ").append(entry->idea);
+    text.append("\n");
+    for (const std::string& line : wrappedText(platform::Font::Small, asSentence(idea), 380)) text.append("\n").append(line);
   }
   return text;
 }

@@ -38,42 +38,35 @@ bool isPack(const std::string& path) {
   return platform::fileExists(markerPath(path));
 }
 
-// Each pixel of the picture is the mean of a square of the source's.
+// The picture: each of its pixels the mean of a square of `by` x `by` of the
+// source's, the shrunk view centred on grey.
 platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int width, int height,
                         int by = WholeShrink) {
   platform::Bitmap picture;
-  picture.width = width / by;
-  picture.height = height / by;
-  picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
+  picture.width = ThumbnailWidth;
+  picture.height = ThumbnailHeight;
+  picture.pixels.assign(static_cast<size_t>(ThumbnailWidth) * ThumbnailHeight,
+                        platform::rgb(layout::Grey, layout::Grey, layout::Grey));
+  const int across = std::min(width / by, ThumbnailWidth), down = std::min(height / by, ThumbnailHeight);
+  const int offsetX = (ThumbnailWidth - across) / 2, offsetY = (ThumbnailHeight - down) / 2;
+  const auto n = static_cast<uint32_t>(by * by);
+  for (int y = 0; y < down; ++y) {
+    for (int x = 0; x < across; ++x) {
       uint32_t red = 0, green = 0, blue = 0;
       for (int dy = 0; dy < by; ++dy) {
         for (int dx = 0; dx < by; ++dx) {
-          const platform::Colour c = source.pixel(left + x * by + dx, top + y * by + dy);
+          // The region lies inside the frame: the callers keep it there.
+          const platform::Colour c =
+              source.pixels()[static_cast<size_t>((top + y * by + dy) * source.width() + left + x * by + dx)];
           red += (c >> 16) & 0xFF;
           green += (c >> 8) & 0xFF;
           blue += c & 0xFF;
         }
       }
-      const auto n = static_cast<uint32_t>(by * by);
-      picture.pixels[static_cast<size_t>(y * picture.width + x)] = platform::rgb(
+      picture.pixels[static_cast<size_t>((offsetY + y) * ThumbnailWidth + offsetX + x)] = platform::rgb(
           static_cast<int>(red / n), static_cast<int>(green / n), static_cast<int>(blue / n));
     }
   }
-  return picture;
-}
-
-// A picture of the thumbnail's size, the shrunk view centred on grey.
-platform::Bitmap framed(const platform::Bitmap& view) {
-  platform::Surface canvas(ThumbnailWidth, ThumbnailHeight, platform::rgb(layout::Grey, layout::Grey, layout::Grey));
-  const int x = (ThumbnailWidth - view.width) / 2;
-  const int y = (ThumbnailHeight - view.height) / 2;
-  canvas.copyBitmap(view, x, y, view.width, view.height);
-  platform::Bitmap picture;
-  picture.width = ThumbnailWidth;
-  picture.height = ThumbnailHeight;
-  picture.pixels = canvas.pixels();
   return picture;
 }
 
@@ -85,7 +78,7 @@ platform::Bitmap closeView(const platform::Surface& frame) {
   // Inside the view's sunken frame.
   for (int y = 2; y < PlayHeight - 2; ++y) {
     for (int x = 2; x < PlayWidth - 2; ++x) {
-      if (frame.pixel(x, y) == grey) continue;
+      if (frame.pixels()[static_cast<size_t>(y * frame.width() + x)] == grey) continue;
       left = std::min(left, x);
       right = std::max(right, x + 1);
       top = std::min(top, y);
@@ -117,11 +110,9 @@ std::vector<LevelKey> collectionLevelKeys() {
   for (int32_t level = 1; level <= MostLevels; ++level) {
     const std::string path = levelPathOf(level);
     if (!platform::fileExists(path)) break;
-    if (isPack(path)) {
-      for (int32_t record = 1; record <= GridPackLevels; ++record) keys.push_back({level, record});
-    } else {
-      keys.push_back({level, 0});
-    }
+    // A native level is record 0 alone, a pack records 1 to GridPackLevels.
+    const int32_t last = isPack(path) ? GridPackLevels : 0;
+    for (int32_t record = last > 0 ? 1 : 0; record <= last; ++record) keys.push_back({level, record});
   }
   return keys;
 }
@@ -137,6 +128,7 @@ CollectionIndex& collectionIndex(Shell& shell) {
     shell.collection = std::make_shared<CollectionIndex>();
     shell.collection->keys = collectionLevelKeys();
     shell.collection->catalogue = readCatalogue();
+    shell.collection->thumbnails = std::make_unique<platform::Bitmap[]>(shell.collection->keys.size());
   }
   return *shell.collection;
 }
@@ -146,7 +138,7 @@ platform::Bitmap drawThumbnail(LevelKey key) {
   platform::Surface frame(platform::ClientWidth, platform::ClientHeight);
   if (loadLevel(*world, key.level).levelNotLoadable) {
     frame.fill(platform::rgb(layout::Grey, layout::Grey, layout::Grey));
-    return framed(shrunk(frame, 0, 0, PlayWidth, PlayHeight));
+    return (shrunk(frame, 0, 0, PlayWidth, PlayHeight));
   }
   if (world->gridMode && key.record >= 1 && key.record <= GridPackLevels) {
     world->subLevel = key.record - 1;
@@ -154,18 +146,18 @@ platform::Bitmap drawThumbnail(LevelKey key) {
   }
   composeFrame(frame, *world);
   if (world->gridMode) {
-    return framed(shrunk(frame, layout::EditorLeft, layout::EditorBoardTop,
+    return (shrunk(frame, layout::EditorLeft, layout::EditorBoardTop,
                          layout::EditorBoardRight - layout::EditorLeft,
                          layout::EditorBoardBottom - layout::EditorBoardTop));
   }
-  return framed(closeView(frame));
+  return closeView(frame);
 }
 
-const platform::Bitmap& levelThumbnail(Shell& shell, LevelKey key) {
+const platform::Bitmap& levelThumbnail(Shell& shell, size_t place) {
   CollectionIndex& index = collectionIndex(shell);
-  auto kept = index.thumbnails.find(key);
-  if (kept == index.thumbnails.end()) kept = index.thumbnails.emplace(key, drawThumbnail(key)).first;
-  return kept->second;
+  platform::Bitmap& kept = index.thumbnails[place];
+  if (kept.width == 0) kept = drawThumbnail(index.keys[place]);
+  return kept;
 }
 
 }  // namespace zandrix

@@ -3,7 +3,7 @@
 // the bests against the pars); any key or a click goes on to the level
 // select. Classic play keeps the rules' own "Game over !".
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -31,9 +31,6 @@ struct Totals {
   int64_t bestTicks = 0;
   int withPar = 0;
   int atPar = 0;
-  int64_t bestPushes = 0;
-  int64_t parPushes = 0;
-  bool pushesCounted = false;
 };
 
 // A best meets its par when it is no worse: fewer or as many pushes in a
@@ -58,11 +55,6 @@ Totals totalsOf(const CollectionIndex& index, const Progress& progress) {
       ++totals.withPar;
       if (meetsPar(best, *entry)) ++totals.atPar;
     }
-    if (best.kind == LevelKind::Goal && best.pushes) {
-      totals.pushesCounted = true;
-      totals.bestPushes += *best.pushes;
-      if (entry && entry->parPushes) totals.parPushes += *entry->parPushes;
-    }
   }
   return totals;
 }
@@ -83,46 +75,22 @@ class EndingView : public ScreenView {
     surface.fill(Background);
     const int centre = platform::ClientWidth / 2;
     const std::string collection = collectionTitle(shell);
-    platform::drawText(surface, Font::System, centre, 90, HAlign::Centre, VAlign::Baseline, Gold,
-                       collection.empty() ? "The end of the collection" : "The end of " + collection);
-    platform::drawText(surface, Font::System, centre, 120, HAlign::Centre, VAlign::Baseline, White,
-                       totals_.solved == totals_.levels ? "Every level solved. Well played!"
-                                                        : "The last level is behind you.");
-    std::vector<std::string> lines = {
-        "Levels solved: " + std::to_string(totals_.solved) + " of " + std::to_string(totals_.levels),
-        "Time of the best attempts: " + playTime(totals_.bestTicks),
-        "Bests at par or better: " + std::to_string(totals_.atPar) + " of " + std::to_string(totals_.withPar),
-    };
-    if (totals_.pushesCounted) {
-      lines.push_back("Pushes of the best attempts: " + std::to_string(totals_.bestPushes) + " (par " +
-                      std::to_string(totals_.parPushes) + ")");
+    char line[128];
+    std::snprintf(line, sizeof line, "The end of %s", collection.empty() ? "the collection" : collection.c_str());
+    drawScreenText(surface, Font::System, centre, 90, HAlign::Centre, Gold, line, 600);
+    if (totals_.solved == totals_.levels) {
+      drawScreenText(surface, Font::System, centre, 120, HAlign::Centre, White, "Every level solved. Well played!");
     }
-    int y = 180;
-    for (const std::string& line : lines) {
-      platform::drawText(surface, Font::System, centre, y, HAlign::Centre, VAlign::Baseline, White, line);
-      y += 28;
-    }
-    platform::drawText(surface, Font::Small, centre, 420, HAlign::Centre, VAlign::Baseline, Pale,
-                       "Press a key or click to choose a level");
-    drawStars(surface);
+    std::snprintf(line, sizeof line, "Levels solved: %d of %d", totals_.solved, totals_.levels);
+    drawScreenText(surface, Font::System, centre, 180, HAlign::Centre, White, line);
+    formatPlayTime(line, sizeof line, "Time of the best attempts: ", totals_.bestTicks);
+    drawScreenText(surface, Font::System, centre, 208, HAlign::Centre, White, line);
+    std::snprintf(line, sizeof line, "Bests at par or better: %d of %d", totals_.atPar, totals_.withPar);
+    drawScreenText(surface, Font::System, centre, 236, HAlign::Centre, White, line);
+    drawScreenText(surface, Font::Small, centre, 420, HAlign::Centre, Pale, "Press a key or click to choose a level");
   }
 
  private:
-  // A row of stars above and below, one for each level solved, up to 40.
-  void drawStars(platform::Surface& surface) const {
-    const int shown = std::min(totals_.solved, 40);
-    const int left = platform::ClientWidth / 2 - shown * 7;
-    for (int i = 0; i < shown; ++i) {
-      for (const int y : {50, 450}) {
-        const int x = left + i * 14 + 7;
-        surface.drawLine(x - 4, y, x + 5, y, Gold);
-        surface.drawLine(x, y - 4, x, y + 5, Gold);
-        surface.drawLine(x - 3, y - 3, x + 4, y + 4, Gold);
-        surface.drawLine(x - 3, y + 3, x + 4, y - 4, Gold);
-      }
-    }
-  }
-
   void goOn(Shell& shell) {
     closeScreen(shell);
     openLevelSelect(shell);

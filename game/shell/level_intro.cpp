@@ -2,6 +2,9 @@
 // few seconds as it starts, the live count of an attempt (moves and pushes
 // in cells, as a Sokoban player counts them) and the status line of a
 // goal-mode level that shows it beside the par.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,12 +26,12 @@ constexpr int IntroTicks = 100;
 constexpr int IntroWidth = 560;
 constexpr int IdeaLines = 4;
 
-std::string levelLabel(const World& world, const Catalogue& catalogue) {
+// "Level 6: Storeroom", or "Level 6" for a level without a title.
+void formatLevelLabel(const World& world, const Catalogue& catalogue, char* text, size_t size) {
   const LevelKey key = levelKeyOf(world);
-  std::string label = "Level " + std::to_string(key.record > 0 ? key.record : key.level);
   const std::string title = levelTitleOf(world, catalogue);
-  if (!title.empty()) label += ": " + title;
-  return label;
+  std::snprintf(text, size, title.empty() ? "Level %d" : "Level %d: %s",
+                static_cast<int>(key.record > 0 ? key.record : key.level), title.c_str());
 }
 
 }  // namespace
@@ -51,23 +54,18 @@ void drawLevelIntro(platform::Surface& surface, const Shell& shell) {
   if (shell.introTicks <= 0 || !shell.collection) return;
   const Catalogue& catalogue = shell.collection->catalogue;
   const CatalogueEntry* entry = catalogue.find(levelKeyOf(shell.world));
-  std::vector<std::string> lines;
-  if (entry && !entry->idea.empty()) lines = wrappedText(Font::Small, asSentence(entry->idea), IntroWidth - 20);
-  if (lines.size() > IdeaLines) lines.resize(IdeaLines);
+  const std::string idea = entry ? asSentence(entry->idea) : std::string();
+  const int lines = std::min<int>(IdeaLines, static_cast<int>(wrappedText(Font::Small, idea, IntroWidth - 20).size()));
   const int left = (PlayWidth - IntroWidth) / 2;
   const int top = 40;
-  const int bottom = top + 34 + 14 * static_cast<int>(lines.size());
+  const int bottom = top + 34 + 14 * lines;
   surface.fillRect(left, top, left + IntroWidth, bottom, platform::rgb(30, 30, 60));
-  surface.fillRect(left, top, left + IntroWidth, top + 2, platform::rgb(255, 215, 0));
-  surface.fillRect(left, bottom - 2, left + IntroWidth, bottom, platform::rgb(255, 215, 0));
-  platform::drawText(surface, Font::System, PlayWidth / 2, top + 22, HAlign::Centre, VAlign::Baseline,
-                     platform::rgb(255, 215, 0), fittedText(Font::System, levelLabel(shell.world, catalogue), IntroWidth - 20));
-  int y = top + 38;
-  for (const std::string& line : lines) {
-    platform::drawText(surface, Font::Small, PlayWidth / 2, y, HAlign::Centre, VAlign::Baseline,
-                       platform::rgb(255, 255, 255), line);
-    y += 14;
-  }
+  char label[160];
+  formatLevelLabel(shell.world, catalogue, label, sizeof label);
+  drawScreenText(surface, Font::System, PlayWidth / 2, top + 22, HAlign::Centre, platform::rgb(255, 215, 0), label,
+                 IntroWidth - 20);
+  drawWrappedText(surface, Font::Small, PlayWidth / 2, top + 38, HAlign::Centre, platform::rgb(255, 255, 255), idea,
+                  IntroWidth - 20, 14, IdeaLines);
 }
 
 void tallyBeforeTick(Shell& shell) {
@@ -82,9 +80,17 @@ void retallyAttempt(Shell& shell) {
   if (!shell.recorder.current) return;
   auto scratch = std::make_unique<World>();
   AttemptTally tally;
-  playReplayThrough(
-      *scratch, *shell.recorder.current, [&tally](const World& world) { tally = tallyOf(world); },
-      [&tally](const World& world) { countTick(tally, world); });
+  bool started = false;
+  // One counter for the start and each tick: the first call begins the tally.
+  const std::function<void(const World&)> count = [&tally, &started](const World& world) {
+    if (!started) {
+      tally = tallyOf(world);
+      started = true;
+    } else {
+      countTick(tally, world);
+    }
+  };
+  playReplayThrough(*scratch, *shell.recorder.current, count, count);
   shell.tally = tally;
 }
 
@@ -94,16 +100,18 @@ void drawGoalStatus(platform::Surface& surface, Shell& shell) {
   const CollectionIndex& index = collectionIndex(shell);
   surface.fillRect(0, 481, PlayWidth, layout::StatusBottom, platform::rgb(layout::Grey, layout::Grey, layout::Grey));
   const int baseline = layout::StatusTop + 17;
-  platform::drawText(surface, Font::System, layout::StatusWide.l, baseline, HAlign::Left, VAlign::Baseline,
-                     platform::rgb(128, 0, 0), fittedText(Font::System, levelLabel(world, index.catalogue), 300));
-  std::string counts =
-      "Moves " + std::to_string(shell.tally.moves) + "   Pushes " + std::to_string(shell.tally.pushes);
+  char text[160];
+  formatLevelLabel(world, index.catalogue, text, sizeof text);
+  drawScreenText(surface, Font::System, layout::StatusWide.l, baseline, HAlign::Left, platform::rgb(128, 0, 0), text,
+                 300);
+  const int length = std::snprintf(text, sizeof text, "Moves %lld   Pushes %lld", static_cast<long long>(shell.tally.moves),
+                                   static_cast<long long>(shell.tally.pushes));
   const CatalogueEntry* entry = index.catalogue.find(levelKeyOf(world));
-  if (entry && entry->parMoves && entry->parPushes) {
-    counts += "   (par " + std::to_string(*entry->parMoves) + " / " + std::to_string(*entry->parPushes) + ")";
+  if (entry && entry->parMoves && entry->parPushes && length > 0 && static_cast<size_t>(length) < sizeof text) {
+    std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "   (par %lld / %lld)",
+                  static_cast<long long>(*entry->parMoves), static_cast<long long>(*entry->parPushes));
   }
-  platform::drawText(surface, Font::System, layout::StatusWide.r, baseline, HAlign::Right, VAlign::Baseline,
-                     platform::rgb(0, 128, 128), counts);
+  drawScreenText(surface, Font::System, layout::StatusWide.r, baseline, HAlign::Right, platform::rgb(0, 128, 128), text);
 }
 
 }  // namespace zandrix

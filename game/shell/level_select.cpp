@@ -4,7 +4,7 @@
 // keys) move the choice, Enter starts it, Esc goes back; a click or a touch
 // on a level starts it, and the buttons turn the page or go back.
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,18 +47,16 @@ constexpr platform::Colour Focus = platform::rgb(255, 255, 0);
 constexpr platform::Colour SolvedGreen = platform::rgb(0, 170, 0);
 constexpr platform::Colour Pale = platform::rgb(210, 230, 225);
 
-std::string levelNumberText(LevelKey key) {
-  return key.record > 0 ? std::to_string(key.record) : std::to_string(key.level);
-}
+int levelNumberOf(LevelKey key) { return key.record > 0 ? key.record : key.level; }
 
-void drawButton(platform::Surface& surface, const platform::Rect& box, const std::string& label) {
+void drawButton(platform::Surface& surface, const platform::Rect& box, const char* label) {
   surface.fillRect(box.left, box.top, box.right, box.bottom, Face);
   surface.drawLine(box.left, box.top, box.right - 1, box.top, White);
   surface.drawLine(box.left, box.top, box.left, box.bottom - 1, White);
   surface.drawLine(box.left, box.bottom - 1, box.right, box.bottom - 1, Black);
   surface.drawLine(box.right - 1, box.top, box.right - 1, box.bottom, Black);
-  platform::drawText(surface, Font::System, (box.left + box.right) / 2, (box.top + box.bottom) / 2 + 5,
-                     HAlign::Centre, VAlign::Baseline, Black, label);
+  drawScreenText(surface, Font::System, (box.left + box.right) / 2, (box.top + box.bottom) / 2 + 5, HAlign::Centre,
+                 Black, label);
 }
 
 void drawFrame(platform::Surface& surface, const platform::Rect& box, int band, platform::Colour colour) {
@@ -71,7 +69,6 @@ void drawFrame(platform::Surface& surface, const platform::Rect& box, int band, 
 // A green disc's square with a white tick, at the picture's top right.
 void drawSolvedMark(platform::Surface& surface, int x, int y) {
   surface.fillRect(x, y, x + 18, y + 18, SolvedGreen);
-  drawFrame(surface, {x, y, x + 18, y + 18}, 1, White);
   for (int w = 0; w < 2; ++w) {
     surface.drawLine(x + 4, y + 9 + w, x + 8, y + 13 + w, White);
     surface.drawLine(x + 8, y + 13 + w, x + 15, y + 5 + w, White);
@@ -79,19 +76,26 @@ void drawSolvedMark(platform::Surface& surface, int x, int y) {
 }
 
 // "best 12 pushes" in a goal-mode level, "best 44.1 s" elsewhere.
-std::string bestText(const LevelProgress* progress) {
-  if (!progress || !progress->solved) return "not solved yet";
-  if (!progress->best) return "solved";
-  const AttemptResult& best = *progress->best;
-  if (best.kind == LevelKind::Goal && best.pushes) return "best " + std::to_string(*best.pushes) + " pushes";
-  return "best " + playTime(best.ticks);
+void formatBest(const LevelProgress* progress, char* text, size_t size) {
+  if (!progress || !progress->solved) {
+    std::snprintf(text, size, "not solved yet");
+  } else if (!progress->best) {
+    std::snprintf(text, size, "solved");
+  } else if (progress->best->kind == LevelKind::Goal && progress->best->pushes) {
+    std::snprintf(text, size, "best %lld pushes", static_cast<long long>(*progress->best->pushes));
+  } else {
+    formatPlayTime(text, size, "best ", progress->best->ticks);
+  }
 }
 
-std::string parText(const CatalogueEntry* entry) {
-  if (!entry) return {};
-  if (entry->parPushes) return "par " + std::to_string(*entry->parPushes) + " pushes";
-  if (entry->parTicks) return "par " + playTime(*entry->parTicks);
-  return {};
+void formatPar(const CatalogueEntry* entry, char* text, size_t size) {
+  text[0] = 0;
+  if (!entry) return;
+  if (entry->parPushes) {
+    std::snprintf(text, size, "par %lld pushes", static_cast<long long>(*entry->parPushes));
+  } else if (entry->parTicks) {
+    formatPlayTime(text, size, "par ", *entry->parTicks);
+  }
 }
 
 class LevelSelectView : public ScreenView {
@@ -120,10 +124,6 @@ class LevelSelectView : public ScreenView {
     const int count = static_cast<int>(index.keys.size());
     const int first = page() * PerPage;
     for (int i = first; i < std::min(count, first + PerPage); ++i) drawCell(shell, surface, i);
-    if (count == 0) {
-      platform::drawText(surface, Font::System, platform::ClientWidth / 2, 200, HAlign::Centre, VAlign::Baseline,
-                         White, "No levels in this folder.");
-    }
     drawFooter(shell, surface);
   }
 
@@ -141,11 +141,12 @@ class LevelSelectView : public ScreenView {
 
   void drawHeader(Shell& shell, platform::Surface& surface) const {
     surface.fillRect(HeaderBar.left, HeaderBar.top, HeaderBar.right, HeaderBar.bottom, platform::rgb(0, 0, 255));
-    platform::drawText(surface, Font::System, 8, 19, HAlign::Left, VAlign::Baseline, White,
-                       (collectionTitle(shell).empty() ? std::string("Levels") : collectionTitle(shell)) +
-                           ": choose a level");
-    const std::string where = "page " + std::to_string(page() + 1) + " of " + std::to_string(pages(shell));
-    platform::drawText(surface, Font::Small, 548, 18, HAlign::Right, VAlign::Baseline, White, where);
+    const std::string collection = collectionTitle(shell);
+    char text[96];
+    std::snprintf(text, sizeof text, "%s: choose a level", collection.empty() ? "Levels" : collection.c_str());
+    drawScreenText(surface, Font::System, 8, 19, HAlign::Left, White, text, 440);
+    std::snprintf(text, sizeof text, "page %d of %d", page() + 1, pages(shell));
+    drawScreenText(surface, Font::Small, 548, 18, HAlign::Right, White, text);
     drawButton(surface, BackButton, "Back");
   }
 
@@ -155,23 +156,22 @@ class LevelSelectView : public ScreenView {
     const platform::Rect box = cellBox(i);
     const int pictureX = box.left + (CellWidth - ThumbnailWidth) / 2;
     const int pictureY = box.top + 4;
-    const platform::Bitmap& picture = levelThumbnail(shell, key);
+    const platform::Bitmap& picture = levelThumbnail(shell, static_cast<size_t>(i));
     surface.copyBitmap(picture, pictureX, pictureY, picture.width, picture.height);
     drawFrame(surface, {pictureX - 1, pictureY - 1, pictureX + ThumbnailWidth + 1, pictureY + ThumbnailHeight + 1}, 1,
               Black);
     const LevelProgress* progress = progress_.find(key);
-    if (progress && progress->solved) drawSolvedMark(surface, pictureX + ThumbnailWidth - 20, pictureY + 2);
+    const bool solved = progress && progress->solved;
+    if (solved) drawSolvedMark(surface, pictureX + ThumbnailWidth - 20, pictureY + 2);
     const CatalogueEntry* entry = index.catalogue.find(key);
-    std::string title = levelNumberText(key);
-    if (entry && !entry->title.empty()) title += "  " + entry->title;
-    const int textWidth = CellWidth - 8;
-    platform::drawText(surface, Font::System, box.left + 4, pictureY + ThumbnailHeight + 14, HAlign::Left,
-                       VAlign::Baseline, White, fittedText(Font::System, title, textWidth));
-    platform::drawText(surface, Font::Small, box.left + 4, pictureY + ThumbnailHeight + 25, HAlign::Left,
-                       VAlign::Baseline, progress && progress->solved ? Focus : Pale,
-                       fittedText(Font::Small, bestText(progress), textWidth));
-    platform::drawText(surface, Font::Small, box.left + 4, pictureY + ThumbnailHeight + 36, HAlign::Left,
-                       VAlign::Baseline, Pale, fittedText(Font::Small, parText(entry), textWidth));
+    char text[160];
+    std::snprintf(text, sizeof text, "%d  %s", static_cast<int>(levelNumberOf(key)), entry ? entry->title.c_str() : "");
+    const int x = box.left + 4, y = pictureY + ThumbnailHeight, width = CellWidth - 8;
+    drawScreenText(surface, Font::System, x, y + 14, HAlign::Left, White, text, width);
+    formatBest(progress, text, sizeof text);
+    drawScreenText(surface, Font::Small, x, y + 25, HAlign::Left, solved ? Focus : Pale, text, width);
+    formatPar(entry, text, sizeof text);
+    drawScreenText(surface, Font::Small, x, y + 36, HAlign::Left, Pale, text, width);
     if (i == focus_) drawFrame(surface, box, 3, Focus);
   }
 
@@ -181,22 +181,13 @@ class LevelSelectView : public ScreenView {
     const CollectionIndex& index = collectionIndex(shell);
     if (index.keys.empty()) return;
     const CatalogueEntry* entry = index.catalogue.find(index.keys[static_cast<size_t>(focus_)]);
-    std::vector<std::string> lines;
-    if (entry && !entry->idea.empty()) lines = wrappedText(Font::Small, asSentence(entry->idea), NextButton.left - PreviousButton.right - 16);
-    if (lines.size() > 3) {
-      lines.resize(3);
-      lines[2] = fittedText(Font::Small, lines[2] + " ...", NextButton.left - PreviousButton.right - 16);
+    const int width = NextButton.left - PreviousButton.right - 16;
+    if (entry && drawWrappedText(surface, Font::Small, platform::ClientWidth / 2, 466, HAlign::Centre, White,
+                                 asSentence(entry->idea), width, 13, 3) > 0) {
+      return;
     }
-    int y = 466;
-    for (const std::string& line : lines) {
-      platform::drawText(surface, Font::Small, platform::ClientWidth / 2, y, HAlign::Centre, VAlign::Baseline, White,
-                         line);
-      y += 13;
-    }
-    if (lines.empty()) {
-      platform::drawText(surface, Font::Small, platform::ClientWidth / 2, 480, HAlign::Centre, VAlign::Baseline, Pale,
-                         "Arrows choose, Enter plays, PageUp/PageDown turn the page, Esc goes back");
-    }
+    drawScreenText(surface, Font::Small, platform::ClientWidth / 2, 480, HAlign::Centre, Pale,
+                   "Arrows choose, Enter plays, PageUp/PageDown turn the page, Esc goes back");
   }
 
   void moveFocus(Shell& shell, int to) {
@@ -228,8 +219,6 @@ class LevelSelectView : public ScreenView {
       case platform::vk::Down: moveFocus(shell, focus_ + Columns); break;
       case PageUpKey: moveFocus(shell, focus_ - PerPage); break;
       case PageDownKey: moveFocus(shell, focus_ + PerPage); break;
-      case platform::vk::Home: moveFocus(shell, 0); break;
-      case platform::vk::End: moveFocus(shell, count(shell) - 1); break;
       // A pad's East goes back, as in the menu; the keyboard's Space chooses.
       case platform::vk::Space:
         if (pad) {

@@ -75,9 +75,11 @@ void drawSettingsBoxes(platform::Surface& surface, const World& world) {
   drawSettingsBox(surface, menuBox(layout::CheatRow), "Cheat codes...");
 }
 
+}  // namespace
+
 // The keys' highlight: a yellow band two pixels wide, one pixel clear of the
 // box, inside the five-pixel gap to its neighbours.
-void drawFocusFrame(platform::Surface& surface, const Rect& box) {
+void drawMenuFocusFrame(platform::Surface& surface, const Rect& box) {
   constexpr int Clear = 1;
   constexpr int Band = 2;
   const int l = box.l - Clear - Band, t = box.t - Clear - Band;
@@ -88,8 +90,6 @@ void drawFocusFrame(platform::Surface& surface, const Rect& box) {
   fillRect(surface, r - Band, t, r, b, 255, 255, 0);
 }
 
-}  // namespace
-
 bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
   if (world.menuShown == 0 && world.paused == 0) return false;
   fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
@@ -98,7 +98,7 @@ bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
   drawTitle(surface, world);
   drawCommandBoxes(surface, world);
   drawSettingsBoxes(surface, world);
-  if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawFocusFrame(surface, menuBox(focusedRow));
+  if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawMenuFocusFrame(surface, menuBox(focusedRow));
   return true;
 }
 

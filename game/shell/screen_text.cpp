@@ -1,4 +1,5 @@
 // The texts of the shell's screens, fitted to the room they have.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -6,36 +7,23 @@
 
 namespace zandrix {
 
-namespace {
-
-// No line of a screen holds more; a longer text (a damaged catalogue) is
-// cut before it is measured, so that it costs no more than a screenful.
-constexpr size_t LongestShownText = 2048;
-
-}  // namespace
-
 // Measured a character at a time: the fonts have no kerning, so a prefix
-// is as wide as its characters together.
+// is as wide as its characters together, and a text of any length costs
+// one pass.
 std::string fittedText(platform::Font font, const std::string& text, int width) {
-  const std::string shown = text.substr(0, LongestShownText);
-  if (shown.size() == text.size() && platform::textWidth(font, shown) <= width) return shown;
+  if (platform::textWidth(font, text) <= width) return text;
   const int room = width - platform::textWidth(font, "...");
   size_t fits = 0;
-  int used = 0;
-  while (fits < shown.size()) {
-    const int next = platform::textWidth(font, std::string_view(&shown[fits], 1));
-    if (used + next > room) break;
-    used += next;
-    ++fits;
+  for (int used = 0; fits < text.size(); ++fits) {
+    used += platform::textWidth(font, std::string_view(&text[fits], 1));
+    if (used > room) break;
   }
-  std::string cut = shown.substr(0, fits);
-  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-  return cut + "...";
+  while (fits > 0 && text[fits - 1] == ' ') --fits;
+  return text.substr(0, fits) + "...";
 }
 
 // A word longer than the line is cut, so that every line fits.
-std::vector<std::string> wrappedText(platform::Font font, const std::string& whole, int width) {
-  const std::string text = whole.substr(0, LongestShownText);
+std::vector<std::string> wrappedText(platform::Font font, const std::string& text, int width) {
   std::vector<std::string> lines;
   std::string line;
   size_t at = 0;
@@ -61,18 +49,44 @@ std::string asSentence(std::string text) {
   return text;
 }
 
-// The rules' tick is 30 ms whatever speed the player chose.
-std::string playTime(int64_t ticks) {
-  const int64_t tenths = ticks < 0 ? 0 : ticks * 30 / 100;
-  char text[48];
-  if (tenths < 600) {
-    std::snprintf(text, sizeof text, "%lld.%lld s", static_cast<long long>(tenths / 10),
-                  static_cast<long long>(tenths % 10));
+void drawScreenText(platform::Surface& surface, platform::Font font, int x, int y, platform::HAlign align,
+                    platform::Colour colour, std::string_view text, int width) {
+  if (width > 0 && platform::textWidth(font, text) > width) {
+    platform::drawText(surface, font, x, y, align, platform::VAlign::Baseline, colour,
+                       fittedText(font, std::string(text), width));
   } else {
-    const int64_t seconds = tenths / 10;
-    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60), static_cast<long long>(tenths % 10));
+    platform::drawText(surface, font, x, y, align, platform::VAlign::Baseline, colour, text);
   }
+}
+
+int drawWrappedText(platform::Surface& surface, platform::Font font, int x, int y, platform::HAlign align,
+                    platform::Colour colour, const std::string& text, int width, int pitch, int maxLines) {
+  std::vector<std::string> lines = wrappedText(font, text, width);
+  if (static_cast<int>(lines.size()) > maxLines) {
+    lines.resize(static_cast<size_t>(std::max(maxLines, 0)));
+    if (!lines.empty()) lines.back() = fittedText(font, lines.back() + " ...", width);
+  }
+  for (const std::string& line : lines) {
+    platform::drawText(surface, font, x, y, align, platform::VAlign::Baseline, colour, line);
+    y += pitch;
+  }
+  return static_cast<int>(lines.size());
+}
+
+// The rules' tick is 30 ms whatever speed the player chose.
+void formatPlayTime(char* text, size_t size, const char* before, int64_t ticks) {
+  const long long tenths = ticks < 0 ? 0 : static_cast<long long>(ticks) * 30 / 100;
+  if (tenths < 600) {
+    std::snprintf(text, size, "%s%lld.%lld s", before, tenths / 10, tenths % 10);
+  } else {
+    const long long seconds = tenths / 10;
+    std::snprintf(text, size, "%s%lld:%02lld.%lld", before, seconds / 60, seconds % 60, tenths % 10);
+  }
+}
+
+std::string playTime(int64_t ticks) {
+  char text[48];
+  formatPlayTime(text, sizeof text, "", ticks);
   return text;
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +33,9 @@ std::optional<LevelKey> levelAfter(const std::vector<LevelKey>& keys, LevelKey k
 struct CollectionIndex {
   std::vector<LevelKey> keys;
   Catalogue catalogue;
-  std::map<LevelKey, platform::Bitmap> thumbnails;
+  // One for each of keys, in their order; drawn when first shown (until
+  // then of width 0).
+  std::unique_ptr<platform::Bitmap[]> thumbnails;
 };
 CollectionIndex& collectionIndex(Shell& shell);
 // The collection's name as the launcher's buttons write it ("Sokoban");
@@ -43,7 +45,9 @@ std::string collectionTitle(const Shell& shell);
 // The small picture of a level: ThumbnailWidth x ThumbnailHeight pixels.
 constexpr int ThumbnailWidth = 128;
 constexpr int ThumbnailHeight = 96;
-const platform::Bitmap& levelThumbnail(Shell& shell, LevelKey key);
+// The picture of the level at `place` in the collection's keys (a place
+// they hold).
+const platform::Bitmap& levelThumbnail(Shell& shell, size_t place);
 // Draws the picture of one level: the play view of its first moment, shrunk
 // by five (a grid level's board alone).
 platform::Bitmap drawThumbnail(LevelKey key);
@@ -97,8 +101,19 @@ namespace zandrix {
 std::string fittedText(platform::Font font, const std::string& text, int width);
 std::vector<std::string> wrappedText(platform::Font font, const std::string& text, int width);
 std::string playTime(int64_t ticks);
+// The same after `before`, into a buffer.
+void formatPlayTime(char* text, size_t size, const char* before, int64_t ticks);
 // An idea as it stands alone: its first letter a capital (the catalogue
 // writes it to follow the title).
 std::string asSentence(std::string text);
+// Draws one line of a screen at (x, baseline y), cut to `width` with "..."
+// (0: as it stands).
+void drawScreenText(platform::Surface& surface, platform::Font font, int x, int y, platform::HAlign align,
+                    platform::Colour colour, std::string_view text, int width = 0);
+// Draws a text broken into lines of `width`, `pitch` apart, at most
+// `maxLines` of them, the last cut with "..." when more would follow; the
+// number of lines drawn.
+int drawWrappedText(platform::Surface& surface, platform::Font font, int x, int y, platform::HAlign align,
+                    platform::Colour colour, const std::string& text, int width, int pitch, int maxLines);
 
 }  // namespace zandrix

@@ -15,6 +15,7 @@
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
 #include "game/shell/undo.h"
+#include "game/world/rect.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
@@ -207,6 +208,8 @@ void leaveMenuRedraw(platform::Surface& surface);
 // The menu as the shell shows it: the rules' menu, and in assisted play the
 // entries of its own below (game/shell/screens.h).
 bool drawShellMenu(Shell& shell, platform::Surface& surface, World& world);
+// The keys' highlight around a box of the menu.
+void drawMenuFocusFrame(platform::Surface& surface, const Rect& box);
 void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);

@@ -333,9 +333,9 @@ TEST_F(Program, ACollectionIsPlayedByKeysToItsEnding) {
   }
 
   // The select opens on the level being played, and Enter starts the one
-  // chosen: Home goes to the first.
+  // chosen: PageUp goes to the first.
   const Result second = run("tick 2\npress L\nwait 1\nstate again.json\nscreenshot select.png\n"
-                            "press Home\npress Enter\nwait 2\nstate started.json\n",
+                            "press 0x21\npress Enter\nwait 2\nstate started.json\n",
                             "--aids");
   ASSERT_EQ(second.status, 0) << second.err;
   const nlohmann::json again = stateOf("again.json");

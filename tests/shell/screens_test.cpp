@@ -85,7 +85,7 @@ TEST_F(Screens, TheLastLevelEndsTheCollection) {
     EXPECT_EQ(view(), "ending");
     pressKey(platform::vk::Return);
     EXPECT_EQ(view(), "levelSelect");
-    pressKey(platform::vk::Home);
+    pressKey(0x21);  // PageUp
     pressKey(platform::vk::Return);
     EXPECT_EQ(view(), "");
     EXPECT_TRUE(playing());

@@ -256,7 +256,7 @@ done
 # The game window GAME shows what the Linux game shows on COLLECTION's level 1:
 # moving monsters and the clock's seed change a few places, another level nearly all.
 #   shows_level_one GAME COLLECTION PICTURE-NAME; prints how many pixels differ
-title_gone() {  # GAME COLLECTION: the title's gold edge is no longer drawn
+title_gone() {  # GAME COLLECTION: the title's box is no longer drawn
   [ "$(pixel_at 320 41 "$1")" = "$(convert "$work/linux-$2/start.png" -format '%[pixel:p{320,41}]' info:)" ]
 }
 shows_level_one() {
