@@ -127,12 +127,13 @@ void ViewLoop::deliverTimer() {
 }
 
 bool ViewLoop::runRound(int& code) {
-  if (takeQuit(code)) return false;
+  if (runOver_ || takeQuit(code)) return false;
   if (shown_.empty()) {
     pump(nullptr);
   } else {
     pump(&shown_.back().modal);
   }
+  if (runOver_) return false;
   settleShown();
   return true;
 }
@@ -246,6 +247,7 @@ void ViewLoop::pump(const Modal* modal) {
   shownOpened_ = false;
   paintIfInvalidated();
   takeInput(msUntilTimer(), modal);
+  if (runOver_) return;
   if (modal && viewChanged_) {
     viewChanged_ = false;
     presentModal(*modal);

@@ -31,6 +31,9 @@ class ViewLoop : public LoopBackend {
   bool runRound(int& code);
   // Milliseconds until the next round has something due (-1: only input).
   int msUntilNextRound() const;
+  // Whether the input ran out (a script's end): the run ended where it
+  // stood, boxes and dialogs open included.
+  bool runIsOver() const { return runOver_; }
   uint32_t tickCount() override { return static_cast<uint32_t>(nowMs()); }
   int runDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                       const Bitmap* icon) override;
@@ -94,6 +97,9 @@ class ViewLoop : public LoopBackend {
   virtual void passTime() { deliverDueTimer(); }
   // Runs after each round of waiting, input and time.
   virtual void afterRound() {}
+  // The input has run out: the round ends here and the loop after it, with
+  // whatever is open left as it stands.
+  void endRun() { runOver_ = true; }
   // True for a layer without windows of its own: every view lies over the
   // main window's picture, open or not.
   virtual bool viewsAlwaysOverPicture() const { return false; }
@@ -177,6 +183,7 @@ class ViewLoop : public LoopBackend {
   };
   std::vector<Shown> shown_;
   bool shownOpened_ = false;
+  bool runOver_ = false;
   AnswerProcedure answer_;
 
   Surface backBuffer_;

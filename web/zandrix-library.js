@@ -2,10 +2,10 @@
 // hands over to the page object that web/zandrix-page.js puts in
 // Module.zandrixPage before the program starts.
 mergeInto(LibraryManager.library, {
-  zandrix_web_present: function (pixels, width, height, firstRow, endRow) {
-    var first = pixels >> 2;
-    Module.zandrixPage.present(HEAPU32.subarray(first, first + width * height), width, height,
-                               firstRow, endRow);
+  zandrix_web_present: function (rows, width, height, firstRow, endRow) {
+    // A view of the program's memory, made anew each time: memory that grew is a new buffer.
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rows, width * (endRow - firstRow) * 4);
+    Module.zandrixPage.present(bytes, width, height, firstRow, endRow);
   },
 
   zandrix_web_next_event: function (fields) {

@@ -11,7 +11,6 @@
   var canvas = document.getElementById('screen');
   var stage = document.getElementById('stage');
   var context = canvas.getContext('2d', { alpha: false });
-  var image = null;
   var events = [];
   var held = {};
   // The program runs once its runtime is up; a round is queued at once
@@ -437,27 +436,15 @@
     },
     takeKept: function () { return keptAnswers.shift() || null; },
 
-    // Only rows firstRow..endRow-1 changed since the last picture: only they
-    // are converted and sent to the canvas (all of them at a new size).
-    present: function (pixels, width, height, firstRow, endRow) {
-      if (canvas.width !== width || canvas.height !== height || !image) {
+    // Only rows firstRow..endRow-1 changed since the last picture: `rows`
+    // holds them, already as the canvas takes them (a new size comes whole).
+    present: function (rows, width, height, firstRow, endRow) {
+      if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
-        image = context.createImageData(width, height);
         fit();
-        firstRow = 0;
-        endRow = height;
       }
-      var data = image.data;
-      var end = endRow * width;
-      for (var i = firstRow * width, j = i * 4; i < end; ++i, j += 4) {
-        var pixel = pixels[i];
-        data[j] = (pixel >>> 16) & 0xFF;
-        data[j + 1] = (pixel >>> 8) & 0xFF;
-        data[j + 2] = pixel & 0xFF;
-        data[j + 3] = 0xFF;
-      }
-      context.putImageData(image, 0, 0, 0, firstRow, width, endRow - firstRow);
+      context.putImageData(new ImageData(rows, width, endRow - firstRow), 0, firstRow);
       ++window.zandrixTest.presented;
       if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
     },
@@ -775,6 +762,9 @@
 
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
+  // The header above the picture changes its height as a game starts (its
+  // "Collections" button) and as its font comes: the picture fits again.
+  if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(document.querySelector('header'));
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('fullscreen').addEventListener('click', function () {
     if (document.fullscreenElement) {

@@ -172,12 +172,13 @@ bool HeadlessPlatform::deliverAndPaint(const Message& message) {
 void HeadlessPlatform::step(const Modal* modal) {
   if (next_ >= script_.size()) {
     // Keep the picture as it stands, open boxes included, for the end of
-    // the run: the boxes themselves go as the exception unwinds them.
+    // the run.
     catchUpPicture();
     endView_ = ViewLoop::openViewKind();
     ended_ = true;
     if (!views().empty()) endPicture_ = pictureWithViews();
-    throw RunEnded{};
+    endRun();
+    return;
   }
   Command& command = script_[next_];
   if (periodsCommand(command)) return;

@@ -15,10 +15,6 @@
 
 namespace platform::headless {
 
-// Thrown out of the game when the input has run out (the script and the
-// periods of --ticks): the run ends where it stands, possibly inside a box.
-struct RunEnded {};
-
 class HeadlessPlatform : public ViewLoop {
  public:
   // The game draws the client area alone, and nothing here shows more.
@@ -107,7 +103,7 @@ class HeadlessPlatform : public ViewLoop {
   // Delivers a message, then paints when the window was invalidated.
   bool deliverAndPaint(const Message& message);
   // Carries out the next step of the input for the window or the open view;
-  // throws RunEnded when there is none.
+  // when there is none the run ends where it stands (runIsOver).
   void step(const Modal* modal);
   void windowCommand(Command& command);
   void boxCommand(Command& command, const Modal& modal, MessageBoxView& box);

@@ -40,7 +40,12 @@ void NullPlatform::takeInput(int timeoutMs, const Modal* modal) {
     }
     return;
   }
-  if (clock_ >= endMs_) throw RunEnded{};
+  // The clock has reached the end of the run: it ends where it stands,
+  // possibly in a box.
+  if (clock_ >= endMs_) {
+    endRun();
+    return;
+  }
   uint64_t until = next_ < input_.size() ? input_[next_].atMs : endMs_;
   until = std::min<uint64_t>(until, endMs_);
   if (timeoutMs >= 0) until = std::min<uint64_t>(until, uint64_t{clock_} + uint64_t(timeoutMs));

@@ -23,10 +23,6 @@ struct TimedInput {
   bool close = false;  // the main window's close box instead of the event
 };
 
-// Thrown out of the game when the clock has reached the end of the run with
-// the game still waiting: the run ends where it stands, possibly in a box.
-struct RunEnded {};
-
 class NullPlatform : public ViewLoop {
  public:
   static constexpr uint32_t FirstTickCount = 1000000;

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 extern "C" {
-// Shows rows firstRow..endRow-1 of a picture of width x height 0x00RRGGBB
-// pixels in the canvas; its other rows are as the canvas shows them already.
-void zandrix_web_present(const uint32_t* pixels, int width, int height, int firstRow, int endRow);
+// Shows rows firstRow..endRow-1 of a picture of width x height in the canvas,
+// each pixel four bytes R, G, B, A as the canvas takes them; `rows` holds
+// those rows alone. The canvas's other rows stay as it shows them already.
+void zandrix_web_present(const uint8_t* rows, int width, int height, int firstRow, int endRow);
 // Takes the oldest queued input event into kind, key, x, y, right button, the
 // modifier keys (bits of platform::modifier) and the keyboard's auto-repeat
 // mark; 0 when none is queued.

@@ -75,7 +75,18 @@ uint64_t WebPlatform::nowMs() const {
 void WebPlatform::present(const Surface& picture) {
   const RowRange rows = shown_.show(picture);
   if (rows.empty()) return;
-  zandrix_web_present(picture.pixels().data(), picture.width(), picture.height(), rows.first, rows.end);
+  const size_t first = static_cast<size_t>(rows.first) * static_cast<size_t>(picture.width());
+  const size_t end = static_cast<size_t>(rows.end) * static_cast<size_t>(picture.width());
+  canvasRows_.resize(end - first);
+  const Colour* pixels = picture.pixels().data();
+  // 0x00RRGGBB to the bytes R, G, B, A in memory (little endian).
+  for (size_t i = first; i < end; ++i) {
+    const uint32_t pixel = pixels[i];
+    canvasRows_[i - first] =
+        0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+  }
+  zandrix_web_present(reinterpret_cast<const uint8_t*>(canvasRows_.data()), picture.width(), picture.height(),
+                      rows.first, rows.end);
 }
 
 bool WebPlatform::createMainWindow(std::string_view /*title*/, int outerWidth, int outerHeight,

@@ -97,6 +97,9 @@ class WebPlatform : public ViewLoop {
 
  private:
   void present(const Surface& picture);
+  // The changed rows as the canvas takes them, made here where the loop is
+  // compiled rather than pixel by pixel in the page's script.
+  std::vector<uint32_t> canvasRows_;
   // The page's event as our input, its mouse held inside an area of width x height.
   static InputEvent inputOf(const PageEvent& event, int width, int height);
   // The pads' changes since the last round, to the open view or the window.

@@ -356,9 +356,8 @@ int main(int argc, char** argv) {
   std::vector<int16_t> sound;
   if (options.audio) layer.soundRecording = &sound;
   try {
+    // The input running out ends the run where it stands, possibly with a box open.
     zandrix::runGame(layer, std::move(start));
-  } catch (const platform::headless::RunEnded&) {
-    // The input has run out: the run ends here, possibly with a box open.
   } catch (const platform::headless::OutputError& error) {
     return reportScriptLine(options.script, error, OutputFailed);
   } catch (const ScriptError& error) {

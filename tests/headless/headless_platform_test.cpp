@@ -81,11 +81,8 @@ struct ScriptedRun {
     layer.createMainWindow("T", 650, 530, [this](const Message& m) { return window.procedure(m); });
     layer.setAnswerProcedure([this](int answer) { window.answers.push_back(static_cast<BoxAnswer>(answer)); });
     if (startTimer) layer.startTimer(30);
-    try {
-      code = layer.runMessageLoop();
-    } catch (const RunEnded&) {
-      ended = true;
-    }
+    code = layer.runMessageLoop();
+    ended = layer.runIsOver();
     return *this;
   }
 };
@@ -137,7 +134,8 @@ TEST(HeadlessPlatform, NoTimerMessageBeforeTheTimerRuns) {
   EXPECT_EQ(run.layer.tickCount(), 1000120u);
   EXPECT_EQ(run.window.count(MessageType::Timer), 0);
   run.layer.startTimer(30);
-  EXPECT_THROW(run.layer.runMessageLoop(), RunEnded);
+  run.layer.runMessageLoop();
+  EXPECT_TRUE(run.layer.runIsOver());
   EXPECT_EQ(run.window.count(MessageType::Timer), 1);
 }
 

@@ -110,7 +110,8 @@ TEST(NullLoop, InputReachesTheWindowAsTheGamesMessages) {
     NullPlatform layer({c.input}, Start + 10);
     Window window{layer, {}, {}, {}};
     window.open();
-    EXPECT_THROW(layer.runMessageLoop(), RunEnded);
+    layer.runMessageLoop();
+    EXPECT_TRUE(layer.runIsOver());
     ASSERT_EQ(window.messages.size(), c.delivered ? 1u : 0u);
     if (!c.delivered) continue;
     EXPECT_EQ(window.messages[0].type, c.type);
@@ -142,7 +143,8 @@ TEST(NullLoop, TheCloseBoxDoesNothingWhileABoxIsOpen) {
                      Start + 100);
   Window window{layer, {}, {}, {}};
   window.open();
-  EXPECT_THROW(layer.runMessageLoop(), RunEnded);
+  layer.runMessageLoop();
+  EXPECT_TRUE(layer.runIsOver());
   EXPECT_EQ(window.answers, std::vector<BoxAnswer>{BoxAnswer::No});
   for (const Message& message : window.messages) EXPECT_NE(message.type, MessageType::SysCommand);
 }
@@ -155,7 +157,8 @@ TEST(NullLoop, ABoxShowsOverThePictureAndTheRunMayEndInIt) {
   layer.paint();
   EXPECT_EQ(layer.shown().pixel(0, 0), rgb(1, 2, 3));
   const int before = layer.pictures();
-  EXPECT_THROW(layer.runMessageLoop(), RunEnded);
+  layer.runMessageLoop();
+  EXPECT_TRUE(layer.runIsOver());
   EXPECT_GT(layer.pictures(), before);
   EXPECT_TRUE(window.answers.empty());
   // The game never waited in the box: the run ends with the box still shown

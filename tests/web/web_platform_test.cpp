@@ -38,6 +38,7 @@ struct FakePage {
   bool stateWanted = false;
   std::string stateAnswer;
   std::vector<Presented> presented;
+  std::array<uint8_t, 4> firstPixel{};
   std::vector<int> waits;
   // Runs on every wait instead of letting the time pass.
   std::function<void(int)> onWait;
@@ -57,8 +58,10 @@ FakePage page;
 }  // namespace
 
 extern "C" {
-void zandrix_web_present(const uint32_t*, int width, int height, int firstRow, int endRow) {
+void zandrix_web_present(const uint8_t* rows, int width, int height, int firstRow, int endRow) {
   page.presented.push_back({width, height, firstRow, endRow});
+  // The first pixel given, as the canvas takes it.
+  page.firstPixel = {rows[0], rows[1], rows[2], rows[3]};
 }
 void zandrix_web_load_slot(const char*, const char*, const char*) {}
 int zandrix_web_loads_pending() { return 0; }
@@ -529,6 +532,19 @@ TEST_F(WebPlatformTest, AKeepHoldsInputAndTimeUntilEveryStoreIsAnswered) {
   EXPECT_EQ(answers, std::vector<bool>{false});
   ASSERT_FALSE(delivered.empty());
   EXPECT_EQ(delivered.front().type, MessageType::KeyDown) << "the key goes on once the keep is over";
+}
+
+TEST_F(WebPlatformTest, TheCanvasGetsTheChangedRowsAsRedGreenBlueAndAlpha) {
+  WebPlatform layer(false);
+  open(layer);
+  layer.showMainWindow();
+  page.presented.clear();
+  for (int x = 0; x < ClientWidth; ++x) layer.backBuffer().setPixel(x, 7, rgb(1, 2, 3));
+  layer.paint();
+  ASSERT_EQ(page.presented.size(), 1u);
+  EXPECT_EQ(page.presented[0].firstRow, 7);
+  EXPECT_EQ(page.presented[0].endRow, 8);
+  EXPECT_EQ(page.firstPixel, (std::array<uint8_t, 4>{1, 2, 3, 0xFF}));
 }
 
 TEST_F(WebPlatformTest, AKeptFileIsOfferedUnderItsOwnName) {

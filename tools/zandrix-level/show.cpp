@@ -64,11 +64,8 @@ std::string showLevel(const std::string& file, int record, const std::string& ou
   std::ostringstream out;
   platform::headless::HeadlessPlatform layer(platform::headless::parseScript(showScript(record)),
                                              std::nullopt, out);
-  try {
-    runGame(layer, 7);
-  } catch (const platform::headless::RunEnded&) {
-    // The script is over: the picture stands as the game drew it.
-  }
+  // Once the script is over the picture stands as the game drew it.
+  runGame(layer, 7);
   if (!layer.writeScreenshot(picture.string())) return output + " cannot be written";
   return {};
 }
