@@ -55,10 +55,11 @@ void drawLevelIntro(platform::Surface& surface, const Shell& shell) {
   const Catalogue& catalogue = shell.collection->catalogue;
   const CatalogueEntry* entry = catalogue.find(levelKeyOf(shell.world));
   const std::string idea = entry ? asSentence(entry->idea) : std::string();
-  const int lines = std::min<int>(IdeaLines, static_cast<int>(wrappedText(Font::Small, idea, IntroWidth - 20).size()));
   const int left = (PlayWidth - IntroWidth) / 2;
   const int top = 40;
-  const int bottom = top + 34 + 14 * lines;
+  // Room for the title and IdeaLines lines of the idea; the title alone
+  // has a slimmer box.
+  const int bottom = top + (idea.empty() ? 34 : 34 + 14 * IdeaLines);
   surface.fillRect(left, top, left + IntroWidth, bottom, platform::rgb(30, 30, 60));
   char label[160];
   formatLevelLabel(shell.world, catalogue, label, sizeof label);

@@ -35,7 +35,6 @@ constexpr int CellHeight = 140;
 constexpr int GridLeft = 2;
 constexpr int GridTop = 32;
 constexpr platform::Rect HeaderBar{0, 0, platform::ClientWidth, 28};
-constexpr platform::Rect BackButton{560, 3, 640, 25};
 constexpr platform::Rect PreviousButton{4, 456, 84, 500};
 constexpr platform::Rect NextButton{560, 456, 640, 500};
 
@@ -144,10 +143,7 @@ class LevelSelectView : public ScreenView {
     const std::string collection = collectionTitle(shell);
     char text[96];
     std::snprintf(text, sizeof text, "%s: choose a level", collection.empty() ? "Levels" : collection.c_str());
-    drawScreenText(surface, Font::System, 8, 19, HAlign::Left, White, text, 440);
-    std::snprintf(text, sizeof text, "page %d of %d", page() + 1, pages(shell));
-    drawScreenText(surface, Font::Small, 548, 18, HAlign::Right, White, text);
-    drawButton(surface, BackButton, "Back");
+    drawScreenText(surface, Font::System, 8, 19, HAlign::Left, White, text, 620);
   }
 
   void drawCell(Shell& shell, platform::Surface& surface, int i) const {
@@ -236,10 +232,6 @@ class LevelSelectView : public ScreenView {
   }
 
   void click(Shell& shell, int x, int y) {
-    if (BackButton.contains(x, y)) {
-      closeScreen(shell);
-      return;
-    }
     if (PreviousButton.contains(x, y) && page() > 0) {
       moveFocus(shell, (page() - 1) * PerPage);
       return;

@@ -80,9 +80,9 @@ struct Shell {
   int introTicks = 0;
   // The attempt's moves and pushes as the status line shows them.
   AttemptTally tally{};
-  // Starts the launcher the installed layout names; none where the game has
-  // no launcher to go back to (the page: closing its window brings the
-  // choice back).
+  // Starts the launcher the installed layout names, set by the program
+  // through GameStart::shellMade; none where the game has no launcher to go
+  // back to (the page: closing its window brings the choice back).
   std::function<bool()> openLauncher{};
 };
 
@@ -124,8 +124,6 @@ struct GameStart {
   std::function<void(std::shared_ptr<Shell>)> shellMade;
   // Opens the level select over the first level (`zandrix --select`).
   bool openSelect = false;
-  // See Shell::openLauncher.
-  std::function<bool()> openLauncher;
 };
 int runGame(platform::Platform& layer, GameStart start);
 // The start of a run without its loop, for a layer whose loop is driven from

@@ -97,7 +97,6 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
   shell.recorder.collection = start.collection;
-  shell.openLauncher = std::move(start.openLauncher);
   if (start.shellMade) start.shellMade(shared);
   auto procedure = [shared](const platform::Message& message) {
     return windowProcedure(*shared, message);

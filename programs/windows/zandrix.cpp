@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,7 +99,9 @@ int main(int argc, char** argv) {
   zandrix::GameStart start;
   start.collection = zandrix::collection_folder::collectionName(choices.shared);
   // The menu's way back: the launcher the game would open outside a collection.
-  start.openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
+  start.shellMade = [](std::shared_ptr<zandrix::Shell> shell) {
+    shell->openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
+  };
   if (replayFile) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*replayFile, replay)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,7 +156,9 @@ int main(int argc, char** argv) {
   start.collection = zandrix::collection_folder::collectionName(choices.shared);
   start.openSelect = choices.select;
   // The menu's way back: the launcher the game would open outside a collection.
-  start.openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
+  start.shellMade = [](std::shared_ptr<zandrix::Shell> shell) {
+    shell->openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
+  };
   if (choices.replay) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*choices.replay, replay)) {
