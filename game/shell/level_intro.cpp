@@ -24,7 +24,7 @@ using platform::VAlign;
 // Three seconds of the rules' ticks.
 constexpr int IntroTicks = 100;
 constexpr int IntroWidth = 560;
-constexpr int IdeaLines = 4;
+constexpr int IdeaLines = 3;
 
 // "Level 6: Storeroom", or "Level 6" for a level without a title.
 void formatLevelLabel(const World& world, const Catalogue& catalogue, char* text, size_t size) {
