@@ -10,7 +10,7 @@
 
 #include "game/progress/progress.h"
 #include "game/shell/replay.h"
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "game/world/world.h"
 #include "platform/files/files.h"
 

@@ -49,11 +49,11 @@ set(ZANDRIX_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 # The page comes over the network: what runs seldom (the player's progress,
 # the hint's push search, the launcher, the boxes and dialogs, the state the
 # tests read) is compiled for size; the layers every tick runs through keep
-# full speed (the tick itself is the shell's), given their flags by
-# zandrix_web_page(), and so does the link's optimiser.
+# full speed, given their flags by zandrix_web_page(), and so does the
+# link's optimiser.
 string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-set(ZANDRIX_WEB_SPEED_LAYERS zandrix_world zandrix_levels zandrix_sprite zandrix_grid zandrix_render
-    zandrix_shell zandrix_platform zandrix_platform_web zandrix_audio)
+set(ZANDRIX_WEB_SPEED_LAYERS zandrix_world zandrix_levels zandrix_sprite zandrix_grid zandrix_simulation
+    zandrix_render zandrix_shell zandrix_platform zandrix_platform_web zandrix_audio)
 
 # zandrix_web_page(): the program's link into the page folder with the
 # collections' levels packed into its file system, and the page's sources.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -83,8 +84,9 @@ const Playground& playgroundFor(const Replay& replay) {
 }
 
 void play(Replay replay) {
-  World& world = theWorld();
-  world.resetForStart();
+  // Far too large for the stack: every record table of the rules.
+  const auto played = std::make_unique<World>();
+  World& world = *played;
   testing::FakePlatform& layer = fuzz::quietLayer();
   Shell shell{world, layer};
   const size_t ticks = replay.ticks.size();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/shell/replay.h"
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "launcher/installed_game.h"
 #include "platform/files/files.h"
 

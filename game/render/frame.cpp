@@ -5,6 +5,7 @@
 // here is static: a frame allocates nothing.
 #include <algorithm>
 #include <cstdio>
+#include <array>
 #include <cstring>
 
 #include "game/render/render.h"
@@ -16,8 +17,6 @@ namespace zandrix {
 namespace {
 
 constexpr int Grey = layout::Grey;
-
-char statusText[1024];
 
 
 // The first player again, in the complement of every opaque pixel's colour.
@@ -111,10 +110,22 @@ const Actor& shownActor(const World& world, int index) {
   return entry ? *entry : none;
 }
 
-void drawStatus(platform::Surface& surface, int hAlign, int red, int green, int blue) {
-  setTextStyle(1, hAlign, 1, red, green, blue);
+// One text of the status line, made on the stack: a frame allocates nothing.
+// What a format makes beyond the buffer is cut.
+struct StatusText {
+  std::array<char, 1024> text{};
+};
+
+template <typename... Values>
+StatusText statusText(const char* format, Values... values) {
+  StatusText made;
+  std::snprintf(made.text.data(), made.text.size(), format, values...);
+  return made;
+}
+
+void drawStatus(platform::Surface& surface, const StatusText& status, int hAlign, int red, int green, int blue) {
   const Rect band = hAlign == 1 ? layout::StatusCentre : layout::StatusWide;
-  drawText(surface, band.l, band.t, band.r, band.b, statusText);
+  drawText(surface, textStyle(1, hAlign, 1, red, green, blue), band.l, band.t, band.r, band.b, status.text.data());
 }
 
 constexpr int AlignLeft = 0;
@@ -123,35 +134,29 @@ constexpr int AlignRight = 2;
 
 void drawGridStatus(platform::Surface& surface, World& world) {
   if (world.editorTile >= 0) {
-    std::snprintf(statusText, sizeof statusText, "Edit mode");
-    drawStatus(surface, AlignLeft, 0, 0, 0);
+    drawStatus(surface, statusText("%s", "Edit mode"), AlignLeft, 0, 0, 0);
     return;
   }
   bool bombPlaced = world.bombColumn >= 0 && world.bombRow >= 0;
-  std::snprintf(statusText, sizeof statusText, "Infotrons: %d   Bombs: %d", world.infotrons,
-                world.gridBombs);
-  drawStatus(surface, AlignLeft, bombPlaced ? 255 : 128, 0, 0);
-  std::snprintf(statusText, sizeof statusText, "Gravity: %d  Freeze: %d  Ports: %d",
-                world.board[GravityOffset], world.board[FreezeOffset], world.board[PortsOffset]);
-  drawStatus(surface, AlignRight, 0, 128, 128);
+  drawStatus(surface, statusText("Infotrons: %d   Bombs: %d", world.infotrons,
+                world.gridBombs), AlignLeft, bombPlaced ? 255 : 128, 0, 0);
+  drawStatus(surface, statusText("Gravity: %d  Freeze: %d  Ports: %d",
+                world.board[GravityOffset], world.board[FreezeOffset], world.board[PortsOffset]), AlignRight, 0, 128, 128);
 }
 
 void drawSpriteStatus(platform::Surface& surface, const World& world, int firstPlayer) {
   const Actor& player = shownActor(world, firstPlayer);
-  std::snprintf(statusText, sizeof statusText, "Health: %d", player.health);
-  drawStatus(surface, AlignLeft, 128, 0, 0);
-  std::snprintf(statusText, sizeof statusText, "Bombs: %d   Patrons: %d",
-                player.bombs + player.bombs2 + player.bombs3, player.patrons);
-  drawStatus(surface, AlignRight, 0, 128, 128);
+  drawStatus(surface, statusText("Health: %d", player.health), AlignLeft, 128, 0, 0);
+  drawStatus(surface, statusText("Bombs: %d   Patrons: %d",
+                player.bombs + player.bombs2 + player.bombs3, player.patrons), AlignRight, 0, 128, 128);
 }
 
 // The title ends at offset 1468 whatever the level file held there, so at
 // most 22 characters show.
 void drawLevelTitle(platform::Surface& surface, World& world) {
   world.board[TitleEndOffset] = 0;
-  std::snprintf(statusText, sizeof statusText, "%.*s", TitleEndOffset - TitleOffset,
-                reinterpret_cast<const char*>(&world.board[TitleOffset]));
-  drawStatus(surface, AlignCentre, 128, 128, 128);
+  drawStatus(surface, statusText("%.*s", TitleEndOffset - TitleOffset,
+                reinterpret_cast<const char*>(&world.board[TitleOffset])), AlignCentre, 128, 128, 128);
 }
 
 void drawStatusLine(platform::Surface& surface, World& world, int firstPlayer) {
@@ -168,8 +173,7 @@ void drawStatusLine(platform::Surface& surface, World& world, int firstPlayer) {
   }
   bool cheating = world.cheats.any();
   if (!editorOn && cheating) {
-    std::snprintf(statusText, sizeof statusText, "[ Cheat mode ]");
-    drawStatus(surface, AlignCentre, 255, 0, 0);
+    drawStatus(surface, statusText("%s", "[ Cheat mode ]"), AlignCentre, 255, 0, 0);
   }
   if (world.gridMode != 0 && !editorOn && !cheating) drawLevelTitle(surface, world);
 }
@@ -185,9 +189,8 @@ void drawDeadBanner(platform::Surface& surface, const World& world) {
     text = "P L A Y E R    D E A D  !!!";
     colour = Rgb{255, 0, 0};
   }
-  setTextStyle(1, AlignCentre, 1, colour.red, colour.green, colour.blue);
   drawDottedFrame(surface, 20, 265, 630, 295, colour.red, colour.green, colour.blue);
-  drawText(surface, 20, 265, 630, 295, text);
+  drawText(surface, textStyle(1, AlignCentre, 1, colour.red, colour.green, colour.blue), 20, 265, 630, 295, text);
 }
 
 void drawPlayView(platform::Surface& surface, World& world) {

@@ -18,66 +18,6 @@ platform::Colour colourOf(int red, int green, int blue) {
   return platform::rgb(red, green, blue);
 }
 
-// One cached colour: its objects exist once `created` is set.
-struct CachedColour {
-  Rgb colour;
-  int objects;  // 1 for a pen alone, 2 for a pen and a brush
-  bool created;
-};
-
-constexpr int CachedLineColours = 2;
-constexpr int CachedFillColours = 3;
-
-CachedColour lineCache[CachedLineColours] = {
-    {{255, 255, 255}, 1, false},
-    {{128, 128, 128}, 1, false},
-};
-
-CachedColour fillCache[CachedFillColours] = {
-    {{190, 190, 190}, 2, false},
-    {{0, 0, 0}, 2, false},
-    {{0, 130, 107}, 2, false},
-};
-
-GraphicsObjectCounts objectCounts;
-
-bool sameColour(const Rgb& colour, int red, int green, int blue) {
-  return colour.red == red && colour.green == green && colour.blue == blue;
-}
-
-// Makes the objects of the colour available for one call: a cached colour
-// creates them on first use only; any other colour creates them now and
-// `releasePerCallObjects` deletes them again before the call returns.
-template <int N>
-bool selectObjects(CachedColour (&cache)[N], int perCallObjects, int red, int green, int blue) {
-  for (CachedColour& entry : cache) {
-    if (sameColour(entry.colour, red, green, blue)) {
-      if (!entry.created) {
-        entry.created = true;
-        objectCounts.created += entry.objects;
-      }
-      return true;
-    }
-  }
-  objectCounts.created += perCallObjects;
-  return false;
-}
-
-void releasePerCallObjects(bool cached, int perCallObjects) {
-  if (!cached) objectCounts.deleted += perCallObjects;
-}
-
-// The style that drawText reads: the alignment values of the last
-// setTextStyle call, and the parts that the device context would hold.
-struct TextStyle {
-  int hAlign = 0;
-  int vMode = 0;
-  platform::Font font = platform::Font::System;
-  platform::Colour colour = 0;
-};
-
-TextStyle textStyle;
-
 platform::HAlign platformHAlign(int hAlign) {
   if (hAlign == 1) return platform::HAlign::Centre;
   if (hAlign == 2) return platform::HAlign::Right;
@@ -93,15 +33,11 @@ platform::VAlign platformVAlign(int vMode) {
 }  // namespace
 
 void fillRect(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green, int blue) {
-  bool cached = selectObjects(fillCache, 2, red, green, blue);
   surface.fillRect(x1, y1, x2, y2, colourOf(red, green, blue));
-  releasePerCallObjects(cached, 2);
 }
 
 void drawLine(platform::Surface& surface, int x1, int y1, int x2, int y2, int red, int green, int blue) {
-  bool cached = selectObjects(lineCache, 1, red, green, blue);
   surface.drawLine(x1, y1, x2, y2, colourOf(red, green, blue));
-  releasePerCallObjects(cached, 1);
 }
 
 void drawFrame3D(platform::Surface& surface, int x1, int y1, int x2, int y2, int sunken) {
@@ -126,13 +62,14 @@ void setPixelRGB(platform::Surface& surface, int x, int y, int red, int green, i
   surface.setPixel(x, y, colourOf(red, green, blue));
 }
 
-void setTextStyle(int font, int hAlign, int vMode, int red, int green, int blue) {
-  textStyle.hAlign = hAlign;
-  textStyle.vMode = vMode;
-  textStyle.colour = colourOf(red, green, blue);
-  // The fixed, system and variable stock fonts all map to our one game font;
-  // any other number selects nothing and leaves the font as it was.
-  if (font >= 0 && font <= 2) textStyle.font = platform::Font::System;
+// The fixed, system and variable stock fonts all map to our one game font;
+// any other number selects nothing, which leaves that same font.
+TextStyle textStyle(int /*font*/, int hAlign, int vMode, int red, int green, int blue) {
+  TextStyle style;
+  style.hAlign = hAlign;
+  style.vMode = vMode;
+  style.colour = colourOf(red, green, blue);
+  return style;
 }
 
 std::optional<TextAnchor> textAnchor(int x1, int y1, int x2, int y2, int hAlign, int vMode,
@@ -168,16 +105,13 @@ std::optional<TextAnchor> textAnchor(int x1, int y1, int x2, int y2, int hAlign,
   return anchor;
 }
 
-void drawText(platform::Surface& surface, int x1, int y1, int x2, int y2, std::string_view text) {
+void drawText(platform::Surface& surface, const TextStyle& style, int x1, int y1, int x2, int y2,
+              std::string_view text) {
   int length = static_cast<int>(text.size());
-  std::optional<TextAnchor> anchor =
-      textAnchor(x1, y1, x2, y2, textStyle.hAlign, textStyle.vMode, length);
+  std::optional<TextAnchor> anchor = textAnchor(x1, y1, x2, y2, style.hAlign, style.vMode, length);
   if (!anchor) return;
-  platform::drawText(surface, textStyle.font, anchor->x, anchor->y,
-                     platformHAlign(textStyle.hAlign), platformVAlign(textStyle.vMode),
-                     textStyle.colour, text);
+  platform::drawText(surface, style.font, anchor->x, anchor->y, platformHAlign(style.hAlign),
+                     platformVAlign(style.vMode), style.colour, text);
 }
-
-GraphicsObjectCounts graphicsObjectCounts() { return objectCounts; }
 
 }  // namespace zandrix

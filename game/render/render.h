@@ -8,6 +8,7 @@
 
 #include "game/world/world.h"
 #include "platform/gui/surface.h"
+#include "platform/gui/text.h"
 
 namespace zandrix {
 
@@ -39,16 +40,19 @@ void drawFrame3D(platform::Surface& surface, int x1, int y1, int x2, int y2, int
 void drawDottedFrame(platform::Surface& surface, int x1, int y1, int x2, int y2, int red,
                      int green, int blue);
 void setPixelRGB(platform::Surface& surface, int x, int y, int red, int green, int blue);
-void setTextStyle(int font, int hAlign, int vMode, int red, int green, int blue);
-void drawText(platform::Surface& surface, int x1, int y1, int x2, int y2, std::string_view text);
-
-// How many pens and brushes the primitives have created and deleted: the
-// cached colours are created once, every other colour per call.
-struct GraphicsObjectCounts {
-  int created = 0;
-  int deleted = 0;
+// What drawText draws with: the horizontal alignment (0 left, 1 centred, 2
+// right), the vertical mode (0 top, 1 baseline, 2 bottom), the font and the
+// colour; a value handed to each call, so that no drawing leaves a style
+// behind for the next.
+struct TextStyle {
+  int hAlign = 0;
+  int vMode = 0;
+  platform::Font font = platform::Font::System;
+  platform::Colour colour = 0;
 };
-GraphicsObjectCounts graphicsObjectCounts();
+TextStyle textStyle(int font, int hAlign, int vMode, int red, int green, int blue);
+void drawText(platform::Surface& surface, const TextStyle& style, int x1, int y1, int x2, int y2,
+              std::string_view text);
 
 // Where drawText anchors a text of `length` characters in the box (x1, y1),
 // (x2, y2) for the given alignment; none for an unknown alignment or mode.

@@ -38,7 +38,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   hintAfterTick(shell);
   noticeAfterTick(shell);
   introAfterTick(shell);
-  soundAfterTick(world, shell.aids.on);
+  soundAfterTick(shell);
   return report.frameDue;
 }
 

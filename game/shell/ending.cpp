@@ -112,7 +112,7 @@ bool collectionEndsHere(Shell& shell) {
 }
 
 void openEnding(Shell& shell) {
-  soundForCollectionDone();
+  playSound(shell, audio::Sound::CollectionDone);
   openScreen(shell, std::make_unique<EndingView>(shell));
 }
 

@@ -156,7 +156,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
   }
   if (done) {
     shell.hint = HintMark{};
-    soundForUndo(redo);
+    soundForUndo(shell, redo);
     recordUndone(shell);
     retallyAttempt(shell);
     setAidsOn(shell.aids, shell.world, true);
@@ -234,7 +234,7 @@ bool confirmExit(Shell& shell) {
 // In assisted play the box tells this collection's controls and the level's
 // idea; classic play keeps the rules' four lines.
 void showControls(Shell& shell, Then then) {
-  if (shell.aids.on) soundForHelp();
+  if (shell.aids.on) soundForHelp(shell);
   askPaused(shell,
             shell.aids.on ? assistedHelpText(shell)
                           : "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",

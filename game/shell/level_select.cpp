@@ -192,14 +192,14 @@ class LevelSelectView : public ScreenView {
     const int moved = std::clamp(to, 0, last);
     if (moved == focus_) return;
     focus_ = moved;
-    if (shell.aids.on) soundForMenuShown();
+    if (shell.aids.on) soundForMenuShown(shell);
     redrawScreen(shell);
   }
 
   void start(Shell& shell, int i) {
     const std::vector<LevelKey>& keys = collectionIndex(shell).keys;
     if (i < 0 || i >= static_cast<int>(keys.size())) return;
-    soundForMenuClick();
+    soundForMenuClick(shell);
     startCollectionLevel(shell, keys[static_cast<size_t>(i)]);
   }
 

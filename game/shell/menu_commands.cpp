@@ -208,7 +208,7 @@ void moveMenuFocus(Shell& shell, int step) {
     } while (!rowAvailable(shell, row) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
-  if (shell.aids.on) soundForMenuShown();
+  if (shell.aids.on) soundForMenuShown(shell);
   showMenu(shell);
 }
 
@@ -217,13 +217,13 @@ void moveMenuFocus(Shell& shell, int step) {
 void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
   if (shell.menuFocus >= layout::MenuRows) {
-    if (shell.aids.on) soundForMenuClick();
+    if (shell.aids.on) soundForMenuClick(shell);
     runAssistedMenuRow(shell, shell.menuFocus);
     return;
   }
   const MenuItem item = rowItems[shell.menuFocus];
   if (!itemAvailable(shell.world, item)) return;
-  if (shell.aids.on) soundForMenuClick();  // a mouse click has sounded already
+  if (shell.aids.on) soundForMenuClick(shell);  // a mouse click has sounded already
   runMenuItem(shell, item);
 }
 

@@ -37,18 +37,16 @@ void formatTitle(const World& world, char* text, size_t size) {
 void drawTitle(platform::Surface& surface, const World& world) {
   char title[128];
   formatTitle(world, title, sizeof title);
-  setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
   const Rect bar = layout::MenuTitleBar;
   const Rect text = layout::MenuTitleText;
   fillRect(surface, bar.l, bar.t, bar.r, bar.b, 0, 0, 255);
-  drawText(surface, text.l, text.t, text.r, text.b, title);
+  drawText(surface, textStyle(SystemFont, Centred, Baseline, 255, 255, 255), text.l, text.t, text.r, text.b, title);
 }
 
 void drawCommandBox(platform::Surface& surface, const Rect& box, const char* label, bool available) {
   fillRect(surface, box.l, box.t, box.r, box.b, layout::Grey, layout::Grey, layout::Grey);
   int shade = available ? 0 : layout::DimGrey;
-  setTextStyle(SystemFont, Centred, Baseline, shade, shade, shade);
-  drawText(surface, box.l, box.t, box.r, box.b, label);
+  drawText(surface, textStyle(SystemFont, Centred, Baseline, shade, shade, shade), box.l, box.t, box.r, box.b, label);
 }
 
 void drawCommandBoxes(platform::Surface& surface, const World& world) {
@@ -62,9 +60,8 @@ void drawCommandBoxes(platform::Surface& surface, const World& world) {
 }
 
 void drawSettingsBox(platform::Surface& surface, const Rect& box, const char* text) {
-  setTextStyle(SystemFont, Centred, Baseline, 255, 255, 255);
   fillRect(surface, box.l, box.t, box.r, box.b, 0, 0, 0);
-  drawText(surface, box.l, box.t, box.r, box.b, text);
+  drawText(surface, textStyle(SystemFont, Centred, Baseline, 255, 255, 255), box.l, box.t, box.r, box.b, text);
 }
 
 void drawSettingsBoxes(platform::Surface& surface, const World& world) {

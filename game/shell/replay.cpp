@@ -174,7 +174,7 @@ void playOneTick(Shell& shell, ReplayPlayback& playback) {
   }
   ++playback.next;
   if (report.frameDue) showPlayFrame(shell);
-  soundAfterTick(world, shell.aids.on);
+  soundAfterTick(shell);
 }
 
 std::string outcomeOf(const World& world) {

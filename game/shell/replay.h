@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "game/world/world.h"
 
 namespace zandrix {

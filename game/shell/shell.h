@@ -12,8 +12,10 @@
 
 #include "game/progress/progress.h"
 #include "game/shell/aids.h"
+#include "game/shell/game_sound.h"
 #include "game/shell/replay.h"
 #include "game/shell/screen_view.h"
+#include "game/simulation/tick.h"
 #include "game/shell/undo.h"
 #include "game/world/rect.h"
 #include "game/world/report.h"
@@ -84,6 +86,10 @@ struct Shell {
   // through GameStart::shellMade; none where the game has no launcher to go
   // back to (the page: closing its window brings the choice back).
   std::function<bool()> openLauncher{};
+  // The World of a run the shell started, which it keeps alive (a shell made
+  // by a test over a World of its own keeps none).
+  std::shared_ptr<World> ownedWorld{};
+  GameSound sound{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -105,9 +111,6 @@ void showDialog(Shell& shell, const platform::DialogTemplate& dialog,
 // The answer of the innermost box or dialog open, from the layer.
 void answerRequest(Shell& shell, int answer);
 
-// The one World of the program.
-World& theWorld();
-
 // Start-up, message loop and shut-down on the given layer; returns the exit
 // code. The single-instance rule is the caller's (the program entry).
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt);
@@ -124,6 +127,8 @@ struct GameStart {
   std::function<void(std::shared_ptr<Shell>)> shellMade;
   // Opens the level select over the first level (`zandrix --select`).
   bool openSelect = false;
+  // The World to play in; a new one when none is given (a test hands its own).
+  std::shared_ptr<World> world;
 };
 int runGame(platform::Platform& layer, GameStart start);
 // The start of a run without its loop, for a layer whose loop is driven from
@@ -136,37 +141,6 @@ void endGame(platform::Platform& layer);
 // The window procedure; true lets the layer go on with default processing.
 // Input messages are decoded here, once, into an InputEvent.
 bool windowProcedure(Shell& shell, const platform::Message& message);
-
-// The steps a tick runs, in the order it runs them. The game's own steps are
-// gameTickSteps(); a tick over another table lets the order be watched.
-struct TickSteps {
-  RulesReport (*gridStep)(World&) = nullptr;
-  void (*blockFall)(World&, int) = nullptr;
-  bool (*blockContact)(World&, int) = nullptr;  // true: block i was removed
-  void (*actorFall)(World&, int) = nullptr;
-  void (*frame)(World&, int) = nullptr;
-  bool (*touch)(World&, int) = nullptr;  // true: the player passed the level
-  void (*monsterWalk)(World&, int) = nullptr;
-  bool (*control)(World&, int) = nullptr;  // true: actors were removed
-  void (*levelPassed)(World&) = nullptr;
-};
-const TickSteps& gameTickSteps();
-
-// What a tick came to: what the rules report, whether this tick's picture
-// is due (every frameSkip + 1-th tick while the level is not passed), and,
-// when the level was passed, the world as it stood at that moment (the last
-// one of the tick): later actors still move in the same pass, but the slot
-// keeps and the passed menu shows the world as it was passed.
-struct TickReport {
-  RulesReport rules;
-  bool frameDue = false;
-  std::shared_ptr<World> passedWorld;
-};
-
-// One step of the world at the layer's clock `now` (stored in the World for
-// the death time and the dead banner).
-TickReport tick(World& world, uint32_t now);
-TickReport tick(World& world, uint32_t now, const TickSteps& steps);
 
 // The handlers of the window procedure.
 void onTimer(Shell& shell);
@@ -245,14 +219,14 @@ void openCheatDialog(Shell& shell);
 // events sound like (in assisted play also the steps, a push's scrape once a
 // cell and each collection's own tune); soundKey answers M (mute) and - and
 // + (volume), keeps the choice with the layer and is true for them.
-void startSound(platform::Platform& layer);
-void soundAfterTick(const World& world, bool assisted);
+void startSound(Shell& shell);
+void soundAfterTick(Shell& shell);
 bool soundKey(Shell& shell, uint32_t key);
-void soundForMenuClick();
-void soundForMenuShown();
-void soundForUndo(bool redo);
-void soundForHelp();
-void soundForCollectionDone();
+void playSound(Shell& shell, audio::Sound sound);
+void soundForMenuClick(Shell& shell);
+void soundForMenuShown(Shell& shell);
+void soundForUndo(Shell& shell, bool redo);
+void soundForHelp(Shell& shell);
 
 // A dialog field read as a decimal integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0. Values

@@ -50,20 +50,6 @@ EventSound soundOf(EventKind kind) {
   return {Sound::Count, 0};
 }
 
-// What the sound remembers from one tick to the next, within one level: a
-// crate reaching its goal is no event of its own (the goal count after the
-// tick tells it), and the steps and scrapes of assisted play sound by the
-// distance walked, climbed and pushed.
-struct SoundWatch {
-  int32_t level = -1;
-  int32_t onGoals = 0;
-  bool playerSeen = false;
-  int32_t playerX = 0, playerY = 0;
-  int32_t walked = 0, climbed = 0;  // pixels since the last step's sound
-  bool pushing = false;             // a crate moved in the last tick
-  int32_t pushX = 0, pushY = 0;
-  int32_t pushed = 0;               // pixels since the last scrape
-};
 
 // A stride of the hero, and a rung of a ladder, in pixels; a crate's scrape
 // sounds once a cell.
@@ -73,13 +59,7 @@ constexpr int32_t CellPixels = 32;
 constexpr int FootstepGain = 110;  // quiet: heard without standing out
 constexpr int LadderStepGain = 120;
 
-SoundWatch& soundWatch() {
-  static SoundWatch watch;
-  return watch;
-}
-
-bool crateReachedGoal(const World& world) {
-  SoundWatch& watch = soundWatch();
+bool crateReachedGoal(const World& world, SoundWatch& watch) {
   const bool sameLevel = watch.level == world.levelNumber;
   const bool more = sameLevel && world.goalMode && world.boxesOnGoals > watch.onGoals;
   if (!sameLevel) {
@@ -167,55 +147,53 @@ void keepSettings(platform::Platform& layer, const audio::SoundPlayer& player) {
 
 }  // namespace
 
-namespace {
-
-audio::SoundPlayer& gameSound() {
-  // Outlives the layer, whose device may pull from it until the layer ends.
-  static audio::SoundPlayer player;
-  return player;
-}
-
-}  // namespace
-
-void startSound(platform::Platform& layer) {
-  audio::SoundPlayer& player = gameSound();
+void startSound(Shell& shell) {
+  platform::Platform& layer = shell.layer;
+  audio::SoundPlayer& player = *shell.sound.player;
   const platform::SoundSettings settings = layer.soundSettings();
   player.setVolume(settings.volume);
   player.setMuted(settings.muted);
   player.stopAll();
-  soundWatch() = SoundWatch{};
-  layer.startSound(player.sampleRate(),
-                   [&player](int16_t* samples, size_t frames) { player.mix(samples, frames); });
+  shell.sound.watch = SoundWatch{};
+  // The device may pull from the player as long as the layer keeps the
+  // source: the source keeps the player.
+  layer.startSound(player.sampleRate(), [kept = shell.sound.player](int16_t* samples, size_t frames) {
+    kept->mix(samples, frames);
+  });
 }
 
-void soundAfterTick(const World& world, bool assisted) {
-  audio::SoundPlayer& player = gameSound();
+void soundAfterTick(Shell& shell) {
+  const World& world = shell.world;
+  const bool assisted = shell.aids.on;
+  audio::SoundPlayer& player = *shell.sound.player;
+  SoundWatch& watch = shell.sound.watch;
   for (const Event& event : world.events) {
     EventSound sound = soundOf(event.kind);
     if (assisted && event.kind == EventKind::BlockPushed) continue;  // once a cell, below
     if (assisted && event.kind == EventKind::LevelPassed) sound.sound = passedTune(world);
     if (sound.sound != Sound::Count) player.play(sound.sound, sound.gain);
   }
-  const bool reached = crateReachedGoal(world);
+  const bool reached = crateReachedGoal(world, watch);
   if (assisted) {
-    stepSounds(player, world, soundWatch());
-    pushSounds(player, world, soundWatch());
+    stepSounds(player, world, watch);
+    pushSounds(player, world, watch);
   }
   if (reached) player.play(Sound::CrateOnGoal);
 }
 
-void soundForMenuClick() { gameSound().play(Sound::MenuChoose); }
+void playSound(Shell& shell, audio::Sound sound) { shell.sound.player->play(sound); }
 
-void soundForMenuShown() { gameSound().play(Sound::MenuMove); }
+void soundForMenuClick(Shell& shell) { playSound(shell, Sound::MenuChoose); }
 
-void soundForUndo(bool redo) { gameSound().play(redo ? Sound::Redo : Sound::Undo); }
+void soundForMenuShown(Shell& shell) { playSound(shell, Sound::MenuMove); }
 
-void soundForHelp() { gameSound().play(Sound::HelpShown); }
+void soundForUndo(Shell& shell, bool redo) { playSound(shell, redo ? Sound::Redo : Sound::Undo); }
 
-void soundForCollectionDone() { gameSound().play(Sound::CollectionDone); }
+void soundForHelp(Shell& shell) { playSound(shell, Sound::HelpShown); }
+
 
 bool soundKey(Shell& shell, uint32_t key) {
-  audio::SoundPlayer& player = gameSound();
+  audio::SoundPlayer& player = *shell.sound.player;
   switch (key) {
     case 'M': player.setMuted(!player.muted()); break;
     case platform::vk::OemMinus:

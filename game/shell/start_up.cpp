@@ -66,11 +66,6 @@ void loadFirstLevel(Shell& shell, Then then) {
 
 }  // namespace
 
-World& theWorld() {
-  static World world;
-  return world;
-}
-
 int runGame(platform::Platform& layer, std::optional<uint32_t> seed) {
   GameStart start;
   start.seed = seed;
@@ -93,7 +88,9 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   const std::optional<uint32_t> seed = start.seed;
   // The procedure shares the shell: the layer may hold it beyond this call,
   // and the aids' record of the attempt is the same one the loop below sees.
-  const auto shared = std::make_shared<Shell>(Shell{theWorld(), layer});
+  std::shared_ptr<World> played = start.world ? start.world : std::make_shared<World>();
+  const auto shared = std::make_shared<Shell>(Shell{*played, layer});
+  shared->ownedWorld = std::move(played);
   Shell& shell = *shared;
   shell.aids.on = layer.assistedPlay();
   shell.recorder.collection = start.collection;
@@ -116,7 +113,7 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   recoverProgress();
   if (slotWhole) probeSaveSlot(world);
   layer.showMainWindow();
-  startSound(layer);
+  startSound(shell);
   // A box of this start (a cut save, "Game over !" from the first load) is
   // answered before the first screen is drawn and the timer runs.
   auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),

@@ -105,29 +105,6 @@ UndoneStretch takeFrom(PushHistory& history, size_t from) {
 
 }  // namespace
 
-void copyWorld(const World& from, World& to) {
-  static_cast<LevelModes&>(to) = from;
-  static_cast<GridBoard&>(to) = from;
-  static_cast<Session&>(to) = from;
-  static_cast<TickState&>(to) = from;
-  static_cast<SpriteWorking&>(to) = from;
-  static_cast<GridWorking&>(to) = from;
-  static_cast<TickEvents&>(to) = from;
-  to.keys = from.keys;
-  to.cheats = from.cheats;
-  to.rng = from.rng;
-  to.levelNumber = from.levelNumber;
-  to.fileVersion = from.fileVersion;
-  to.blockCount = from.blockCount;
-  to.actorCount = from.actorCount;
-  for (size_t k = 0; k < from.blocks.size(); ++k) {
-    to.blocks[k] = from.blocks[k] ? std::make_unique<Block>(*from.blocks[k]) : nullptr;
-  }
-  for (size_t k = 0; k < from.actors.size(); ++k) {
-    to.actors[k] = from.actors[k] ? std::make_unique<Actor>(*from.actors[k]) : nullptr;
-  }
-}
-
 bool undoable(const World& world) { return world.goalMode && !world.gridMode; }
 
 void recordBeforeTick(PushHistory& history, const World& world, uint32_t now) {

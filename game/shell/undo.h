@@ -45,9 +45,6 @@ struct PushHistory {
   std::optional<Event> lastPush;
 };
 
-// Deep copy of every record and value of the world.
-void copyWorld(const World& from, World& to);
-
 // Whether the aids record this world's ticks: a goal-mode sprite level.
 bool undoable(const World& world);
 

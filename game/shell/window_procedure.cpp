@@ -31,13 +31,13 @@ void onInput(Shell& shell, const InputEvent& event) {
     onEscape(shell);
   } else if (shell.world.menuShown) {
     if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
-    if (event.kind == InputEvent::Kind::MouseDown && !event.rightButton) soundForMenuClick();
+    if (event.kind == InputEvent::Kind::MouseDown && !event.rightButton) soundForMenuClick(shell);
     menuInput(shell, event);
   } else {
     if (event.kind == InputEvent::Kind::KeyDown) soundKey(shell, event.key);
     gameInput(shell, event);
   }
-  if (!menuBefore && shell.world.menuShown) soundForMenuShown();
+  if (!menuBefore && shell.world.menuShown) soundForMenuShown(shell);
 }
 
 // Only the close request is ours; every other system command is the layer's.

@@ -409,4 +409,8 @@ struct World : LevelTables, LevelModes, GridBoard, Session, TickState, SpriteWor
 void removeBlock(World& world, int i);
 void removeActor(World& world, int i);
 
+// Deep copy of every record and value of the world: the attempt's start,
+// the passed level's picture, the undo's replay.
+void copyWorld(const World& from, World& to);
+
 }  // namespace zandrix

@@ -233,7 +233,9 @@ bool writeSound(const std::string& file, const std::vector<int16_t>& samples) {
 // Replaced whole: a state that cannot be written leaves the file as it was.
 bool writeState(const std::string& file, const platform::headless::HeadlessPlatform& layer,
                 const zandrix::Shell* shell) {
-  const zandrix::World& world = zandrix::theWorld();
+  // Before the game has made its shell (a state of the start), the world is empty.
+  static const zandrix::World noWorld;
+  const zandrix::World& world = shell ? shell->world : noWorld;
   const std::string view =
       zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell), shell && shell->playback);
   return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
@@ -351,7 +353,9 @@ int main(int argc, char** argv) {
       std::cerr << "zandrix-headless: cannot write the events '" << *options.events << "'\n";
       return OutputFailed;
     }
-    layer.periodEnded = [&] { events->periodEnded(zandrix::theWorld(), layer.periodsPassed()); };
+    layer.periodEnded = [&] {
+      if (shell) events->periodEnded(shell->world, layer.periodsPassed());
+    };
   }
   std::vector<int16_t> sound;
   if (options.audio) layer.soundRecording = &sound;

@@ -240,7 +240,9 @@ class PageProgram {
     layer_.keepFiles = keepInTheBrowser;
     // The state zandrix-headless writes, as the page's folder holds it.
     layer_.stateReporter = [this] {
-      const zandrix::World& world = zandrix::theWorld();
+      // The choice of collections shows no game: its state is an empty world's.
+      static const zandrix::World noWorld;
+      const zandrix::World& world = shell_ ? shell_->world : noWorld;
       const std::string view = zandrix::viewName(world, layer_.openViewKind(), zandrix::topScreenName(shell_.get()),
                                                  shell_ && shell_->playback);
       return zandrix::playerStateJson(world, view).dump();
@@ -338,8 +340,6 @@ class PageProgram {
 
   void endPlay() {
     zandrix::endGame(layer_);
-    // The choice that comes back shows no game: the state says so too.
-    zandrix::theWorld().resetForStart();
     layer_.replayHanded = nullptr;
     shell_.reset();
     zandrix_web_playing("");

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "tools/zandrix-level/catalogue.h"
 
 namespace zandrix {

@@ -233,13 +233,6 @@ class NullGame : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  // A fresh start of the one World, as a new process has it.
-  static void freshWorld() {
-    zandrix::World& world = zandrix::theWorld();
-    world = zandrix::World{};
-    world.setUpEmptyWorld();
-  }
-
   struct Outcome {
     int code = -1;
     int32_t tickCount = 0;
@@ -248,8 +241,15 @@ class NullGame : public ::testing::Test {
     std::vector<Colour> clientArea;
   };
 
-  static Outcome outcomeOf(int code, Platform& layer) {
-    const zandrix::World& world = zandrix::theWorld();
+  // A run of the game with seed 1, and what it came to.
+  static Outcome outcomeOf(Platform& layer) {
+    std::shared_ptr<zandrix::Shell> shell;
+    zandrix::GameStart start;
+    start.seed = 1u;
+    start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
+    const int code = zandrix::runGame(layer, std::move(start));
+    if (!shell) return {};
+    const zandrix::World& world = shell->world;
     Outcome outcome;
     outcome.code = code;
     outcome.tickCount = world.tickCount;
@@ -270,22 +270,20 @@ class NullGame : public ::testing::Test {
 
 // Walk right for a while, then close the window and answer Yes in "Exit ?".
 TEST_F(NullGame, PlaysAndQuitsAsOnTheHeadlessBackend) {
-  freshWorld();
   NullPlatform null({key(Start + 600, InputEvent::Kind::KeyDown, vk::Right),
                      key(Start + 1500, InputEvent::Kind::KeyUp, vk::Right), closeBox(Start + 1800),
                      key(Start + 1800, InputEvent::Kind::KeyDown, vk::Return)},
                     Start + 10000);
-  const Outcome onNull = outcomeOf(zandrix::runGame(null, 1u), null);
+  const Outcome onNull = outcomeOf(null);
   EXPECT_EQ(null.inputLeft(), 0u);
   EXPECT_EQ(onNull.code, 0);
   EXPECT_GT(onNull.tickCount, 50);
 
-  freshWorld();
   std::ostringstream boxes;
   headless::HeadlessPlatform headless(
       headless::parseScript("wait 20\ndown Right\nwait 30\nup Right\nwait 10\nclose\ndown Enter\n"),
       std::nullopt, boxes);
-  const Outcome onHeadless = outcomeOf(zandrix::runGame(headless, 1u), headless);
+  const Outcome onHeadless = outcomeOf(headless);
   EXPECT_EQ(boxes.str(), "box \"Exit ?\" \"Zandrix  (press F1 for help)\" Yes/No\nanswer Yes\n");
 
   EXPECT_EQ(onNull.code, onHeadless.code);

@@ -594,23 +594,31 @@ TEST(ComposeFrame, PassesOverMissingRecordsAndCountsBeyondTheTables) {
   EXPECT_EQ(fake.surface.pixel(25, 5), 0xFF0000u);
 }
 
-TEST(ComposeFrame, CreatesNoGraphicsObjects) {
+// A frame depends on its world alone: what was drawn before it (a text in
+// another style, another world) leaves nothing behind for it.
+TEST(ComposeFrame, CarriesNothingFromOneDrawingToTheNext) {
   loadIconBitmaps();
-  FakePlatform fake;
   auto sprite = spriteScene();
   sprite->playerDead = 1;
   auto grid = emptyWorld();
   gridBoardOf(*grid);
   grid->editorTile = 3;
-  composeFrame(fake.surface, *sprite);
-  composeFrame(fake.surface, *grid);
-  GraphicsObjectCounts before = graphicsObjectCounts();
-  for (int i = 0; i < 3; ++i) {
-    composeFrame(fake.surface, *sprite);
-    composeFrame(fake.surface, *grid);
+  for (World* world : {sprite.get(), grid.get()}) {
+    FakePlatform alone;
+    composeFrame(alone.surface, *world);
+    FakePlatform after;
+    drawText(after.surface, textStyle(1, 1, 0, 255, 255, 255), 0, 0, 640, 480, "Paused level  1");
+    composeFrame(after.surface, *sprite);
+    composeFrame(after.surface, *grid);
+    composeFrame(after.surface, *world);
+    // The client area, which every frame draws whole.
+    for (int y = 0; y < platform::ClientHeight; ++y) {
+      for (int x = 0; x < platform::ClientWidth; ++x) {
+        ASSERT_EQ(after.surface.pixel(x, y), alone.surface.pixel(x, y))
+            << (world == grid.get() ? "grid" : "sprite") << " at " << x << ", " << y;
+      }
+    }
   }
-  EXPECT_EQ(graphicsObjectCounts().created, before.created);
-  EXPECT_EQ(graphicsObjectCounts().deleted, before.deleted);
 }
 
 }  // namespace

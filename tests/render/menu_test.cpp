@@ -108,18 +108,6 @@ TEST(DrawMenu, BoxesAndBars) {
   }
 }
 
-TEST(DrawMenu, TheTitleBarCostsOnePenAndOneBrushPerDraw) {
-  FakePlatform fake;
-  auto world = spriteLevel();
-  world->paused = 1;
-  drawMenu(fake.surface, *world);
-  GraphicsObjectCounts before = graphicsObjectCounts();
-  drawMenu(fake.surface, *world);
-  GraphicsObjectCounts after = graphicsObjectCounts();
-  EXPECT_EQ(after.created - before.created, 2);
-  EXPECT_EQ(after.deleted - before.deleted, 2);
-}
-
 TEST(DrawMenu, DoesNothingOnceTheMenuIsLeft) {
   FakePlatform fake;
   fake.surface.fill(0x123456);

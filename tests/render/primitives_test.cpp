@@ -133,7 +133,7 @@ TEST(TextAnchor, FollowsTheAnchorTable) {
   }
 }
 
-// drawText puts the platform's text at the anchor, aligned as setTextStyle said.
+// drawText puts the platform's text at the anchor, aligned as its style says.
 TEST(DrawText, DrawsTheTextAtItsAnchorWithTheStyleSet) {
   struct Case {
     int hAlign;
@@ -151,8 +151,7 @@ TEST(DrawText, DrawsTheTextAtItsAnchorWithTheStyleSet) {
   };
   for (const Case& c : cases) {
     FakePlatform fake;
-    setTextStyle(1, c.hAlign, c.vMode, 0, 128, 128);
-    drawText(fake.surface, 5, 480, 635, 505, text);
+    drawText(fake.surface, textStyle(1, c.hAlign, c.vMode, 0, 128, 128), 5, 480, 635, 505, text);
     auto anchor = textAnchor(5, 480, 635, 505, c.hAlign, c.vMode, n);
     ASSERT_TRUE(anchor.has_value());
     platform::Surface expected(1024, 768, 0);
@@ -166,55 +165,9 @@ TEST(DrawText, DrawsTheTextAtItsAnchorWithTheStyleSet) {
 TEST(DrawText, UnknownAlignmentOrModeDrawsNothing) {
   for (auto [h, v] : {std::pair{3, 1}, std::pair{0, 5}}) {
     FakePlatform fake;
-    setTextStyle(1, h, v, 255, 255, 255);
-    drawText(fake.surface, 0, 0, 640, 480, "P L A Y E R");
+    drawText(fake.surface, textStyle(1, h, v, 255, 255, 255), 0, 0, 640, 480, "P L A Y E R");
     EXPECT_EQ(fake.surface.pixels(), platform::Surface(1024, 768, 0).pixels());
   }
-}
-
-TEST(GraphicsObjects, CachedColoursAreCreatedOnceAndOthersPerCall) {
-  FakePlatform fake;
-  auto useEveryCachedColour = [&fake] {
-    fillRect(fake.surface, 0, 0, 4, 4, 190, 190, 190);
-    fillRect(fake.surface, 0, 0, 4, 4, 0, 0, 0);
-    fillRect(fake.surface, 0, 0, 4, 4, 0, 130, 107);
-    drawLine(fake.surface, 0, 0, 4, 0, 255, 255, 255);
-    drawLine(fake.surface, 0, 0, 4, 0, 128, 128, 128);
-  };
-  useEveryCachedColour();
-  GraphicsObjectCounts before = graphicsObjectCounts();
-  // Two line pens and three pen-and-brush pairs stay alive for good.
-  EXPECT_EQ(before.created - before.deleted, 2 + 3 * 2);
-
-  useEveryCachedColour();
-  drawFrame3D(fake.surface, 0, 0, 640, 480, 1);
-  GraphicsObjectCounts after = graphicsObjectCounts();
-  EXPECT_EQ(after.created, before.created);
-  EXPECT_EQ(after.deleted, before.deleted);
-
-  struct PerCall {
-    std::function<void()> draw;
-    int objects;
-  };
-  const PerCall perCall[] = {
-      {[&fake] { fillRect(fake.surface, 100, 5, 550, 25, 0, 0, 255); }, 2},
-      {[&fake] { fillRect(fake.surface, 0, 0, 4, 4, 128, 128, 128); }, 2},  // the grid grey is cached for lines only
-      {[&fake] { drawLine(fake.surface, 0, 0, 4, 0, 0, 0, 0); }, 1},        // black is cached for rectangles only
-      {[&fake] { drawLine(fake.surface, 0, 0, 4, 0, 190, 190, 190); }, 1},
-  };
-  for (const PerCall& call : perCall) {
-    GraphicsObjectCounts start = graphicsObjectCounts();
-    call.draw();
-    GraphicsObjectCounts end = graphicsObjectCounts();
-    EXPECT_EQ(end.created - start.created, call.objects);
-    EXPECT_EQ(end.deleted - start.deleted, call.objects);
-  }
-  // Dotted frames and text need no pen or brush.
-  GraphicsObjectCounts start = graphicsObjectCounts();
-  drawDottedFrame(fake.surface, 20, 265, 630, 295, 255, 0, 0);
-  setTextStyle(1, 1, 1, 255, 0, 0);
-  drawText(fake.surface, 20, 265, 630, 295, "text");
-  EXPECT_EQ(graphicsObjectCounts().created, start.created);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/shell/replay.h"
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "platform/files/files.h"
 
 namespace zandrix {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "game/progress/progress.h"
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 #include "tests/scenarios/scenario.h"
 
 namespace zandrix::scenarios {

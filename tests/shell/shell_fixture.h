@@ -92,8 +92,17 @@ class ShellTest : public ::testing::Test {
     return texts;
   }
 
+  // A run of the game over the fixture's own World, as the program starts one.
+  int run(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt) {
+    GameStart start;
+    start.seed = seed;
+    start.world = ownedWorld;
+    return runGame(layer, std::move(start));
+  }
+
   FakePlatform fake;
-  World& world = theWorld();
+  std::shared_ptr<World> ownedWorld = std::make_shared<World>();
+  World& world = *ownedWorld;
   Shell shell{world, fake};
 
  private:

@@ -17,7 +17,7 @@ class StartUpPlatform : public FakePlatform {
     if (refuseWindow) return false;
     return FakePlatform::createMainWindow(title, outerWidth, outerHeight, std::move(proc));
   }
-  void showMainWindow() override { shownBeforeLoad = theWorld().blockCount == 0; }
+  void showMainWindow() override { shownBeforeLoad = world && world->blockCount == 0; }
   void startTimer(uint32_t periodMs) override {
     period = periodMs;
     FakePlatform::startTimer(periodMs);
@@ -27,6 +27,8 @@ class StartUpPlatform : public FakePlatform {
     return FakePlatform::runMessageLoop();
   }
 
+  // The World the run plays in, to look at as the window is shown.
+  const zandrix::World* world = nullptr;
   bool refuseWindow = false;
   std::string windowTitle;
   int width = 0;
@@ -42,13 +44,14 @@ class StartUpTest : public ShellTest {
 };
 
 TEST_F(StartUpTest, WithoutASaveSlotLevelOnePlaysAtOnce) {
+  layer.world = &world;
   writeLevel(1, 10);
   world.cheats.playerNoClip = 1;  // left from an earlier run in this process
   world.paused = 1;
   world.frameSkip = 0;
   layer.quitCode = 3;
 
-  EXPECT_EQ(runGame(layer, 77u), 3);
+  EXPECT_EQ(run(layer, 77u), 3);
 
   EXPECT_EQ(layer.windowTitle, "Zandrix  (press F1 for help)");
   EXPECT_EQ(layer.width, 650);
@@ -74,13 +77,13 @@ TEST_F(StartUpTest, WithoutASaveSlotLevelOnePlaysAtOnce) {
 
 TEST_F(StartUpTest, TheRandomGeneratorIsSeededFromTheClockWithoutASeed) {
   layer.seconds = 1700000000;
-  runGame(layer);
+  run(layer);
   EXPECT_EQ(world.rng.state, 1700000000u);
 }
 
 TEST_F(StartUpTest, ASaveSlotStartsPausedInTheMenu) {
   writeLevel(SaveSlotLevel, 600, 9);
-  runGame(layer, 1u);
+  run(layer, 1u);
   EXPECT_EQ(world.saveSlotExists, 1);
   EXPECT_TRUE(inMenu());
   EXPECT_EQ(loadedMark(), 600);
@@ -94,7 +97,7 @@ TEST_F(StartUpTest, AnUnreadableFirstLevelIsReportedBeforeTheTimerRuns) {
   std::ofstream("levels/999999.bin") << "not a level";
   bool timerInBox = true;
   layer.whileBoxOpen = [&] { timerInBox = layer.timerRunning; };
-  runGame(layer, 1u);
+  run(layer, 1u);
   ASSERT_EQ(layer.boxes.size(), 1u);
   EXPECT_EQ(layer.boxes[0].text, "Game over !");
   EXPECT_FALSE(timerInBox);
@@ -106,7 +109,7 @@ TEST_F(StartUpTest, AnUnreadableFirstLevelIsReportedBeforeTheTimerRuns) {
 TEST_F(StartUpTest, NoWindowNoGame) {
   layer.refuseWindow = true;
   world.levelNumber = 55;
-  EXPECT_EQ(runGame(layer, 1u), 0);
+  EXPECT_EQ(run(layer, 1u), 0);
   EXPECT_EQ(layer.period, 0u);
   EXPECT_EQ(world.levelNumber, 55);
 }

@@ -1,9 +1,9 @@
-// Small sprite worlds built in code, and one sprite tick run the way the game's
-// tick runs it.
+// Small sprite worlds built in code, and the game's own tick over them.
 #pragma once
 
 #include <memory>
 
+#include "game/simulation/tick.h"
 #include "game/sprite/sprite_local.h"
 #include "game/world/world.h"
 #include <gtest/gtest.h>
@@ -72,30 +72,9 @@ class SpriteWorld {
 
   void hold(KeyEntry key) { w.keys[key] = 1; }
 
-  // One sprite-mode tick as the game runs it: the block pass, the actor pass
-  // and the goal check, each pass looking at the same index again after a
-  // removal.
-  void tick() {
-    ++w.tickCount;
-    if (w.goalMode) {
-      w.boxesOnGoals = 0;
-      w.goalCount = 0;
-      w.boxOnGoal.fill(0);
-    }
-    for (int i = 0; i < w.blockCount;) {
-      if (!w.cheats.staticNoGravity) blockFallStep(w, i);
-      if (!blockContactStep(w, i)) ++i;
-    }
-    for (int i = 0; i < w.actorCount;) {
-      actorFallStep(w, i);
-      frameStep(w, i);
-      touchStep(w, i);
-      monsterWalk(w, i);
-      if (!controlStep(w, i)) ++i;
-    }
-    if (w.goalMode && w.boxesOnGoals == w.goalCount) levelPassedSequence(w);
-    w.started = 1;
-  }
+  // One tick of the game's own (the block pass, the actor pass and the goal
+  // check), at the world's clock as it stands.
+  TickReport tick() { return zandrix::tick(w, w.now); }
 
   void ticks(int n) {
     for (int k = 0; k < n && !w.paused; ++k) tick();

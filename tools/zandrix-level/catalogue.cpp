@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 
 namespace zandrix::level_catalogue {
 

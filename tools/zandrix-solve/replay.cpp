@@ -44,6 +44,16 @@ const char* keyName(Key key) {
   return names[static_cast<int>(key)];
 }
 
+namespace {
+
+// The one World the solver plays its replays in, as the game plays one.
+World& solverWorld() {
+  static World world;
+  return world;
+}
+
+}  // namespace
+
 Replay::Replay(const std::filesystem::path& level, uint32_t seed)
     : home_(std::filesystem::current_path()) {
   work_ = std::filesystem::temp_directory_path() /
@@ -52,7 +62,7 @@ Replay::Replay(const std::filesystem::path& level, uint32_t seed)
   std::filesystem::create_directories(work_ / "levels");
   std::filesystem::copy_file(std::filesystem::absolute(level), work_ / "levels" / "1.bin");
   std::filesystem::current_path(work_);
-  World& w = theWorld();
+  World& w = solverWorld();
   w = World{};
   w.resetForStart();
   w.rng.seed(seed);
@@ -65,7 +75,7 @@ Replay::~Replay() {
   std::filesystem::remove_all(work_, ignored);
 }
 
-const World& Replay::world() const { return theWorld(); }
+const World& Replay::world() const { return solverWorld(); }
 
 const Actor& Replay::player() const {
   const World& w = world();
@@ -92,7 +102,7 @@ std::string Replay::where() const {
 
 void Replay::runTick() {
   static const TickSteps steps = replaySteps();
-  World& w = theWorld();
+  World& w = solverWorld();
   // The clock plays no part (a death ends the replay), and no frame is drawn.
   if (!w.paused && !w.levelPassed) tick(w, 0, steps);
   ++ticks_;
@@ -100,7 +110,7 @@ void Replay::runTick() {
 }
 
 void Replay::press(Key key, bool down) {
-  theWorld().keys[static_cast<size_t>(entryOf(key))] = down ? 1 : 0;
+  solverWorld().keys[static_cast<size_t>(entryOf(key))] = down ? 1 : 0;
   script_ += std::string(down ? "down " : "up ") + keyName(key) + "\n";
 }
 

@@ -1,6 +1,6 @@
 // The replay file: a header, then only the ticks where something the rules
 // read changed, then a checksum of it all (docs/replays.md).
-#include "game/shell/replay_format.h"
+#include "game/simulation/replay_format.h"
 
 #include <cstring>
 

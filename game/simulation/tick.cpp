@@ -1,13 +1,11 @@
-// The tick: one step of the world, and the pace at which frames are composed.
-// The tick changes only the World; it reports what happened and whether a
-// frame is due, and the shell draws and shows.
+#include "game/simulation/tick.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "game/grid/grid.h"
-#include "game/shell/shell.h"
 #include "game/sprite/block_index.h"
 #include "game/sprite/sprite.h"
 
