@@ -21,10 +21,8 @@ namespace {
 // Far beyond any collection of ours; a folder of numbered files is not read
 // without end.
 constexpr int32_t MostLevels = 9999;
-// A whole play view shrinks by five into the picture; a level that fills
-// only part of it (a Sokoban room) is shown closer, down to half its size.
+// A whole play view shrinks by five into the picture.
 constexpr int WholeShrink = 5;
-constexpr int ClosestShrink = 2;
 
 std::string levelPathOf(int32_t level) {
   char path[32];
@@ -40,8 +38,8 @@ bool isPack(const std::string& path) {
 
 // The picture: each of its pixels the mean of a square of `by` x `by` of the
 // source's, the shrunk view centred on grey.
-platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int width, int height,
-                        int by = WholeShrink) {
+platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int width, int height) {
+  constexpr int by = WholeShrink;
   platform::Bitmap picture;
   picture.width = ThumbnailWidth;
   picture.height = ThumbnailHeight;
@@ -49,7 +47,7 @@ platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int 
                         platform::rgb(layout::Grey, layout::Grey, layout::Grey));
   const int across = std::min(width / by, ThumbnailWidth), down = std::min(height / by, ThumbnailHeight);
   const int offsetX = (ThumbnailWidth - across) / 2, offsetY = (ThumbnailHeight - down) / 2;
-  const auto n = static_cast<uint32_t>(by * by);
+  constexpr auto n = static_cast<uint32_t>(by * by);
   for (int y = 0; y < down; ++y) {
     for (int x = 0; x < across; ++x) {
       uint32_t red = 0, green = 0, blue = 0;
@@ -68,31 +66,6 @@ platform::Bitmap shrunk(const platform::Surface& source, int left, int top, int 
     }
   }
   return picture;
-}
-
-// The part of the play view that holds the level's pictures, shrunk as
-// little as lets it fit, and centred on them.
-platform::Bitmap closeView(const platform::Surface& frame) {
-  const platform::Colour grey = platform::rgb(layout::Grey, layout::Grey, layout::Grey);
-  int left = PlayWidth, top = PlayHeight, right = 0, bottom = 0;
-  // Inside the view's sunken frame.
-  for (int y = 2; y < PlayHeight - 2; ++y) {
-    for (int x = 2; x < PlayWidth - 2; ++x) {
-      if (frame.pixels()[static_cast<size_t>(y * frame.width() + x)] == grey) continue;
-      left = std::min(left, x);
-      right = std::max(right, x + 1);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y + 1);
-    }
-  }
-  if (right <= left) return shrunk(frame, 0, 0, PlayWidth, PlayHeight);
-  const int across = (right - left + ThumbnailWidth - 1) / ThumbnailWidth;
-  const int down = (bottom - top + ThumbnailHeight - 1) / ThumbnailHeight;
-  const int by = std::clamp(std::max(across, down), ClosestShrink, WholeShrink);
-  const int width = ThumbnailWidth * by, height = ThumbnailHeight * by;
-  const int x = std::clamp((left + right - width) / 2, 0, PlayWidth - width);
-  const int y = std::clamp((top + bottom - height) / 2, 0, PlayHeight - height);
-  return shrunk(frame, x, y, width, height, by);
 }
 
 }  // namespace
@@ -150,7 +123,7 @@ platform::Bitmap drawThumbnail(LevelKey key) {
                          layout::EditorBoardRight - layout::EditorLeft,
                          layout::EditorBoardBottom - layout::EditorBoardTop));
   }
-  return closeView(frame);
+  return shrunk(frame, 0, 0, PlayWidth, PlayHeight);
 }
 
 const platform::Bitmap& levelThumbnail(Shell& shell, size_t place) {

@@ -78,9 +78,6 @@ class EndingView : public ScreenView {
     char line[128];
     std::snprintf(line, sizeof line, "The end of %s", collection.empty() ? "the collection" : collection.c_str());
     drawScreenText(surface, Font::System, centre, 90, HAlign::Centre, Gold, line, 600);
-    if (totals_.solved == totals_.levels) {
-      drawScreenText(surface, Font::System, centre, 120, HAlign::Centre, White, "Every level solved. Well played!");
-    }
     std::snprintf(line, sizeof line, "Levels solved: %d of %d", totals_.solved, totals_.levels);
     drawScreenText(surface, Font::System, centre, 180, HAlign::Centre, White, line);
     formatPlayTime(line, sizeof line, "Time of the best attempts: ", totals_.bestTicks);

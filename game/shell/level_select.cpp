@@ -68,10 +68,8 @@ void drawFrame(platform::Surface& surface, const platform::Rect& box, int band, 
 // A green disc's square with a white tick, at the picture's top right.
 void drawSolvedMark(platform::Surface& surface, int x, int y) {
   surface.fillRect(x, y, x + 18, y + 18, SolvedGreen);
-  for (int w = 0; w < 2; ++w) {
-    surface.drawLine(x + 4, y + 9 + w, x + 8, y + 13 + w, White);
-    surface.drawLine(x + 8, y + 13 + w, x + 15, y + 5 + w, White);
-  }
+  surface.drawLine(x + 4, y + 9, x + 8, y + 13, White);
+  surface.drawLine(x + 8, y + 13, x + 15, y + 6, White);
 }
 
 // "best 12 pushes" in a goal-mode level, "best 44.1 s" elsewhere.
