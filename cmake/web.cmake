@@ -45,6 +45,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 set(ZANDRIX_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
+option(ZANDRIX_WEB_TEST_HOOKS "The page with the browser tests' hooks (window.zandrixTest)" OFF)
 
 # The page comes over the network: what runs seldom (the player's progress,
 # the hint's push search, the launcher, the boxes and dialogs, the state the
@@ -67,6 +68,9 @@ function(zandrix_web_page)
     "SHELL:--js-library ${web}/zandrix-library.js"
     "SHELL:--pre-js ${web}/zandrix-pre.js")
   target_link_options(zandrix-web PRIVATE ${options})
+  if(ZANDRIX_WEB_TEST_HOOKS)
+    target_compile_definitions(zandrix-web PRIVATE ZANDRIX_WEB_TEST_HOOKS)
+  endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     foreach(layer IN LISTS ZANDRIX_WEB_SPEED_LAYERS)
       target_compile_options(${layer} PRIVATE -O3)
@@ -78,7 +82,13 @@ function(zandrix_web_page)
     LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
 
   # The levels, packed by us: the page unpacks them before the program starts.
+  # Their Brotli form is a fifth of the gzip one, for browsers and servers
+  # that take it (web/zandrix-pre.js).
   find_program(ZANDRIX_GZIP gzip REQUIRED)
+  find_program(ZANDRIX_BROTLI brotli)
+  if(NOT ZANDRIX_BROTLI)
+    message(STATUS "brotli not found (Debian: brotli): the page gets no .br files")
+  endif()
   set(packed)
   foreach(collection IN LISTS ZANDRIX_COLLECTIONS)
     if(NOT IS_DIRECTORY ${ZANDRIX_WEB_LEVELS}/${collection})
@@ -90,17 +100,38 @@ function(zandrix_web_page)
   string(REPLACE ";" "," collections_arg "${ZANDRIX_COLLECTIONS}")
   string(REPLACE ";" "," save_slot_arg "${ZANDRIX_SAVE_SLOT_FILES}")
   set(levels_archive ${ZANDRIX_PAGE_DIR}/zandrix-levels.tar.gz)
-  add_custom_command(OUTPUT ${levels_archive}
+  set(levels_outputs ${levels_archive})
+  set(brotli_arg)
+  if(ZANDRIX_BROTLI)
+    list(APPEND levels_outputs ${ZANDRIX_PAGE_DIR}/zandrix-levels.tar.br)
+    set(brotli_arg -DBROTLI=${ZANDRIX_BROTLI})
+  endif()
+  add_custom_command(OUTPUT ${levels_outputs}
     COMMAND ${CMAKE_COMMAND} -DLEVELS=${ZANDRIX_WEB_LEVELS} -DCOLLECTIONS=${collections_arg}
       -DSAVE_SLOT_FILES=${save_slot_arg} -DWORK=${PROJECT_BINARY_DIR}/levels-packing
-      -DOUTPUT=${levels_archive} -DGZIP=${ZANDRIX_GZIP}
+      -DOUTPUT=${levels_archive} -DGZIP=${ZANDRIX_GZIP} ${brotli_arg}
       -P ${PROJECT_SOURCE_DIR}/cmake/web-pack.cmake
     DEPENDS ${packed} ${PROJECT_SOURCE_DIR}/cmake/web-pack.cmake
     COMMENT "Packing the page's levels"
     VERBATIM)
 
-  set(copied)
-  foreach(name index.html zandrix-page.js zandrix-page.css zandrix.webmanifest)
+  # The page's script: with its test hooks in a test build, without them
+  # in the shipped page.
+  set(page_script ${ZANDRIX_PAGE_DIR}/zandrix-page.js)
+  if(ZANDRIX_WEB_TEST_HOOKS)
+    add_custom_command(OUTPUT ${page_script}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/zandrix-page.js ${page_script}
+      DEPENDS ${web}/zandrix-page.js
+      VERBATIM)
+  else()
+    find_program(ZANDRIX_SED sed REQUIRED)
+    add_custom_command(OUTPUT ${page_script}
+      COMMAND ${ZANDRIX_SED} -e "/@test-hooks-begin/,/@test-hooks-end/d" ${web}/zandrix-page.js > ${page_script}
+      DEPENDS ${web}/zandrix-page.js
+      VERBATIM)
+  endif()
+  set(copied ${page_script})
+  foreach(name index.html zandrix-page.css zandrix.webmanifest)
     add_custom_command(OUTPUT ${ZANDRIX_PAGE_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${web}/${name} ${ZANDRIX_PAGE_DIR}/${name}
       DEPENDS ${web}/${name}
@@ -159,10 +190,6 @@ function(zandrix_web_page)
   # that serve them (gzip_static, brotli_static, or by content negotiation):
   # .gz always, .br when Debian's brotli is installed. The levels' archive and
   # the pictures are compressed already.
-  find_program(ZANDRIX_BROTLI brotli)
-  if(NOT ZANDRIX_BROTLI)
-    message(STATUS "brotli not found (Debian: brotli): the page gets no .br files")
-  endif()
   set(compressed)
   foreach(name index.html zandrix-page.js zandrix-page.css zandrix.webmanifest zandrix-service-worker.js
       LICENSE.txt zandrix-web.js zandrix-web.wasm)
@@ -184,5 +211,5 @@ function(zandrix_web_page)
       VERBATIM)
     list(APPEND compressed ${outputs})
   endforeach()
-  add_custom_target(page ALL DEPENDS zandrix-web ${copied} ${levels_archive} ${compressed})
+  add_custom_target(page ALL DEPENDS zandrix-web ${copied} ${levels_outputs} ${compressed})
 endfunction()

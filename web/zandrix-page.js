@@ -3,8 +3,8 @@
 // controls, the rounds it calls the program for (at each input, each timer
 // period and each answer of the browser's store), the collection in the address,
 // full screen, the sound (Web Audio, started at the first key, click or
-// touch), the service worker that lets it play with no network, and a hook
-// for tests that reads the game's state and steps its clock.
+// touch), the service worker that lets it play with no network, and, in
+// test builds, a hook that reads the game's state and steps its clock.
 'use strict';
 
 (function () {
@@ -32,6 +32,11 @@
   var database = null;  // the promise of the opened store, or of null without one
   var saidNoSaves = false;
   var params = new URLSearchParams(location.search);
+  // What the page notes of itself, read by the test builds' hooks: when the
+  // program ran and showed its first picture, how often the canvas was drawn,
+  // how many handed replays the program took (and, in test builds, the files
+  // offered as downloads).
+  var noted = { running: 0, firstPicture: 0, presented: 0, replaysTaken: 0, downloads: null };
 
   // Virtual-key codes as the game knows them, for the keys that have names.
   var namedKeys = {
@@ -64,11 +69,111 @@
   }
 
   // The sound: the program names its rate and how to pull samples; the
-  // context starts at the player's first key, click or touch. The device
-  // asks for 512 samples at a time (23 ms at 22050 Hz).
+  // context starts at the player's first key, click or touch. An audio
+  // worklet plays them, asking the page for 256 samples at a time (12 ms at
+  // 22050 Hz) whenever it holds fewer than two such blocks; the page pulls
+  // them from the program on its own thread, where the program runs. A
+  // browser without audio worklets (a page not served securely) plays through
+  // a script processor instead.
   var SoundStoreKey = 'zandrix-sound';
   var SoundBufferFrames = 256;
+  var SoundQueuedBlocks = 2;
   var sound = { rate: 0, pull: null, context: null, node: null, frames: 0, started: 0 };
+
+  // Runs in the audio worklet's own scope, from its source text.
+  function soundWorklet() {
+    /* global AudioWorkletProcessor, registerProcessor */
+    class ZandrixSound extends AudioWorkletProcessor {
+      constructor(options) {
+        super();
+        this.block = options.processorOptions.block;
+        this.low = options.processorOptions.low;
+        this.blocks = [];
+        this.at = 0;       // samples of blocks[0] already played
+        this.queued = 0;   // samples held
+        this.asked = 0;    // samples asked for and not yet answered
+        this.port.onmessage = (event) => {
+          this.asked -= event.data.frames;
+          if (event.data.samples) {
+            this.blocks.push(event.data.samples);
+            this.queued += event.data.samples.length;
+          }
+        };
+        this.ask();
+      }
+
+      ask() {
+        while (this.queued + this.asked < this.low) {
+          this.asked += this.block;
+          this.port.postMessage(this.block);
+        }
+      }
+
+      // What the queue lacks stays silence: the output comes zeroed.
+      process(inputs, outputs) {
+        const out = outputs[0][0];
+        let filled = 0;
+        while (filled < out.length && this.blocks.length > 0) {
+          const block = this.blocks[0];
+          const count = Math.min(out.length - filled, block.length - this.at);
+          out.set(block.subarray(this.at, this.at + count), filled);
+          filled += count;
+          this.at += count;
+          if (this.at === block.length) {
+            this.blocks.shift();
+            this.at = 0;
+          }
+        }
+        this.queued -= filled;
+        this.ask();
+        return true;
+      }
+    }
+    registerProcessor('zandrix-sound', ZandrixSound);
+  }
+
+  function pulledSamples(frames) {
+    var samples = sound.pull(frames);
+    if (!samples) return null;
+    var out = new Float32Array(frames);
+    for (var i = 0; i < frames; ++i) out[i] = samples[i] / 32768;
+    sound.frames += frames;
+    return out;
+  }
+
+  function startWorklet(context) {
+    var source = '(' + soundWorklet.toString() + ')();';
+    var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    return context.audioWorklet.addModule(url).then(function () {
+      URL.revokeObjectURL(url);
+      var node = new AudioWorkletNode(context, 'zandrix-sound', {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+        processorOptions: { block: SoundBufferFrames, low: SoundQueuedBlocks * SoundBufferFrames },
+      });
+      node.port.onmessage = function (event) {
+        var frames = event.data | 0;
+        var samples = pulledSamples(frames);
+        node.port.postMessage({ frames: frames, samples: samples }, samples ? [samples.buffer] : []);
+      };
+      node.connect(context.destination);
+      sound.node = node;
+    });
+  }
+
+  function startScriptProcessor(context) {
+    var node = context.createScriptProcessor(SoundBufferFrames, 0, 1);
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer.getChannelData(0);
+      var samples = pulledSamples(out.length);
+      if (samples) {
+        out.set(samples);
+      } else {
+        out.fill(0);
+      }
+    };
+    node.connect(context.destination);
+    sound.node = node;
+  }
 
   function startSound() {
     if (sound.context || !sound.pull) return;
@@ -85,19 +190,16 @@
         return;
       }
     }
-    sound.node = sound.context.createScriptProcessor(SoundBufferFrames, 0, 1);
-    sound.node.onaudioprocess = function (event) {
-      var out = event.outputBuffer.getChannelData(0);
-      var samples = sound.pull(out.length);
-      if (!samples) {
-        out.fill(0);
-        return;
-      }
-      for (var i = 0; i < out.length; ++i) out[i] = samples[i] / 32768;
-      sound.frames += out.length;
-    };
-    sound.node.connect(sound.context.destination);
-    if (sound.context.state === 'suspended') sound.context.resume().catch(function () {});
+    var context = sound.context;
+    if (context.audioWorklet && typeof AudioWorkletNode === 'function') {
+      startWorklet(context).catch(function (error) {
+        console.warn('Zandrix: the sound plays without its worklet: ' + error);
+        startScriptProcessor(context);
+      });
+    } else {
+      startScriptProcessor(context);
+    }
+    if (context.state === 'suspended') context.resume().catch(function () {});
     sound.started = performance.now();
   }
 
@@ -252,17 +354,63 @@
     return [width - 2 * Gap, height - top - bottom - 4 * Gap];
   }
 
-  // The largest whole scale that fits; below 1 the picture shrinks to fit,
-  // kept whole.
+  // The picture's box is sized before the program starts and moves nothing
+  // when the program's picture changes its size: it is the play picture
+  // (the largest the game shows) at the largest whole scale that fits the
+  // room, and every picture is shown at the largest whole scale that fits
+  // the box, counted in device pixels, so that each of the game's pixels is
+  // whole device pixels at any pixel ratio. Below 1 the picture shrinks to
+  // fit, kept whole. The picture is placed in its box by a translation that
+  // puts its corner on a device pixel; a translation shifts no layout.
+  var PlayWidth = 644;
+  var PlayHeight = 505;
+  var box = document.getElementById('picture');
+
+  function wholeScale(width, height, roomWidth, roomHeight) {
+    var scale = Math.min(roomWidth / width, roomHeight / height);
+    return scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.1);
+  }
+
   function fit() {
+    var ratio = window.devicePixelRatio || 1;
     var room = pictureRoom();
-    var scale = Math.min(room[0] / canvas.width, room[1] / canvas.height);
-    scale = scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.1);
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    var roomWidth = Math.max(room[0], 1) * ratio;
+    var roomHeight = Math.max(room[1], 1) * ratio;
+    var widest = Math.max(PlayWidth, canvas.width);
+    var tallest = Math.max(PlayHeight, canvas.height);
+    var boxScale = wholeScale(widest, tallest, roomWidth, roomHeight);
+    var boxWidth = Math.floor(widest * boxScale);
+    var boxHeight = Math.floor(tallest * boxScale);
+    var scale = wholeScale(canvas.width, canvas.height, boxWidth, boxHeight);
+    var width = Math.floor(canvas.width * scale);
+    var height = Math.floor(canvas.height * scale);
+    box.style.width = boxWidth / ratio + 'px';
+    box.style.height = boxHeight / ratio + 'px';
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     canvas.classList.toggle('shrunk', scale < 1);
     stage.style.height = document.fullscreenElement === stage ? '100%' : '';
+    var corner = box.getBoundingClientRect();
+    var left = corner.left * ratio;
+    var top = corner.top * ratio;
+    var x = Math.round(left + (boxWidth - width) / 2) - left;
+    var y = Math.round(top + (boxHeight - height) / 2) - top;
+    canvas.style.transform = 'translate(' + x / ratio + 'px, ' + y / ratio + 'px)';
+    document.documentElement.classList.remove('sizing');
   }
+
+  // A page zoomed, or moved to a screen of another pixel ratio, fits again.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      fit();
+      watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
+  }
+  watchPixelRatio();
 
   // The browser's store, opened once and again whenever the browser has
   // closed it (the site's storage was cleared during a game). A browser
@@ -371,6 +519,86 @@
     });
   }
 
+  // One tab plays a collection at a time: the tab holding the collection's
+  // lock (Web Locks) stores its records; another tab on it plays but saves
+  // nothing, says "Zandrix is open in another tab" and offers to take over.
+  // Taking over reloads the tab holding the lock it took from the other
+  // (which is then told so), so that it reads the records as they stand. A
+  // browser without the API plays as one tab.
+  var TakeOverKey = 'zandrix-take-over';
+  var locks = navigator.locks && typeof navigator.locks.request === 'function' ? navigator.locks : null;
+  var owner = { collection: '', claimed: null, held: false, release: null };
+
+  function lockName(collection) { return 'zandrix ' + collection; }
+
+  function showOtherTab(shown) {
+    document.getElementById('other-tab').hidden = !shown;
+  }
+
+  function takenOver() {
+    try {
+      var asked = window.sessionStorage.getItem(TakeOverKey);
+      window.sessionStorage.removeItem(TakeOverKey);
+      return asked;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The promise of knowing whether this tab holds the collection's lock.
+  function claim(collection) {
+    if (!locks) return Promise.resolve(true);
+    if (owner.collection === collection && owner.claimed) return owner.claimed;
+    letGoOfLock();
+    var mine = { collection: collection, claimed: null, held: false, release: null };
+    var steal = takenOver() === collection;
+    owner = mine;
+    mine.claimed = new Promise(function (answer) {
+      function granted(lock) {
+        mine.held = !!lock && owner === mine;
+        if (owner === mine) showOtherTab(!mine.held);
+        answer(mine.held);
+        if (!mine.held) return null;
+        return new Promise(function (release) { mine.release = release; });
+      }
+      function lost(error) {
+        if (error && error.name === 'AbortError') {
+          // Another tab took it over: from now on this one keeps nothing.
+          mine.held = false;
+          if (owner === mine) showOtherTab(true);
+        } else {
+          // A browser that refuses locks here plays as one tab, as one without them.
+          console.warn('Zandrix: this browser cannot tell its tabs apart here: ' + error);
+          mine.held = owner === mine;
+        }
+        answer(mine.held);
+      }
+      try {
+        locks.request(lockName(collection), steal ? { steal: true } : { ifAvailable: true }, granted).catch(lost);
+      } catch (error) {
+        lost(error);
+      }
+    });
+    return mine.claimed;
+  }
+
+  function letGoOfLock() {
+    if (owner.release) owner.release();
+    owner = { collection: '', claimed: null, held: false, release: null };
+    showOtherTab(false);
+  }
+
+  function holdsLock(collection) { return !locks || (owner.collection === collection && owner.held); }
+
+  document.getElementById('take-over').addEventListener('click', function () {
+    try {
+      window.sessionStorage.setItem(TakeOverKey, owner.collection);
+    } catch (error) {
+      return;  // without the tab's storage the reload could not say it takes over
+    }
+    location.reload();
+  });
+
   var page = {
     keeping: false,
 
@@ -379,14 +607,19 @@
     // keep it, removed.
     loadRecord: function (folder, key, names, FS) {
       ++loadsPending;
-      inTransaction('readonly', function (store, keep) {
-        var request = store.get(key);
-        request.onsuccess = function () { keep(request.result || {}); };
-      }, function (ok, slot) {
+      // The lock is known before the records are read: a tab that took over
+      // reads them after the other tab let go.
+      claim(folder).then(function () {
+        inTransaction('readonly', function (store, keep) {
+          var request = store.get(key);
+          request.onsuccess = function () { keep(request.result || {}); };
+        }, loaded);
+      });
+      function loaded(ok, slot) {
         restoreFiles(folder, ok ? slot || {} : null, names, FS);
         --loadsPending;
         wake();
-      });
+      }
     },
     loadsPending: function () { return loadsPending; },
 
@@ -408,7 +641,7 @@
       page.keeping = true;
       storeChain = storeChain.then(function () {
         return new Promise(function (resolve) {
-          if (!readable) {
+          if (!readable || !holdsLock(folder)) {
             resolve(false);
             return;
           }
@@ -445,8 +678,8 @@
         fit();
       }
       context.putImageData(new ImageData(rows, width, endRow - firstRow), 0, firstRow);
-      ++window.zandrixTest.presented;
-      if (!window.zandrixTest.firstPicture) window.zandrixTest.firstPicture = performance.now();
+      ++noted.presented;
+      if (!noted.firstPicture) noted.firstPicture = performance.now();
     },
 
     takeEvent: function () { return events.shift() || null; },
@@ -473,6 +706,7 @@
       return /^[a-z]{1,24}$/.test(name) ? name : '';
     },
     playing: function (collection) {
+      if (collection === '') letGoOfLock();
       document.getElementById('collections').hidden = collection === '';
       var address = location.pathname + location.search + (collection ? '#' + collection : '');
       history.replaceState(null, '', address);
@@ -504,7 +738,7 @@
     takeReplay: function () {
       var taken = handedReplay;
       handedReplay = null;
-      if (taken) ++window.zandrixTest.replaysTaken;
+      if (taken) ++noted.replaysTaken;
       return taken;
     },
     // The page's files are lost at a reload: a kept replay is also saved as
@@ -524,7 +758,7 @@
         console.warn('Zandrix: ' + name + ' could not be offered as a download: ' + error);
         return false;
       }
-      window.zandrixTest.downloads.push({ name: name, bytes: Array.from(bytes) });
+      if (noted.downloads) noted.downloads.push({ name: name, bytes: Array.from(bytes) });
       return true;
     },
     choices: readChoices,
@@ -788,11 +1022,15 @@
   });
   window.addEventListener('hashchange', function () { location.reload(); });
 
-  // For tests: the game's state in the JSON of zandrix-headless, periods of
-  // the stepped clock (address ?clock=stepped), the moment the browser has
-  // stored the last save, and when the
-  // first picture was shown (milliseconds since the page was asked for).
-  window.zandrixTest = {
+  // The test builds' hooks, which the shipped page is
+  // built without: the game's state in the JSON of zandrix-headless, periods
+  // of the stepped clock (address ?clock=stepped), the moment the browser
+  // has stored the last save, when the program ran and the first picture was
+  // shown (milliseconds since the page was asked for), a copy of each file
+  // offered as a download.
+  // @test-hooks-begin
+  noted.downloads = [];
+  window.zandrixTest = Object.assign(noted, {
     state: function () {
       return new Promise(function (resolve) {
         stateRequests.push(resolve);
@@ -811,13 +1049,6 @@
       if (!('serviceWorker' in navigator)) return Promise.resolve([]);
       return navigator.serviceWorker.ready.then(function () { return caches.keys(); });
     },
-    firstPicture: 0,
-    // The files offered as downloads: name and bytes; how many handed
-    // replay files the program took.
-    downloads: [],
-    replaysTaken: 0,
-    // How many times the canvas was drawn.
-    presented: 0,
     // Whether the page's sound runs and how many samples it has played; the
     // latency of its output (the device's and the browser's buffers).
     sound: function () {
@@ -827,18 +1058,21 @@
         state: context ? context.state : 'none',
         sampleRate: context ? context.sampleRate : 0,
         frames: sound.frames,
+        // The worklet holds up to two blocks; the latency model counts the block asked for and one queued.
         bufferSeconds: context ? SoundBufferFrames / context.sampleRate : 0,
+        worklet: typeof AudioWorkletNode === 'function' && sound.node instanceof AudioWorkletNode,
         baseLatency: context && context.baseLatency ? context.baseLatency : 0,
         outputLatency: context && context.outputLatency ? context.outputLatency : 0,
       };
     },
-  };
+  });
+  // @test-hooks-end
 
   window.Module = {
     zandrixPage: page,
     canvas: canvas,
     printErr: function (text) { console.warn(text); },
-    onRuntimeInitialized: function () { window.zandrixTest.running = performance.now(); },
+    onRuntimeInitialized: function () { noted.running = performance.now(); },
     // main() only sets the program up; from then on the page calls for its rounds.
     postRun: [function () {
       programRunning = true;

@@ -5,18 +5,53 @@
 Module.preRun = Module.preRun || [];
 
 // The levels come as one tar file compressed with gzip, which the browser
-// unpacks itself (DecompressionStream): the level files are mostly repeated
+// unpacks itself (DecompressionStream), or with Brotli when the server offers it: the level files are mostly repeated
 // pixels, and packed so they cost a tenth of what the file packager's own
 // compression leaves. Each file is written to /<collection>/levels/ before
 // the program starts.
 Module.preRun.push(function () {
   addRunDependency('levels');
-  zandrixUnpackLevels('zandrix-levels.tar.gz').catch(function (error) {
+  zandrixFetchLevels().catch(function (error) {
     console.error('Zandrix: the levels could not be unpacked: ' + error);
   }).finally(function () {
     removeRunDependency('levels');
   });
 });
+
+// A server that sent the page itself compressed by content negotiation is
+// asked for the archive by its plain name: one that keeps the archive's
+// precompressed forms (.br, a fifth of .gz, and .gz) sends the best the browser
+// takes, and the browser unpacks it. Any other answer, and every other
+// server, gets the gzip file, unpacked here.
+function zandrixFetchLevels() {
+  var offered = zandrixServerNegotiates() ? fetch('zandrix-levels.tar', { cache: 'no-cache' }).then(function (response) {
+    return response.ok ? response.arrayBuffer() : null;
+  }).then(function (buffer) {
+    var bytes = buffer ? new Uint8Array(buffer) : null;
+    return bytes && zandrixIsTar(bytes) ? bytes : null;
+  }, function () { return null; }) : Promise.resolve(null);
+  return offered.then(function (bytes) {
+    if (bytes) {
+      zandrixWriteTarFiles(bytes);
+      return;
+    }
+    return zandrixUnpackLevels('zandrix-levels.tar.gz');
+  });
+}
+
+function zandrixServerNegotiates() {
+  try {
+    var page = performance.getEntriesByType('navigation')[0];
+    return !!page && page.encodedBodySize > 0 && page.encodedBodySize < page.decodedBodySize;
+  } catch (error) {
+    return false;
+  }
+}
+
+// A tar file's first header names its format at byte 257.
+function zandrixIsTar(bytes) {
+  return bytes.length >= 512 && String.fromCharCode.apply(null, bytes.subarray(257, 262)) === 'ustar';
+}
 
 function zandrixUnpackLevels(url) {
   return fetch(url, { cache: 'no-cache' }).then(function (response) {

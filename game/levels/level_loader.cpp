@@ -241,4 +241,39 @@ RulesReport loadLevel(World& world, int32_t n) {
   return report;
 }
 
+RulesReport loadBuiltLevel(World& world, const World& built) {
+  world.releaseRecords();
+  resetForLoad(world);
+  RulesReport report;
+  if (built.blockCount < 1 || built.actorCount < 1 || built.blockCount > MaxBlocks ||
+      built.actorCount > MaxActors) {
+    failLoad(world);
+    report.levelNotLoadable = true;
+    return report;
+  }
+  try {
+    for (int i = 0; i < built.blockCount; ++i) {
+      world.blocks[static_cast<size_t>(i)] = allocateBlock();
+      world.block(i) = built.block(i);
+    }
+    for (int i = 0; i < built.actorCount; ++i) {
+      world.actors[static_cast<size_t>(i)] = allocateActor();
+      world.actor(i) = built.actor(i);
+      replaceTransientActorFields(world.actor(i));
+    }
+  } catch (const std::bad_alloc&) {
+    failLoad(world);
+    report.levelNotLoadable = true;
+    return report;
+  }
+  world.fileVersion = 2;
+  world.blockCount = built.blockCount;
+  world.actorCount = built.actorCount;
+  world.modes() = built;
+  world.gridMode = 0;
+  sharePictures(world);
+  computeOpaqueBounds(world);
+  return report;
+}
+
 }  // namespace zandrix

@@ -33,6 +33,13 @@ constexpr const char* SaveSlotLockPath = "levels\\999999.lock";
 // reads the save slot's side files.
 RulesReport loadLevel(World& world, int32_t n);
 
+// Loads a level held in memory (a puzzle opened from a file, a level made in
+// the editor) as loadLevel loads a file: the same reset (the level number is
+// the caller's, as there), then copies of the built level's records and its
+// modes, the pictures shared and the bounds computed. A level without blocks
+// or actors is not loadable, as such a file is not.
+RulesReport loadBuiltLevel(World& world, const World& built);
+
 // The opaque bounds of every block and of every actor's animations.
 void computeOpaqueBounds(World& world);
 // Those of one picture: left, top, right, bottom; 32, 32, 0, 0 when nothing

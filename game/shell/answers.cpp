@@ -72,8 +72,10 @@ void showPlayFrame(Shell& shell) {
 }
 
 void answerLevelPassed(Shell& shell, World& passed) {
+  // A level of the player's file or the editor is not the collection's: it
+  // is not put in the slot over the player's saved game.
   const int32_t slotBefore = shell.world.saveSlotExists;
-  if (!passed.gridMode && saveLevel(passed, SaveSlotPath)) {
+  if (!passed.gridMode && !shell.built.plays(passed) && saveLevel(passed, SaveSlotPath)) {
     // A slot the system does not keep besides is put back as it was kept.
     shell.layer.whenKept([&shell, slotBefore](bool kept) {
       if (!kept) shell.world.saveSlotExists = slotBefore;
@@ -81,11 +83,39 @@ void answerLevelPassed(Shell& shell, World& passed) {
   }
   // A slot written is there for the menu's "Open" from now on.
   if (passed.saveSlotExists) shell.world.saveSlotExists = 1;
-  if (drawShellMenu(shell, shell.layer.backBuffer(), passed)) shell.layer.invalidate();
+  if (drawMenu(shell.layer.backBuffer(), passed, shell.menuFocus, shell.aids.on)) shell.layer.invalidate();
 }
 
+const World* BuiltLevels::find(int32_t n) const {
+  auto found = levels.find(n);
+  return found == levels.end() ? nullptr : found->second.get();
+}
+
+bool BuiltLevels::plays(const World& world) const {
+  return (only && !levels.empty()) || find(world.levelNumber) != nullptr;
+}
+
+std::string BuiltLevels::titleOf(int32_t n) const {
+  auto found = titles.find(n);
+  return found == titles.end() ? std::string() : found->second;
+}
+
+namespace {
+
+RulesReport loadAnyLevel(Shell& shell, int32_t n) {
+  if (n != SaveSlotLevel) {
+    if (const World* built = shell.built.find(n)) return loadBuiltLevel(shell.world, *built);
+    if (shell.built.only && !shell.built.levels.empty()) {
+      return loadBuiltLevel(shell.world, *std::make_unique<World>());
+    }
+  }
+  return loadLevel(shell.world, n);
+}
+
+}  // namespace
+
 void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then) {
-  if (!loadLevel(shell.world, n).levelNotLoadable) {
+  if (!loadAnyLevel(shell, n).levelNotLoadable) {
     if (then) then();
     return;
   }

@@ -1,8 +1,9 @@
-// What assisted play adds to the menu and to F1: entries below the rules'
-// own eight boxes (one table, one line an entry), and help that tells this
-// collection's controls and the level's idea.
+// What assisted play adds to the menu and to F1: the way back to the
+// launcher, the menu's keys over the entries of assisted_screens.cpp, and
+// help that tells this collection's controls and the level's idea.
 #include <string>
 
+#include "game/shell/editor.h"
 #include "game/shell/screens.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
@@ -10,70 +11,21 @@
 
 namespace zandrix {
 
-namespace {
-
 void backToLauncher(Shell& shell) {
-  if (!shell.openLauncher || !shell.openLauncher()) return;
+  if (!shell.openLauncher) {
+    // The page's own button above the game brings back the choice.
+    ask(shell, "The Collections button above the game brings back the choice of collections.", "Zandrix...",
+        platform::BoxButtons::Ok);
+    return;
+  }
+  if (!shell.openLauncher()) return;
   shell.world.paused = 1;
   shell.layer.destroyMainWindow();
 }
 
-bool always(const Shell&) { return true; }
-bool launcherKnown(const Shell& shell) { return static_cast<bool>(shell.openLauncher); }
+int assistedMenuRows(const Shell& shell) { return shell.aids.on ? assistedScreenCount() : 0; }
 
-struct AssistedMenuEntry {
-  const char* label;
-  void (*run)(Shell&);
-  bool (*shown)(const Shell&);
-};
-
-// The entries in the order they are drawn.
-constexpr AssistedMenuEntry assistedMenuEntries[] = {
-    {"Choose a level...  (L)", openLevelSelect, always},
-    {"Back to the launcher", backToLauncher, launcherKnown},
-};
-
-// The entries shown, in order: the n-th row below the eight.
-const AssistedMenuEntry* shownEntry(const Shell& shell, int n) {
-  if (!shell.aids.on) return nullptr;
-  for (const AssistedMenuEntry& entry : assistedMenuEntries) {
-    if (!entry.shown(shell)) continue;
-    if (n-- == 0) return &entry;
-  }
-  return nullptr;
-}
-
-constexpr platform::Colour Face = platform::rgb(layout::Grey, layout::Grey, layout::Grey);
-
-}  // namespace
-
-int assistedMenuRows(const Shell& shell) {
-  int rows = 0;
-  while (shownEntry(shell, rows)) ++rows;
-  return rows;
-}
-
-void drawAssistedMenu(platform::Surface& surface, const Shell& shell, int focusedRow) {
-  for (int n = 0; const AssistedMenuEntry* entry = shownEntry(shell, n); ++n) {
-    const Rect box = layout::menuBox(layout::MenuRows + n);
-    surface.fillRect(box.l, box.t, box.r, box.b, Face);
-    platform::drawText(surface, platform::Font::System, (box.l + box.r) / 2, box.b - 5, platform::HAlign::Centre,
-                       platform::VAlign::Baseline, platform::rgb(0, 0, 0), entry->label);
-    if (focusedRow == layout::MenuRows + n) drawMenuFocusFrame(surface, box);
-  }
-}
-
-int assistedMenuRowAt(const Shell& shell, int x, int y) {
-  for (int n = 0; shownEntry(shell, n); ++n) {
-    const Rect box = layout::menuBox(layout::MenuRows + n);
-    if (x >= box.l && x <= box.r && y >= box.t && y <= box.b) return layout::MenuRows + n;
-  }
-  return -1;
-}
-
-void runAssistedMenuRow(Shell& shell, int row) {
-  if (const AssistedMenuEntry* entry = shownEntry(shell, row - layout::MenuRows)) entry->run(shell);
-}
+void runAssistedMenuRow(Shell& shell, int row) { openAssistedScreen(shell, row - layout::MenuRows); }
 
 std::string assistedHelpText(Shell& shell) {
   const World& world = shell.world;

@@ -8,6 +8,7 @@
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
 #include "game/shell/screens.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
 
@@ -125,15 +126,8 @@ void gameKeyDown(Shell& shell, uint32_t key, bool repeat) {
     case platform::vk::F5: keepReplay(shell, std::move(afterwards)); break;
     case 'H': showHint(shell, std::move(afterwards)); break;
     case 'R': restartAtOnce(shell, std::move(afterwards)); break;
-    case 'L':
-      if (shell.aids.on) {
-        openLevelSelect(shell);
-      } else {
-        afterwards();
-      }
-      break;
     default:
-      speedKey(shell, key);
+      if (!(shell.aids.on && openAssistedScreenByKey(shell, key))) speedKey(shell, key);
       afterwards();
       break;
   }

@@ -10,6 +10,7 @@
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
 #include "game/shell/screens.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "game/world/layout.h"
@@ -247,10 +248,9 @@ void menuKeyDown(Shell& shell, const platform::InputEvent& event) {
     case platform::vk::Tab: moveMenuFocus(shell, back ? -1 : 1); break;
     case platform::vk::Return:
     case platform::vk::Space: chooseFocusedItem(shell); break;
-    case 'L':
-      if (shell.aids.on) openLevelSelect(shell);
+    default:
+      if (shell.aids.on) openAssistedScreenByKey(shell, event.key);
       break;
-    default: break;
   }
 }
 
@@ -260,10 +260,7 @@ void menuClick(Shell& shell, const platform::InputEvent& event) {
     shell.menuFocus = Shell::NoMenuFocus;
     showMenu(shell);
   }
-  if (const int row = assistedMenuRowAt(shell, event.x, event.y); row >= 0) {
-    runAssistedMenuRow(shell, row);
-    return;
-  }
+  if (shell.aids.on && openAssistedScreenAt(shell, event.x, event.y)) return;
   runMenuItem(shell, itemAt(static_cast<uint32_t>(event.x), static_cast<uint32_t>(event.y)));
 }
 

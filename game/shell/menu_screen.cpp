@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/render/render.h"
-#include "game/shell/screens.h"
+#include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
 #include "platform/gui/surface.h"
@@ -72,11 +72,10 @@ void drawSettingsBoxes(platform::Surface& surface, const World& world) {
   drawSettingsBox(surface, menuBox(layout::CheatRow), "Cheat codes...");
 }
 
-}  // namespace
 
 // The keys' highlight: a yellow band two pixels wide, one pixel clear of the
 // box, inside the five-pixel gap to its neighbours.
-void drawMenuFocusFrame(platform::Surface& surface, const Rect& box) {
+void drawFocusFrame(platform::Surface& surface, const Rect& box) {
   constexpr int Clear = 1;
   constexpr int Band = 2;
   const int l = box.l - Clear - Band, t = box.t - Clear - Band;
@@ -87,7 +86,9 @@ void drawMenuFocusFrame(platform::Surface& surface, const Rect& box) {
   fillRect(surface, r - Band, t, r, b, 255, 255, 0);
 }
 
-bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
+}  // namespace
+
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow, bool assisted) {
   if (world.menuShown == 0 && world.paused == 0) return false;
   fillRect(surface, layout::Window.l, layout::Window.t, layout::Window.r, layout::Window.b,
            layout::MenuGreenR, layout::MenuGreenG, layout::MenuGreenB);
@@ -95,7 +96,9 @@ bool drawMenu(platform::Surface& surface, World& world, int focusedRow) {
   drawTitle(surface, world);
   drawCommandBoxes(surface, world);
   drawSettingsBoxes(surface, world);
-  if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawMenuFocusFrame(surface, menuBox(focusedRow));
+  if (assisted) drawAssistedScreenBoxes(surface);
+  const int rows = layout::MenuRows + (assisted ? assistedScreenCount() : 0);
+  if (focusedRow >= 0 && focusedRow < rows) drawFocusFrame(surface, menuBox(focusedRow));
   return true;
 }
 
@@ -106,14 +109,8 @@ void leaveMenuRedraw(platform::Surface& surface) {
               layout::PlayView.b, 1);
 }
 
-bool drawShellMenu(Shell& shell, platform::Surface& surface, World& world) {
-  if (!drawMenu(surface, world, shell.menuFocus)) return false;
-  drawAssistedMenu(surface, shell, shell.menuFocus);
-  return true;
-}
-
 void showMenu(Shell& shell) {
-  if (drawShellMenu(shell, shell.layer.backBuffer(), shell.world)) shell.layer.invalidate();
+  if (drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus, shell.aids.on)) shell.layer.invalidate();
 }
 
 void showMenuLeft(Shell& shell) {

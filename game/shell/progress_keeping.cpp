@@ -42,7 +42,7 @@ void sayProgressNotKept(Shell& shell, const std::string& reason) {
 }  // namespace
 
 void keepProgressOfPassedLevel(Shell& shell) {
-  if (!shell.aids.on || !shell.recorder.current) return;
+  if (!shell.aids.on || !shell.recorder.current || shell.built.plays(shell.world)) return;
   World& world = shell.world;
   const LevelKey key = levelKeyOf(world);
   const Replay& attempt = *shell.recorder.current;

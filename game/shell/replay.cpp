@@ -415,7 +415,7 @@ bool playReplayThrough(World& world, const Replay& replay, const std::function<v
 void showMeHow(Shell& shell, Then then) {
   const World& world = shell.world;
   const std::string name = shippedReplayName(world.levelNumber, world.gridMode ? world.subLevel : -1);
-  if (!platform::fileExists(name)) {
+  if (shell.built.plays(world) || !platform::fileExists(name)) {
     say(shell, "Show me how\n\nThis level has no winning replay to show.", std::move(then));
     return;
   }

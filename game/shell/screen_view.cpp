@@ -15,7 +15,7 @@ void dropClosed(Shell& shell) { shell.closedScreens.clear(); }
 void showUncovered(Shell& shell) {
   if (!shell.screens.empty()) {
     redrawScreen(shell);
-  } else if (!drawShellMenu(shell, shell.layer.backBuffer(), shell.world)) {
+  } else if (!drawMenu(shell.layer.backBuffer(), shell.world, shell.menuFocus, shell.aids.on)) {
     showPlayFrame(shell);
   } else {
     shell.layer.invalidate();

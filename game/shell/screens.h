@@ -83,12 +83,14 @@ void drawGoalStatus(platform::Surface& surface, Shell& shell);
 // level's idea.
 std::string assistedHelpText(Shell& shell);
 
-// The menu's entries of assisted play, below the rules' own eight boxes; a
-// row is a MenuRow counted on from layout::MenuRows.
+// "Back to the launcher": starts it and closes the game; where the game has
+// none to start (the page), says where the choice is.
+void backToLauncher(Shell& shell);
+
+// The menu's rows of assisted play, below the rules' own eight (the entries
+// of game/shell/assisted_screens.cpp), for the menu's keys; a row is a
+// MenuRow counted on from layout::MenuRows.
 int assistedMenuRows(const Shell& shell);
-void drawAssistedMenu(platform::Surface& surface, const Shell& shell, int focusedRow);
-// The entry's row at the click, or -1.
-int assistedMenuRowAt(const Shell& shell, int x, int y);
 void runAssistedMenuRow(Shell& shell, int row);
 
 }  // namespace zandrix

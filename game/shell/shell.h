@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ constexpr int WindowOuterHeight = 530;
 
 // The next push H has marked in a goal-mode level: the crate's cell and the
 // way it goes (0 left, 1 right, 2 up, 3 down).
+struct EditorSession;
+
 struct HintMark {
   bool shown = false;
   int32_t level = 0;
@@ -45,6 +48,24 @@ struct TakenBackRestart {
   std::unique_ptr<World> world;
   PushHistory history;
   ReplayRecorder recorder;
+};
+
+// Levels held in memory that play in place of the collection's files of
+// their numbers: the puzzles of a file the player opened, the level the
+// editor test-plays. They keep nothing of the player's: a passed one writes
+// neither the save slot nor the progress.
+struct BuiltLevels {
+  std::map<int32_t, std::shared_ptr<const World>> levels;
+  // The levels are the whole game: one of another number cannot be loaded
+  // (the puzzles of an opened file, which are numbered from 1).
+  bool only = false;
+  // The built level n, or null.
+  const World* find(int32_t n) const;
+  // Whether the level the world plays is one of them.
+  bool plays(const World& world) const;
+  // The titles of an opened file's puzzles, by number; none for the others.
+  std::map<int32_t, std::string> titles;
+  std::string titleOf(int32_t n) const;
 };
 
 // What every handler of the shell works on: the one World and the layer the
@@ -90,6 +111,9 @@ struct Shell {
   // by a test over a World of its own keeps none).
   std::shared_ptr<World> ownedWorld{};
   GameSound sound{};
+  BuiltLevels built{};
+  // The level editor's session, kept while its test play runs.
+  std::shared_ptr<EditorSession> editor{};
 };
 
 // What happens once a box is answered, or once a step that may have asked
@@ -122,6 +146,9 @@ struct GameStart {
   std::string collection;
   std::optional<Replay> replay;
   std::string replayName;
+  // A file of Sokoban puzzles in the plain-text notation to play instead of
+  // the collection (--open FILE).
+  std::string openFile;
   // Given the shell once it is made, so that a program can read what it
   // recorded after the run.
   std::function<void(std::shared_ptr<Shell>)> shellMade;
@@ -156,6 +183,12 @@ void showControls(Shell& shell, Then then = {});
 // run while the box is open, over the empty world).
 void loadLevelOrSayGameOver(Shell& shell, int32_t n, Then then = {});
 
+// Reads the Sokoban puzzles of the file at path into the shell's built
+// levels, drawn with the pictures of the collection's first goal-mode level,
+// to be played from level 1 in assisted play. What cannot be played is said
+// in a box; a file with nothing to play leaves the collection as it was.
+void openPuzzleFile(Shell& shell, const std::string& path, Then then);
+
 // The answer to a passed level, from the world as the tick passed it: a
 // passed sprite level is kept in the save slot, and the passed menu is shown.
 void answerLevelPassed(Shell& shell, World& passed);
@@ -175,13 +208,10 @@ void leaveMenu(Shell& shell);
 // into a surface. The show functions draw into the layer's back buffer and
 // have it shown; showPlayFrame composes the play view of the tick.
 // focusedRow, a MenuRow or Shell::NoMenuFocus, is framed as the keys' choice.
-bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus);
+// In assisted play the menu also offers the screens of assisted play.
+bool drawMenu(platform::Surface& surface, World& world, int focusedRow = Shell::NoMenuFocus,
+              bool assisted = false);
 void leaveMenuRedraw(platform::Surface& surface);
-// The menu as the shell shows it: the rules' menu, and in assisted play the
-// entries of its own below (game/shell/screens.h).
-bool drawShellMenu(Shell& shell, platform::Surface& surface, World& world);
-// The keys' highlight around a box of the menu.
-void drawMenuFocusFrame(platform::Surface& surface, const Rect& box);
 void showMenu(Shell& shell);
 void showMenuLeft(Shell& shell);
 void showPlayFrame(Shell& shell);

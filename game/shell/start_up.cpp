@@ -49,7 +49,7 @@ void showFirstScreen(Shell& shell) {
 // screen is drawn and the timer runs.
 void loadFirstLevel(Shell& shell, Then then) {
   World& world = shell.world;
-  if (world.saveSlotExists) {
+  if (world.saveSlotExists && !shell.built.only) {
     loadLevelOrSayGameOver(shell, SaveSlotLevel, [&shell, then = std::move(then)] {
       shell.world.paused = 1;
       shell.world.menuShown = 1;
@@ -117,7 +117,16 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   // A box of this start (a cut save, "Game over !" from the first load) is
   // answered before the first screen is drawn and the timer runs.
   auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
-                name = start.replayName, select = start.openSelect] {
+                name = start.replayName, openFile = start.openFile, select = start.openSelect] {
+#ifndef ZANDRIX_WITHOUT_EDITOR
+    if (!openFile.empty()) {
+      openPuzzleFile(shell, openFile,
+                     [&layer, &shell] { loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); }); });
+      return;
+    }
+#else
+    static_cast<void>(openFile);
+#endif
     if (*replay) {
       startReplay(shell, std::move(**replay), name, false);
       layer.startTimer(tickPeriodMs(shell));

@@ -1,14 +1,28 @@
 #include "platform/web/shown_picture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::web {
 
 namespace {
 
+// Eight bytes at a time: the page's C library compares memory a byte at a
+// time, and this comparison runs over the whole picture at every present.
 bool sameRow(const Colour* a, const Colour* b, int width) {
-  return std::memcmp(a, b, static_cast<size_t>(width) * sizeof(Colour)) == 0;
+  const size_t bytes = static_cast<size_t>(width) * sizeof(Colour);
+  const auto* left = reinterpret_cast<const unsigned char*>(a);
+  const auto* right = reinterpret_cast<const unsigned char*>(b);
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= bytes; at += sizeof(uint64_t)) {
+    uint64_t one;
+    uint64_t other;
+    std::memcpy(&one, left + at, sizeof one);
+    std::memcpy(&other, right + at, sizeof other);
+    if (one != other) return false;
+  }
+  return std::memcmp(left + at, right + at, bytes - at) == 0;
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ uint64_t WebPlatform::nowMs() const {
 
 // The canvas is drawn only when the picture changed, and only its changed rows.
 void WebPlatform::present(const Surface& picture) {
+  if (unshown_) return;
   const RowRange rows = shown_.show(picture);
   if (rows.empty()) return;
   const size_t first = static_cast<size_t>(rows.first) * static_cast<size_t>(picture.width());
@@ -284,6 +285,16 @@ void WebPlatform::deliverSteppedPeriods() {
     steppedClock_ += periodMs();
     if (timerRunning()) deliverTimer();
   }
+}
+
+void WebPlatform::deliverPeriodsUnshown(int count) {
+  if (!stepped_) return;
+  unshown_ = true;
+  for (int i = 0; i < count; ++i) {
+    steppedClock_ += periodMs();
+    if (timerRunning()) deliverTimer();
+  }
+  unshown_ = false;
 }
 
 void WebPlatform::answerStateRequest() {

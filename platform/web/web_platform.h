@@ -67,6 +67,11 @@ class WebPlatform : public ViewLoop {
   // When the page should call for the next round: milliseconds, -1 when
   // only input or the browser's answer can bring anything.
   int msUntilPageRound() const;
+  // For the page's figures: `count` periods of the stepped clock delivered
+  // at once with nothing shown, the loop as it runs without the page (no
+  // call out of the program, no picture compared or converted). The next
+  // picture shown is compared with the last one the canvas got.
+  void deliverPeriodsUnshown(int count);
   void whenKept(KeptProcedure done) override;
 
   bool createMainWindow(std::string_view title, int outerWidth, int outerHeight,
@@ -131,6 +136,7 @@ class WebPlatform : public ViewLoop {
   bool padConnected_ = false;
   bool replayWaiting_ = false;
   uint32_t steppedClock_ = SteppedFirstTickCount;
+  bool unshown_ = false;
 };
 
 }  // namespace platform::web

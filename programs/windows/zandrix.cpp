@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/shell/shell.h"
+#include "platform/files/files.h"
 #include "platform/files/process.h"
 #include "platform/files/windows/wide.h"
 #include "platform/win32/win32_platform.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--data FOLDER] [--replay FILE] | --help | --version\n"
+    "usage: zandrix [--data FOLDER] [--replay FILE] [--open FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start.exe' runs it in the folder\n"
     "of a collection. Started outside any collection, it opens the launcher\n"
@@ -36,6 +37,11 @@ constexpr const char* Usage =
     "             working directory\n"
     "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
     "             Esc stops it); then the level is yours to play\n"
+    "  --open FILE  play the Sokoban puzzles of the text file FILE (# wall, @ player,\n"
+    "             + player on a goal, $ crate, * crate on a goal, . goal; several\n"
+    "             puzzles to a file) in assisted play, from the first, instead of\n"
+    "             the collection's levels; they are drawn with the Sokoban\n"
+    "             collection's pictures, and a passed puzzle keeps no saved game\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
@@ -44,11 +50,12 @@ constexpr const char* Usage =
     "attempt as a replay. F11 or Alt+Enter switches between the window and the\n"
     "full screen.\n";
 
-// --data FOLDER and --replay FILE, at the front, are ours; they are taken
+// --data FOLDER, --replay FILE and --open FILE, at the front, are ours; they are taken
 // off the words, and the rest answers as for every program.
 struct Choices {
   std::optional<std::string> replay;
   std::optional<std::string> shared;
+  std::optional<std::string> open;
 };
 
 Choices takeChoices(int& argc, char**& argv) {
@@ -58,6 +65,8 @@ Choices takeChoices(int& argc, char**& argv) {
     const std::string_view word = argv[1];
     if (word == "--replay") {
       choices.replay = zandrix::windows_entry::wideArgument(consumed + 2, argv[2]);
+    } else if (word == "--open") {
+      choices.open = zandrix::windows_entry::wideArgument(consumed + 2, argv[2]);
     } else if (word == "--data") {
       choices.shared = zandrix::windows_entry::wideArgument(consumed + 2, argv[2]);
     } else {
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
       zandrix::windows_answer::tellFailure("zandrix", *why);
       return 1;
     }
-  } else if (!replayFile && !zandrix::collection_folder::isInCollection() &&
+  } else if (!replayFile && !choices.open && !zandrix::collection_folder::isInCollection() &&
              zandrix::collection_folder::openLauncher(launchers())) {
     return 0;
   }
@@ -102,6 +111,7 @@ int main(int argc, char** argv) {
   start.shellMade = [](std::shared_ptr<zandrix::Shell> shell) {
     shell->openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
   };
+  if (choices.open) start.openFile = platform::absolutePath(*choices.open);
   if (replayFile) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*replayFile, replay)) {

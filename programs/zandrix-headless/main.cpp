@@ -26,7 +26,7 @@ namespace {
 constexpr const char* Usage =
     "usage: zandrix-headless [--seed N] [--script FILE|-] [--ticks N] [--state FILE]\n"
     "                        [--screenshot FILE] [--events FILE] [--audio FILE] [--aids]\n"
-    "                        [--replay FILE] [--keep-replay FILE]\n"
+    "                        [--replay FILE] [--keep-replay FILE] [--open FILE]\n"
     "                        [--import-progress FILE] [--export-progress FILE]\n"
     "       zandrix-headless --help | --version\n"
     "The Zandrix game without a window: a virtual clock of 30 ms periods, input from\n"
@@ -54,6 +54,9 @@ constexpr const char* Usage =
     "  --replay FILE      play the replay FILE from its level's start (the level file\n"
     "                     must be the one it was recorded on) and end with the box\n"
     "                     that tells how it went; --ticks may let more periods pass\n"
+    "  --open FILE        play the Sokoban puzzles of FILE, a text in the notation\n"
+    "                     (# wall, @ player, $ crate, . goal), from the first\n"
+    "                     with the play aids on, instead of the collection's levels\n"
     "  --keep-replay FILE at the end, write the last attempt at a level (the one\n"
     "                     under way, else the one before it) as a replay to FILE\n"
     "  --import-progress FILE  before the run, take the progress file FILE (made\n"
@@ -99,6 +102,7 @@ struct Options {
   std::optional<std::string> events;
   std::optional<std::string> audio;
   std::optional<std::string> replay;
+  std::optional<std::string> open;
   std::optional<std::string> keepReplay;
   std::optional<std::string> importProgress;
   std::optional<std::string> exportProgress;
@@ -121,7 +125,7 @@ std::optional<int64_t> decimal(std::string_view text, int64_t highest) {
 bool isValueOption(std::string_view name) {
   return name == "--seed" || name == "--script" || name == "--ticks" || name == "--state" ||
          name == "--screenshot" || name == "--events" || name == "--audio" || name == "--replay" ||
-         name == "--keep-replay" || name == "--import-progress" || name == "--export-progress";
+         name == "--keep-replay" || name == "--open" || name == "--import-progress" || name == "--export-progress";
 }
 
 // --help or --version anywhere among known options answers at once; an
@@ -180,6 +184,8 @@ Options parseOptions(int argc, char** argv) {
       options.audio = value;
     } else if (name == "--replay") {
       options.replay = value;
+    } else if (name == "--open") {
+      options.open = value;
     } else if (name == "--keep-replay") {
       options.keepReplay = value;
     } else if (name == "--import-progress") {
@@ -238,7 +244,10 @@ bool writeState(const std::string& file, const platform::headless::HeadlessPlatf
   const zandrix::World& world = shell ? shell->world : noWorld;
   const std::string view =
       zandrix::viewName(world, layer.openViewKind(), zandrix::topScreenName(shell), shell && shell->playback);
-  return platform::replaceWholeFile(file, zandrix::playerStateJson(world, view).dump(2) + "\n") == 0;
+  nlohmann::json state = zandrix::playerStateJson(world, view);
+  // A level held in memory is not the collection's: its title is its own.
+  if (shell && shell->built.plays(world)) state["levelTitle"] = shell->built.titleOf(world.levelNumber);
+  return platform::replaceWholeFile(file, state.dump(2) + "\n") == 0;
 }
 
 // Writes the events of every tick that ran, once, as the tick ends. A tick
@@ -340,6 +349,7 @@ int main(int argc, char** argv) {
     const int64_t periods = static_cast<int64_t>(start.replay->ticks.size()) + 1;
     options.ticks = std::max(options.ticks.value_or(0), periods);
   }
+  if (options.open) start.openFile = *options.open;
   std::shared_ptr<zandrix::Shell> shell;
   start.shellMade = [&shell](std::shared_ptr<zandrix::Shell> made) { shell = std::move(made); };
 

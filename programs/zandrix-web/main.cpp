@@ -271,6 +271,10 @@ class PageProgram {
     return stage_ == Stage::Loading ? -1 : layer_.msUntilPageRound();
   }
 
+  void deliverPeriodsUnshown(int count) {
+    if (stage_ == Stage::Playing) layer_.deliverPeriodsUnshown(count);
+  }
+
  private:
   enum class Stage { Choosing, Loading, Playing };
 
@@ -363,6 +367,13 @@ PageProgram& pageProgram() {
 // The page calls for a round whenever input came, a period is due or the
 // browser answered.
 extern "C" ZANDRIX_PAGE_CALLS int zandrix_web_round() { return pageProgram().round(); }
+
+#ifdef ZANDRIX_WEB_TEST_HOOKS
+// The test builds' figure of the loop without the page (tests/web/play-figures.mjs).
+extern "C" ZANDRIX_PAGE_CALLS void zandrix_web_periods_unshown(int count) {
+  pageProgram().deliverPeriodsUnshown(count);
+}
+#endif
 
 int main() {
   // The runtime stays when main returns: the page drives the program from here on.

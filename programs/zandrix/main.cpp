@@ -26,7 +26,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--data FOLDER] [--mute] [--select] [--replay FILE] | --help | --version\n"
+    "usage: zandrix [--data FOLDER] [--mute] [--select] [--replay FILE] [--open FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
     "collection. Started outside any collection, it opens the launcher instead.\n"
@@ -40,6 +40,11 @@ constexpr const char* Usage =
     "  --select   open the level select first (in assisted play)\n"
     "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
     "             Esc stops it); then the level is yours to play\n"
+    "  --open FILE  play the Sokoban puzzles of the text file FILE (# wall, @ player,\n"
+    "             + player on a goal, $ crate, * crate on a goal, . goal; several\n"
+    "             puzzles to a file) in assisted play, from the first, instead of\n"
+    "             the collection's levels; they are drawn with the Sokoban\n"
+    "             collection's pictures, and a passed puzzle keeps no saved game\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
@@ -86,13 +91,14 @@ std::vector<platform::sdl::WindowIcon> windowIcons() {
   return icons;
 }
 
-// --data FOLDER, --mute and --replay FILE, at the front, are ours; they are
+// --data FOLDER, --mute, --replay FILE and --open FILE, at the front, are ours; they are
 // taken off the words, and the rest answers as for every program.
 struct Choices {
   bool muted = false;
   bool select = false;
   std::optional<std::string> replay;
   std::optional<std::string> shared;
+  std::optional<std::string> open;
 };
 
 Choices takeChoices(int& argc, char**& argv) {
@@ -108,6 +114,9 @@ Choices takeChoices(int& argc, char**& argv) {
       taken = 1;
     } else if (word == "--replay" && argc >= 3) {
       choices.replay = argv[2];
+      taken = 2;
+    } else if (word == "--open" && argc >= 3) {
+      choices.open = argv[2];
       taken = 2;
     } else if (word == "--data" && argc >= 3) {
       choices.shared = argv[2];
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
       std::cerr << "zandrix: " << *why << '\n';
       return 1;
     }
-  } else if (!choices.replay && !zandrix::collection_folder::isInCollection() &&
+  } else if (!choices.replay && !choices.open && !zandrix::collection_folder::isInCollection() &&
              zandrix::collection_folder::openLauncher(launchers())) {
     return 0;
   }
@@ -159,6 +168,9 @@ int main(int argc, char** argv) {
   start.shellMade = [](std::shared_ptr<zandrix::Shell> shell) {
     shell->openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
   };
+  // The file is named from where the player stands, before the game plays
+  // in its collection's folder.
+  if (choices.open) start.openFile = platform::absolutePath(*choices.open);
   if (choices.replay) {
     zandrix::Replay replay;
     if (std::optional<std::string> why = zandrix::readReplayToPlay(*choices.replay, replay)) {

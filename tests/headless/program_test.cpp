@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/levels.h"
+#include "game/xsb/xsb.h"
 #include "tests/levels/level_files.h"
 
 namespace {
@@ -351,4 +353,52 @@ TEST_F(Program, ACollectionIsPlayedByKeysToItsEnding) {
   fs::remove(folder_ / "levels" / "999999.bin");
   ASSERT_EQ(run("tick 2\npress L\nwait 1\nstate classic.json\n").status, 0);
   EXPECT_EQ(stateOf("classic.json")["view"], "play");
+}
+
+namespace {
+
+// A goal-mode level of one push, drawn in code: the collection's pictures
+// that an opened file's puzzles take.
+void writePictureLevel(const fs::path& file) {
+  zandrix::Picture full;
+  for (int c = 0; c < 32; ++c) {
+    for (int r = 0; r < 32; ++r) full.setPixel(c, r, 0xFF607080u);
+  }
+  zandrix::xsb::Pieces pieces;
+  pieces.wall.image = pieces.crate.image = pieces.goal.image = full;
+  pieces.crate.flags = zandrix::Pushable;
+  pieces.goal.flags = zandrix::ActorPass | zandrix::BlockPass;
+  pieces.player.kind = zandrix::Player;
+  pieces.player.health = 100;
+  for (zandrix::Animation& animation : pieces.player.animations) animation.frames[0] = full;
+  zandrix::xsb::Puzzle puzzle;
+  puzzle.rows = {"######", "#@ $.#", "######"};
+  auto world = std::make_unique<zandrix::World>();
+  zandrix::xsb::buildLevel(puzzle, pieces, *world);
+  ASSERT_EQ(zandrix::writeLevelFile(*world, file.string()), 1);
+}
+
+}  // namespace
+
+TEST_F(Program, AnOpenedFilesPuzzlesPlayInsteadOfTheCollection) {
+  writePictureLevel(folder_ / "levels" / "1.bin");
+  std::ofstream(folder_ / "puzzles.xsb") << "; One Push\n#####\n#@$.#\n#####\n\n; Two Players\n#####\n#@@.#\n#####\n";
+  // The first puzzle is won by one step right, which the aids make a whole cell.
+  const Result result = run("answer OK\nwait 2\npress Right\nwait 40\n", "--open puzzles.xsb --state end.json");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("box \"1 puzzle of puzzles.xsb cannot be played; the other 1 can:\\nline 8, "
+                            "column 3: a second player stands here; a puzzle has one\""),
+            std::string::npos)
+      << result.out;
+  const nlohmann::json state = nlohmann::json::parse(slurp(folder_ / "end.json"));
+  EXPECT_EQ(state["levelNumber"], 1);
+  EXPECT_EQ(state["blockCount"], 12 + 1 + 1) << "the opened puzzle, not the collection's level";
+  EXPECT_EQ(state["levelPassed"], 1);
+  EXPECT_EQ(state["levelTitle"], "One Push");
+  EXPECT_FALSE(fs::exists(folder_ / "levels" / "999999.bin")) << "a passed puzzle of a file keeps no saved game";
+  EXPECT_EQ(state["progress"], nlohmann::json::array());
+
+  std::ofstream(folder_ / "nothing.xsb") << "no puzzle here\n";
+  const Result refused = run("", "--open nothing.xsb --state end.json");
+  EXPECT_NE(refused.out.find("holds no Sokoban puzzle to play"), std::string::npos) << refused.out;
 }

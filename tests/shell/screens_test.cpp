@@ -142,12 +142,15 @@ TEST_F(Screens, TheMenuOffersTheSelectInAssistedPlayOnly) {
     EXPECT_EQ(view(), assisted ? "levelSelect" : "");
     if (assisted) pressKey(platform::vk::Escape);
     enterMenu();
-    clickRow(layout::MenuRows);
+    // The editor's entry comes first, the select's next.
+    clickRow(layout::MenuRows + 1);
     EXPECT_EQ(view(), assisted ? "levelSelect" : "");
     if (!assisted) continue;
     pressKey(platform::vk::Escape);
     EXPECT_TRUE(inMenu());
-    // "Continue Game" takes the first highlight, the next row is the select's.
+    // "Continue Game" takes the first highlight, the editor's row and then
+    // the select's follow it.
+    pressKey(platform::vk::Down);
     pressKey(platform::vk::Down);
     pressKey(platform::vk::Down);
     pressKey(platform::vk::Return);

@@ -61,6 +61,37 @@ test('the page served raw is at most 1.25 MB', async () => {
   await context.close();
 });
 
+// A server keeping the precompressed files sends the levels as Brotli; the
+// page served raw (above) takes the gzip file.
+test('a server that offers the levels as Brotli sends a fifth of the gzip archive, and the game plays', async () => {
+  const negotiating = await servePage(pageFolder, { negotiate: true });
+  try {
+    const { page, errors, context } = await openTab(chromium.browser, negotiating.url + '#lands');
+    await waitForState(page, (state) => state.started === 1 && state.actorCount > 0, 'a level of Lands');
+    const gzipBytes = statSync(path.join(pageFolder, 'zandrix-levels.tar.gz')).size;
+    const sent = negotiating.served.get('zandrix-levels.tar');
+    assert.ok(sent > 0 && sent * 3 < gzipBytes, `the levels came as ${sent} bytes against ${gzipBytes} as gzip`);
+    // (The service worker fetches the gzip file too, to keep for playing offline.)
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+    assert.equal(fetched.some((name) => name.endsWith('zandrix-levels.tar.gz')), false, fetched.join(', '));
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await negotiating.close();
+  }
+});
+
+// The shipped page's script is the test build's without its hooks block
+// (cmake/web.cmake): what stays must parse and keep no hook.
+test('the page built without test hooks has no window.zandrixTest and its script parses', () => {
+  const source = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'zandrix-page.js');
+  const shipped = execFileSync('sed', ['-e', '/@test-hooks-begin/,/@test-hooks-end/d', source], { encoding: 'utf8' });
+  assert.doesNotMatch(shipped, /zandrixTest|@test-hooks/);
+  assert.doesNotThrow(() => new Function(shipped));
+  assert.match(readFileSync(path.join(pageFolder, 'zandrix-page.js'), 'utf8'), /window\.zandrixTest =/,
+    'the tests run the page with its hooks');
+});
+
 // The program itself, before any server compression: the loop needs no
 // suspending of the program, and what runs seldom is compiled for size.
 test('the page\'s wasm is at most 500 KB', () => {
@@ -182,6 +213,7 @@ test('the sound starts at the first key and plays; M mutes and the page keeps it
   }
   assert.equal(sound.state, 'running');
   assert.ok(sound.frames > 0, 'the context takes the game\'s samples');
+  assert.equal(sound.worklet, true, 'an audio worklet plays them');
   await pause(300);
   const later = await soundOf();
   assert.ok(later.frames > sound.frames, `it keeps taking them: ${sound.frames}, then ${later.frames}`);
@@ -345,6 +377,133 @@ test('two tabs of two collections keep both their saves', async () => {
   }
 });
 
+const otherTabShown = (page) => page.$eval('#other-tab', (note) => !note.hidden);
+
+test('one tab plays a collection at a time: a second one says so, keeps nothing and can take over', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const first = await openPage('#lands', context);
+    await waitForState(first.page, (s) => s.actorCount > 0, 'Lands in the first tab');
+    assert.equal(await otherTabShown(first.page), false);
+    const second = await openPage('#lands', context);
+    await waitForState(second.page, (s) => s.actorCount > 0 && s.tickCount > 0, 'Lands in the second tab');
+    assert.equal(await otherTabShown(second.page), true);
+    assert.match(await second.page.$eval('#other-tab', (note) => note.textContent),
+      /Zandrix is open in another tab/);
+    await hold(second.page, 'ArrowRight', 300);
+    const refused = await saveFromPlay(second.page);
+    assert.equal(refused.menuShown, 1, 'the second tab\'s save is no "Ok !"');
+
+    await second.page.click('#take-over');
+    await waitForProgram(second.page);
+    await waitForState(second.page, (s) => s.actorCount > 0 && s.tickCount > 0, 'Lands after taking over');
+    assert.equal(await otherTabShown(second.page), false);
+    assert.equal((await stateOf(second.page)).saveSlotExists, 0, 'the refused save was not kept');
+    await first.page.waitForFunction(() => !document.getElementById('other-tab').hidden, { timeout: 5000 });
+    const kept = await saveFromPlay(second.page);
+    assert.equal(kept.menuShown, 0, 'the tab holding the collection saves with "Ok !"');
+
+    await hold(first.page, 'ArrowRight', 600);
+    const moved = await stateOf(first.page);
+    assert.notEqual(player(moved).x, player(kept).x);
+    const lost = await saveFromPlay(first.page);
+    assert.equal(lost.menuShown, 1, 'the tab taken over from saves nothing');
+
+    await second.page.bringToFront();
+    await second.page.reload();
+    await waitForProgram(second.page);
+    await waitForState(second.page, (s) => s.menuShown === 1, 'the menu of the saved game');
+    await clickPicture(second.page, ...ClickOpen);
+    await second.page.keyboard.press('Enter');
+    const opened = await waitForState(second.page, (s) => s.menuShown === 0 && s.paused === 0, 'play');
+    assert.equal(player(opened).x, player(kept).x, 'the save kept is the holding tab\'s');
+    assert.deepEqual(first.errors, []);
+    assert.deepEqual(second.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a browser that refuses its locks plays and saves as one tab', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.evaluateOnNewDocument(() => {
+      LockManager.prototype.request = () => Promise.reject(new DOMException('Refused.', 'SecurityError'));
+    });
+    await page.goto(server.url + '#lands');
+    await waitForProgram(page);
+    await waitForState(page, (s) => s.actorCount > 0 && s.tickCount > 0, 'Lands');
+    assert.equal(await otherTabShown(page), false);
+    const saved = await saveFromPlay(page);
+    assert.equal(saved.menuShown, 0, 'the save said "Ok !"');
+    assert.equal(saved.saveSlotExists, 1);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The canvas's size in device pixels as the browser lays it out, and its
+// corner in device pixels.
+// (The browser lays boxes out in sixty-fourths of a CSS pixel.)
+const devicePixelsOfPicture = (page) => page.$eval('#screen', (canvas) => {
+  const rect = canvas.getBoundingClientRect();
+  const ratio = window.devicePixelRatio;
+  return { ratio, picture: [canvas.width, canvas.height], device: [rect.width * ratio, rect.height * ratio],
+           corner: [rect.left * ratio, rect.top * ratio] };
+});
+
+const nearWhole = (value) => Math.abs(value - Math.round(value)) < 0.05;
+
+function assertWholeDevicePixels(shown, what) {
+  const told = `${what}: ${JSON.stringify(shown)}`;
+  const scale = Math.round(shown.device[0] / shown.picture[0]);
+  assert.ok(scale >= 1, told);
+  assert.ok(Math.abs(shown.device[0] - shown.picture[0] * scale) < 0.05, told);
+  assert.ok(Math.abs(shown.device[1] - shown.picture[1] * scale) < 0.05, told);
+  assert.ok(shown.corner.every(nearWhole), told);
+}
+
+test('at every pixel ratio the picture is whole device pixels, and nothing shifts as the program starts',
+  async (t) => {
+    for (const ratio of [1, 1.5, 2, 3]) {
+      await t.test(`ratio ${ratio}`, async () => {
+        const { page, errors, context } = await openTab(chromium.browser, server.url, {
+          // A room of 1.6 times the play picture: CSS pixels counted whole would come out
+          // one and a half device pixels wide at a ratio of 1.5.
+          viewport: { width: 1040, height: 850, deviceScaleFactor: ratio },
+          prepare: (tab) => tab.evaluateOnNewDocument(() => {
+            window.layoutShifts = [];
+            new PerformanceObserver((list) => {
+              for (const entry of list.getEntries()) {
+                if (entry.hadRecentInput) continue;
+                const moved = entry.sources.map((source) => {
+                  const node = source.node;
+                  const name = node ? (node.id || node.nodeName) : '?';
+                  return `${name} ${JSON.stringify(source.previousRect)} -> ${JSON.stringify(source.currentRect)}`;
+                });
+                window.layoutShifts.push(`${entry.value.toFixed(3)} at ${Math.round(entry.startTime)} ms: ${moved.join('; ')}`);
+              }
+            }).observe({ type: 'layout-shift', buffered: true });
+          }),
+        });
+        await page.waitForFunction(() => window.zandrixTest.presented > 0);
+        await pause(300);
+        assertWholeDevicePixels(await devicePixelsOfPicture(page), 'the launcher');
+        await clickLauncherButton(page, 'lands');
+        await waitForState(page, (s) => s.actorCount > 0 && s.tickCount > 0, 'Lands');
+        await pause(700);  // past the clicks' grace for shifts after input
+        assertWholeDevicePixels(await devicePixelsOfPicture(page), 'play');
+        assert.deepEqual(await page.evaluate(() => window.layoutShifts), [], 'no layout shift');
+        assert.deepEqual(errors, []);
+        await context.close();
+      });
+    }
+  });
+
 // What the browser may do to a write: refuse it for the quota, throw, or
 // abort the transaction after the write was taken.
 const refusals = {
@@ -372,7 +531,9 @@ test('a save the browser does not keep is no "Ok !", and the old save stays', as
         await waitForState(page, (s) => s.actorCount > 0, 'a player');
         const kept = await saveFromPlay(page);
         assert.equal(kept.menuShown, 0, 'the first save said "Ok !"');
-        await hold(page, 'ArrowRight', 300);
+        assert.deepEqual(errors, []);
+        // One tab plays the collection at a time: the refusing browser is the next tab.
+        await page.close();
         const refusing = await context.newPage();
         await refusing.evaluateOnNewDocument(refuse);
         await refusing.goto(server.url + '#lands');
@@ -386,15 +547,14 @@ test('a save the browser does not keep is no "Ok !", and the old save stays', as
         const failed = await saveFromPlay(refusing);
         assert.equal(failed.menuShown, 1, 'a failed save keeps the menu open, with no "Ok !"');
         await refusing.close();
-        await page.reload();
-        await waitForProgram(page);
-        await waitForState(page, (s) => s.menuShown === 1, 'the menu of the saved game');
-        await clickPicture(page, ...ClickOpen);
-        await page.keyboard.press('Enter');
-        const opened = await waitForState(page, (s) => s.menuShown === 0, 'play');
+        const again = await openPage('#lands', context);
+        await waitForState(again.page, (s) => s.menuShown === 1, 'the menu of the saved game');
+        await clickPicture(again.page, ...ClickOpen);
+        await again.page.keyboard.press('Enter');
+        const opened = await waitForState(again.page, (s) => s.menuShown === 0, 'play');
         assert.equal(player(opened).x, player(kept).x, 'the first save is the one kept');
         assert.notEqual(player(moved).x, player(kept).x);
-        assert.deepEqual(errors, []);
+        assert.deepEqual(again.errors, []);
       } finally {
         await context.close();
       }

@@ -1,9 +1,12 @@
 // Figures of the built page at play, not a test: the page's CPU time per
 // second of play on a quiet level (the level plays on without input, at the
-// real clock), and the time of a tick with its composition and drawing on the
-// stepped clock. Each figure is the median of fresh pages; printed as
+// real clock), the time of a tick with its composition and drawing on the
+// stepped clock, after the first thousand ticks, and the time of the same
+// loop in the same program with nothing shown and no call out to the page
+// (a test build's hook). Each figure is the median of fresh pages; printed as
 //   cpu-percent N
 //   tick-us N
+//   loop-us N
 //   ZANDRIX_PAGE=build-web/page node play-figures.mjs [collection] [rounds]
 import { startBrowser } from './browser.mjs';
 import { servePage } from './serve.mjs';
@@ -53,7 +56,9 @@ try {
   console.log(`cpu-percent ${median(cpu).toFixed(2)}`);
 
   const ticks = [];
+  const loops = [];
   const periods = Number(process.env.ZANDRIX_PERIODS || 300);
+  const WarmingTicks = 1000;
   for (let i = 0; i < rounds; ++i) {
     const context = await chromium.browser.createBrowserContext();
     const page = await context.newPage();
@@ -66,16 +71,31 @@ try {
         if (state.blockCount > 0 || state.gridMode === 1) return;
       }
     });
-    ticks.push(await page.evaluate(async (n) => {
+    ticks.push(await page.evaluate(async (n, warming) => {
+      // Measured warm: the browser's compilers have seen the loop by the first thousand ticks.
+      const cold = await window.zandrixTest.state();
+      let warm = await window.zandrixTest.step(warming);
+      while (warm.tickCount - cold.tickCount < warming) warm = await window.zandrixTest.state();
       const first = await window.zandrixTest.state();
       const start = performance.now();
       let last = await window.zandrixTest.step(n);
       while (last.tickCount - first.tickCount < n) last = await window.zandrixTest.state();
       return ((performance.now() - start) * 1000) / (last.tickCount - first.tickCount);
+    }, periods, WarmingTicks));
+    // The same loop in the same program, with nothing shown and no call out
+    // to the page: what the page's own work adds is the difference.
+    loops.push(await page.evaluate(async (n) => {
+      const first = await window.zandrixTest.state();
+      const start = performance.now();
+      window.Module._zandrix_web_periods_unshown(n);
+      const took = performance.now() - start;
+      const last = await window.zandrixTest.state();
+      return (took * 1000) / Math.max(1, last.tickCount - first.tickCount);
     }, periods));
     await context.close();
   }
   console.log(`tick-us ${median(ticks).toFixed(1)}`);
+  console.log(`loop-us ${median(loops).toFixed(1)}`);
 } finally {
   await chromium.close();
   await server.close();

@@ -1,6 +1,7 @@
 // A static server for the built page, on 127.0.0.1 only and a port the
 // system picks. It serves every file as it lies, uncompressed, as the
-// simplest server does, and counts the bytes of each file it served.
+// simplest server does (or, asked to, as a server keeping precompressed
+// files), and counts the bytes of each file it served.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -14,9 +15,21 @@ const types = {
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
   '.webmanifest': 'application/manifest+json',
+  '.tar': 'application/x-tar',
 };
 
-export async function servePage(folder) {
+const compressedForms = [['br', '.br'], ['gzip', '.gz']];
+
+// Asked to negotiate, it serves a file's precompressed form (name.br or
+// name.gz) the browser accepts in its place, as servers that keep them do;
+// such a form stands for its file even where the file itself is not there.
+function negotiated(request, file) {
+  const accepted = String(request.headers['accept-encoding'] || '').split(/\s*,\s*/).map((part) => part.split(';')[0]);
+  return compressedForms.filter(([encoding]) => accepted.includes(encoding))
+    .map(([encoding, suffix]) => ({ encoding, path: file + suffix }));
+}
+
+export async function servePage(folder, { negotiate = false } = {}) {
   const root = path.resolve(folder);
   const served = new Map();  // path -> bytes, of every answered request
   const server = createServer(async (request, response) => {
@@ -27,12 +40,26 @@ export async function servePage(folder) {
       response.writeHead(403).end();
       return;
     }
+    const headers = {
+      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    };
+    if (negotiate) {
+      for (const form of negotiated(request, file)) {
+        try {
+          const body = await readFile(form.path);
+          response.writeHead(200, { ...headers, 'Content-Encoding': form.encoding, Vary: 'Accept-Encoding' });
+          served.set(relative, body.length);
+          response.end(body);
+          return;
+        } catch {
+          // not kept in this form
+        }
+      }
+    }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
+      response.writeHead(200, headers);
       served.set(relative, body.length);
       response.end(body);
     } catch {

@@ -350,13 +350,16 @@ test('after a first visit the page installs and plays with no network', async ()
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');
       const body = await (await fetch(link.href)).json();
-      const icons = await Promise.all(body.icons.map(async (icon) => {
-        const response = await fetch(icon.src);
+      const pictures = (list) => Promise.all(list.map(async (icon) => {
+        const response = await fetch(new URL(icon.src, link.href));
         const picture = await createImageBitmap(await response.blob());
         return `${icon.sizes} ${response.headers.get('content-type')} ${picture.width}x${picture.height}`;
       }));
-      return { name: body.name, display: body.display, colours: [body.background_color, body.theme_color], icons };
+      return { id: new URL(body.id, new URL(body.start_url, link.href)).href, name: body.name,
+               display: body.display, colours: [body.background_color, body.theme_color],
+               icons: [...await pictures(body.icons), ...await pictures(body.screenshots)] };
     });
+    assert.equal(manifest.id, own.url, 'the app is known by its folder');
     assert.equal(manifest.name, 'Zandrix');
     assert.equal(manifest.display, 'standalone');
     assert.ok(manifest.colours.every((colour) => /^#[0-9a-f]{6}$/i.test(colour)));

@@ -638,5 +638,20 @@ TEST(ShownPicture, SendsOnlyTheRowsThatChanged) {
   EXPECT_EQ(resized.end, 6) << "a new size is sent whole, even with the same pixels";
 }
 
+// Rows are compared eight bytes at a time: a change in the last pixel of a
+// row of odd width, past the last whole eight bytes, counts too.
+TEST(ShownPicture, SeesAChangeInTheLastPixelOfAnyWidth) {
+  for (int width : {1, 2, 3, 5, 7, 644}) {
+    SCOPED_TRACE(width);
+    ShownPicture shown;
+    Surface picture(width, 4, 0x111111);
+    shown.show(picture);
+    picture.setPixel(width - 1, 2, 0x111112);
+    const RowRange rows = shown.show(picture);
+    EXPECT_EQ(rows.first, 2);
+    EXPECT_EQ(rows.end, 3);
+  }
+}
+
 }  // namespace
 }  // namespace platform::web

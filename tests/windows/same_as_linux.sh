@@ -4,13 +4,14 @@
 # the same pictures, the same sound (the WAV of --audio, byte for byte) and
 # the same files left in the folder.
 #
-#   same_as_linux.sh WINE_RUN LINUX_HEADLESS WINDOWS_HEADLESS LEVEL SCRIPT [RECORD [EXTRA]]
+#   same_as_linux.sh WINE_RUN LINUX_HEADLESS WINDOWS_HEADLESS LEVEL SCRIPT [RECORD [EXTRA [PUZZLES]]]
 #
 # LEVEL is a level file "N.bin" (with its ".sup" marker when one lies beside
 # it); RECORD (default 0) picks a pack record through the cheat dialog first;
-# EXTRA is more script, run after SCRIPT (saving, opening, the menu).
+# EXTRA is more script, run after SCRIPT (saving, opening, the menu); PUZZLES,
+# a file of Sokoban puzzles, is played with --open instead of the levels.
 set -euo pipefail
-wine_run=$1 linux=$2 windows=$3 level=$4 script=$5 record=${6:-0} extra=${7:-}
+wine_run=$1 linux=$2 windows=$3 level=$4 script=$5 record=${6:-0} extra=${7:-} puzzles=${8:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -29,12 +30,15 @@ for side in linux windows; do
   marker=${level%.bin}.sup
   [ -f "$marker" ] && cp "$marker" "$work/$side/levels/1.sup"
   cp "$work/script" "$work/$side/script"
+  [ -z "$puzzles" ] || cp "$puzzles" "$work/$side/puzzles.xsb"
 done
+opened=()
+[ -z "$puzzles" ] || opened=(--open puzzles.xsb)
 
 (cd "$work/linux" && "$linux" --seed 7 --script script --state state.json \
-  --screenshot final.png --audio sound.wav >output.txt)
+  --screenshot final.png --audio sound.wav "${opened[@]}" >output.txt)
 (cd "$work/windows" && "$wine_run" "$windows" --seed 7 --script script --state state.json \
-  --screenshot final.png --audio sound.wav >output.txt)
+  --screenshot final.png --audio sound.wav "${opened[@]}" >output.txt)
 
 status=0
 # The console under wine ends lines with CR LF.

@@ -38,7 +38,7 @@ if(ZANDRIX_LINUX_BUILD)
   function(same_as_linux_test name level script record extra)
     add_test(NAME windows.same_as_linux.${name}
       COMMAND bash ${windows_tests_dir}/same_as_linux.sh ${wine_run} ${linux_headless}
-        $<TARGET_FILE:zandrix-headless> ${level} ${script} ${record} "${extra}")
+        $<TARGET_FILE:zandrix-headless> ${level} ${script} ${record} "${extra}" ${ARGN})
     set_tests_properties(windows.same_as_linux.${name} PROPERTIES TIMEOUT 120)
   endfunction()
 
@@ -63,6 +63,12 @@ if(ZANDRIX_LINUX_BUILD)
   set(save_twice "press Esc\\nclick 400 165\\nanswer Yes\\nanswer OK\\nwait 20\\npress Esc\\nclick 400 165\\nanswer Yes\\nanswer OK\\npress Esc\\nclick 400 140\\nanswer Yes\\nwait 5\\n")
   same_as_linux_test(save-lands-1 ${linux_levels}/lands/1.bin ${solutions}/lands-1.txt 0 "${save_twice}")
   same_as_linux_test(save-supaplex-2 ${linux_levels}/supaplex/1.bin ${solutions}/supaplex-2.txt 1 "${save_twice}")
+
+  # A file of Sokoban puzzles opened with --open, drawn with the collection's
+  # pictures and won by taps of assisted play: the same game on both systems.
+  set(open_taps "answer OK\\nwait 2\\npress Right\\nwait 12\\npress Right\\nwait 12\\npress Right\\nwait 12\\npress Right\\nwait 30\\n")
+  same_as_linux_test(open-sokoban-puzzles ${linux_levels}/sokoban/1.bin /dev/null 0 "${open_taps}"
+    ${windows_tests_dir}/open_puzzles.xsb)
 
   # Links, a journal naming a link and a pipe where the slot's files belong.
   add_test(NAME windows.slot_files

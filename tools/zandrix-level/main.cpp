@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "game/levels/levels.h"
+#include "game/progress/catalogue.h"
+#include "game/xsb/xsb.h"
 #include "game/world/world.h"
 #include "platform/files/files.h"
 #include "programs/command_line.h"
@@ -38,6 +40,20 @@ const char* const usage =
     "       zandrix-level import PUZZLE OUTPUT  turn a puzzle in Sokoban text notation into\n"
     "                                           a goal-mode level source (.zls); OUTPUT -\n"
     "                                           is the standard output\n"
+    "       zandrix-level xsb import PUZZLES LEVEL OUTPUT\n"
+    "                                           turn the puzzles of a file in Sokoban\n"
+    "                                           text notation (.xsb, .txt) into goal-mode\n"
+    "                                           level files drawn with the wall, crate,\n"
+    "                                           goal and player of the level file LEVEL;\n"
+    "                                           OUTPUT N.bin numbers them from N (one\n"
+    "                                           puzzle may take any name); a puzzle that\n"
+    "                                           breaks a rule is named with its line and\n"
+    "                                           column and the others are still written\n"
+    "       zandrix-level xsb export LEVEL... OUTPUT\n"
+    "                                           write goal-mode level files as puzzles\n"
+    "                                           in Sokoban text notation, titled from\n"
+    "                                           the catalogue beside them; OUTPUT - is\n"
+    "                                           the standard output\n"
     "       zandrix-level show FILE [--record N] -o OUT.png\n"
     "                                           draw a level (record N of a pack) as the\n"
     "                                           game draws it\n"
@@ -226,6 +242,116 @@ int import(const std::string& input, const std::string& output) {
   return 0;
 }
 
+// A level file as the game loads it, bounds computed; false after saying why.
+bool readLevel(const std::string& path, World& world) {
+  if (!zandrix::readLevelFile(world, path)) {
+    std::cerr << "zandrix-level: " << path << " is no level file\n";
+    return false;
+  }
+  zandrix::computeOpaqueBounds(world);
+  return true;
+}
+
+// The number N of an output named N.bin; nothing for any other name.
+std::optional<long> numberedOutput(const std::string& output) {
+  const std::filesystem::path path(output);
+  const std::string stem = path.stem().string();
+  if (path.extension() != ".bin" || stem.empty() || stem.size() > 6 ||
+      stem.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stol(stem);
+}
+
+int xsbImport(const std::string& input, const std::string& picturesLevel, const std::string& output) {
+  std::string whyNot;
+  const std::optional<std::string> text = platform::readWholeFile(input, zandrix::xsb::MaxTextBytes, whyNot);
+  if (!text) {
+    std::cerr << "zandrix-level: " << input << ": " << whyNot << "\n";
+    return 1;
+  }
+  auto world = std::make_unique<World>();
+  if (!readLevel(picturesLevel, *world)) return 1;
+  const std::optional<zandrix::xsb::Pieces> pieces = zandrix::xsb::piecesOf(*world, whyNot);
+  if (!pieces) {
+    std::cerr << "zandrix-level: " << picturesLevel << ": " << whyNot << "\n";
+    return 1;
+  }
+  const zandrix::xsb::Collection collection = zandrix::xsb::readPuzzles(*text);
+  for (const zandrix::xsb::Refusal& refusal : collection.refused) {
+    std::cerr << "zandrix-level: " << input << ": " << zandrix::xsb::describe(refusal) << "\n";
+  }
+  const std::optional<long> first = numberedOutput(output);
+  if (!first && collection.puzzles.size() > 1) {
+    std::cerr << "zandrix-level: " << input << " holds " << collection.puzzles.size()
+              << " puzzles; name the output N.bin to number them from N\n";
+    return 2;
+  }
+  const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+  for (size_t i = 0; i < collection.puzzles.size(); ++i) {
+    zandrix::xsb::buildLevel(collection.puzzles[i], *pieces, *world);
+    const std::string path =
+        first ? (folder / (std::to_string(*first + static_cast<long>(i)) + ".bin")).string() : output;
+    if (!zandrix::writeLevelFile(*world, path)) {
+      std::cerr << "zandrix-level: " << path << " cannot be written\n";
+      return 1;
+    }
+    std::cout << path << ": " << (collection.puzzles[i].title.empty() ? "(untitled)" : collection.puzzles[i].title)
+              << "\n";
+  }
+  return printedWhole(collection.refused.empty() ? 0 : 1);
+}
+
+// A shipped level's title, from the catalogue beside it ("levels/7.bin" is
+// level 7 of "levels/catalogue.txt"); none for a level of another name.
+std::string catalogueTitle(const std::string& level) {
+  const std::optional<long> number = numberedOutput(level);
+  if (!number) return {};
+  std::string whyNot;
+  const std::filesystem::path folder = std::filesystem::path(level).parent_path();
+  const std::optional<std::string> text =
+      platform::readWholeFile((folder / "catalogue.txt").string(), 1u << 20, whyNot);
+  if (!text) return {};
+  const zandrix::Catalogue catalogue = zandrix::parseCatalogue(*text);
+  const zandrix::CatalogueEntry* entry = catalogue.find({static_cast<int32_t>(*number), 0});
+  return entry ? entry->title : std::string();
+}
+
+int xsbExport(const std::vector<std::string>& levels, const std::string& output) {
+  std::vector<zandrix::xsb::Puzzle> puzzles;
+  auto world = std::make_unique<World>();
+  for (const std::string& level : levels) {
+    if (!readLevel(level, *world)) return 1;
+    std::string whyNot;
+    std::optional<zandrix::xsb::Puzzle> puzzle = zandrix::xsb::puzzleOf(*world, catalogueTitle(level), whyNot);
+    if (!puzzle) {
+      std::cerr << "zandrix-level: " << level << " is no Sokoban puzzle: " << whyNot << "\n";
+      return 1;
+    }
+    puzzles.push_back(std::move(*puzzle));
+  }
+  const std::string text = zandrix::xsb::writePuzzles(puzzles);
+  if (output == "-") {
+    std::cout << text;
+    return printedWhole(0);
+  }
+  if (int error = platform::replaceWholeFile(output, text)) {
+    std::cerr << "zandrix-level: " << output << " cannot be written: " << platform::failureReason(error) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// xsb import PUZZLES LEVEL OUTPUT | xsb export LEVEL... OUTPUT
+int xsb(const std::vector<std::string>& args) {
+  if (args.size() == 5 && args[1] == "import") return xsbImport(args[2], args[3], args[4]);
+  if (args.size() >= 4 && args[1] == "export") {
+    return xsbExport(std::vector<std::string>(args.begin() + 2, args.end() - 1), args.back());
+  }
+  std::cerr << ProgramName << ": xsb takes import PUZZLES LEVEL OUTPUT or export LEVEL... OUTPUT\n" << usage;
+  return command_line::UsageError;
+}
+
 // show FILE [--record N] -o OUT.png, the options in either order.
 int show(const std::vector<std::string>& args) {
   std::string file, output;
@@ -321,7 +447,7 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
     return 0;
   }
   const std::string& command = args[0];
-  if (command == "show") return std::nullopt;  // its words are its own to check
+  if (command == "show" || command == "xsb") return std::nullopt;  // their words are their own to check
   if (command != "build" && command != "pack" && command != "dump" && command != "import" &&
       command != "catalogue") {
     return command_line::refuse(ProgramName, command, "unknown command");
@@ -347,6 +473,7 @@ int main(int argc, char** argv) {
     if (args[0] == "pack") return pack(args[1], args[2]);
     if (args[0] == "import") return import(args[1], args[2]);
     if (args[0] == "show") return show(args);
+    if (args[0] == "xsb") return xsb(args);
     if (args[0] == "catalogue") return catalogue(args[1], args[2], args[3], args[4]);
     return printedWhole(dump(args[1], args.size() == 3));
   } catch (const source::SourceError& error) {
