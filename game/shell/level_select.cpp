@@ -18,6 +18,7 @@
 
 namespace zandrix {
 
+#ifndef ZANDRIX_WITHOUT_LEVEL_SELECT
 namespace {
 
 using platform::Font;
@@ -252,12 +253,21 @@ class LevelSelectView : public ScreenView {
 };
 
 }  // namespace
+#endif
 
+#ifdef ZANDRIX_WITHOUT_LEVEL_SELECT
+// The page keeps its download within its budget without the level select.
+void openLevelSelect(Shell& shell) {
+  ask(shell, "The level select comes with the game for Linux and Windows; the page leaves it out to stay small.",
+      "Zandrix...", platform::BoxButtons::Ok);
+}
+#else
 void openLevelSelect(Shell& shell) {
   // A key held as the select opens is let go of: its release is the select's.
   shell.world.clearKeys();
   openScreen(shell, std::make_unique<LevelSelectView>(shell, levelKeyOf(shell.world)));
 }
+#endif
 
 void startCollectionLevel(Shell& shell, LevelKey key) {
   while (topScreen(shell)) closeScreen(shell);
