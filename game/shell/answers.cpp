@@ -3,6 +3,7 @@
 // box of a level that cannot be loaded.
 #include "game/levels/levels.h"
 #include "game/render/render.h"
+#include "game/shell/screens.h"
 #include "game/shell/shell.h"
 
 namespace zandrix {
@@ -26,7 +27,9 @@ bool runOneTick(Shell& shell, uint32_t now) {
   recordTickStart(shell);
   const ReplayTick input = replayTickOf(world, now);
   const int32_t ticksBefore = world.tickCount;
+  tallyBeforeTick(shell);
   const TickReport report = tick(world, now);
+  tallyAfterTick(shell);
   if (report.passedWorld) answerLevelPassed(shell, *report.passedWorld);
   if (world.tickCount != ticksBefore) recordTick(shell, input, undoRecordBegins);
   if (aidsTick.ran) recordAfterTick(shell.history, world);
@@ -34,6 +37,7 @@ bool runOneTick(Shell& shell, uint32_t now) {
   aidsAfterTick(shell.aids, world, aidsTick);
   hintAfterTick(shell);
   noticeAfterTick(shell);
+  introAfterTick(shell);
   soundAfterTick(shell);
   return report.frameDue;
 }
@@ -48,6 +52,7 @@ void onTimer(Shell& shell) {
   World& world = shell.world;
   if (world.paused || world.levelPassed) return;
   const uint32_t now = shell.layer.tickCount();
+  introduceLevel(shell);
   bool frameDue = runOneTick(shell, now);
   for (int more = 1;
        more < WalkTicksPerPeriod && walkingAlone(shell.aids, world) && !world.paused && !world.levelPassed;
@@ -61,6 +66,8 @@ void showPlayFrame(Shell& shell) {
   composeFrame(shell.layer.backBuffer(), shell.world);
   drawHint(shell.layer.backBuffer(), shell);
   drawNotice(shell.layer.backBuffer(), shell);
+  drawGoalStatus(shell.layer.backBuffer(), shell);
+  drawLevelIntro(shell.layer.backBuffer(), shell);
   shell.layer.invalidate();
 }
 

@@ -1,9 +1,11 @@
 // The screens of assisted play, opened by a key in play and in the menu, and
 // by a box of the menu below "Continue Game". A new screen adds its line.
 #include <cstdint>
+#include <iterator>
 
 #include "game/render/render.h"
 #include "game/shell/editor.h"
+#include "game/shell/screens.h"
 #include "game/shell/shell.h"
 #include "game/world/layout.h"
 
@@ -33,7 +35,9 @@ constexpr void (*openLevelEditor)(Shell&) = openEditor;
 
 constexpr AssistedScreen assistedScreens[] = {
     {"Level editor...  (E)", 'E', openLevelEditor},
+    {"Choose a level...  (L)", 'L', openLevelSelect},
     {"Keys and buttons...  (K)", 'K', openRemapScreen},
+    {"Back to the launcher", 0, backToLauncher},
 };
 
 // The boxes follow the menu's own rows.
@@ -41,9 +45,15 @@ Rect boxOf(int index) { return layout::menuBox(layout::MenuRows + index); }
 
 }  // namespace
 
+int assistedScreenCount() { return static_cast<int>(std::size(assistedScreens)); }
+
+void openAssistedScreen(Shell& shell, int index) {
+  if (index >= 0 && index < assistedScreenCount()) assistedScreens[index].open(shell);
+}
+
 bool openAssistedScreenByKey(Shell& shell, uint32_t key) {
   for (const AssistedScreen& screen : assistedScreens) {
-    if (screen.key != key) continue;
+    if (key == 0 || screen.key != key) continue;
     screen.open(shell);
     return true;
   }

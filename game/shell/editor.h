@@ -104,5 +104,8 @@ void openEditor(Shell& shell);
 bool openAssistedScreenByKey(Shell& shell, uint32_t key);
 bool openAssistedScreenAt(Shell& shell, int x, int y);
 void drawAssistedScreenBoxes(platform::Surface& surface);
+// The table's entries, for the menu's keys: how many, and opening one.
+int assistedScreenCount();
+void openAssistedScreen(Shell& shell, int index);
 
 }  // namespace zandrix

@@ -8,6 +8,7 @@
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
+#include "game/shell/screens.h"
 #include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/platform.h"
@@ -161,6 +162,7 @@ bool undoKey(Shell& shell, const platform::InputEvent& event) {
     shell.hint = HintMark{};
     soundForUndo(shell, redo);
     recordUndone(shell);
+    retallyAttempt(shell);
     setAidsOn(shell.aids, shell.world, true);
     showPlayFrame(shell);
   }
@@ -233,10 +235,13 @@ bool confirmExit(Shell& shell) {
 }
 
 // The world stands still while the box is open.
+// In assisted play the box tells this collection's controls and the level's
+// idea; classic play keeps the rules' four lines.
 void showControls(Shell& shell, Then then) {
   if (shell.aids.on) soundForHelp(shell);
   askPaused(shell,
-            "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
+            shell.aids.on ? assistedHelpText(shell)
+                          : "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu",
             "Controls...", platform::BoxButtons::Ok, [then = std::move(then)](platform::BoxAnswer) {
               if (then) then();
             });

@@ -9,6 +9,7 @@
 
 #include "game/grid/grid.h"
 #include "game/levels/levels.h"
+#include "game/shell/screens.h"
 #include "game/shell/editor.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
@@ -64,8 +65,14 @@ int32_t followingLevel(int32_t level) {
   return level == std::numeric_limits<int32_t>::max() ? level : level + 1;
 }
 
+// In assisted play the last level of the collection is followed by its
+// ending instead of the rules' "Game over !".
 void nextLevel(Shell& shell) {
   World& world = shell.world;
+  if (collectionEndsHere(shell)) {
+    openEnding(shell);
+    return;
+  }
   if (world.gridMode && world.subLevel < LastSubLevel) {
     ++world.subLevel;
     gridRestart(world);
@@ -205,15 +212,23 @@ int firstFocusRow(const World& world) {
   return itemAvailable(world, MenuItem::Continue) ? layout::ContinueRow : layout::RestartRow;
 }
 
+// The rules' eight rows, then those of assisted play.
+int menuRowCount(const Shell& shell) { return layout::MenuRows + assistedMenuRows(shell); }
+
+bool rowAvailable(const Shell& shell, int row) {
+  return row >= layout::MenuRows || itemAvailable(shell.world, rowItems[row]);
+}
+
 // Steps through the rows, round the ends, to the next one that can be chosen.
 void moveMenuFocus(Shell& shell, int step) {
   if (shell.menuFocus == Shell::NoMenuFocus) {
     shell.menuFocus = firstFocusRow(shell.world);
   } else {
+    const int rows = menuRowCount(shell);
     int row = shell.menuFocus;
     do {
-      row = (row + step + layout::MenuRows) % layout::MenuRows;
-    } while (!itemAvailable(shell.world, rowItems[row]) && row != shell.menuFocus);
+      row = (row + step + rows) % rows;
+    } while (!rowAvailable(shell, row) && row != shell.menuFocus);
     shell.menuFocus = row;
   }
   if (shell.aids.on) soundForMenuShown(shell);
@@ -225,6 +240,11 @@ void moveMenuFocus(Shell& shell, int step) {
 // fires) must not take the player past the menu unseen.
 void chooseFocusedItem(Shell& shell) {
   if (shell.menuFocus == Shell::NoMenuFocus) return;
+  if (shell.menuFocus >= layout::MenuRows) {
+    if (shell.aids.on) soundForMenuClick(shell);
+    runAssistedMenuRow(shell, shell.menuFocus);
+    return;
+  }
   const MenuItem item = rowItems[shell.menuFocus];
   if (!itemAvailable(shell.world, item)) return;
   if (shell.aids.on) soundForMenuClick(shell);  // a mouse click has sounded already

@@ -74,6 +74,7 @@ void drawSettingsBoxes(platform::Surface& surface, const World& world) {
   drawSettingsBox(surface, menuBox(layout::CheatRow), "Cheat codes...");
 }
 
+
 // The keys' highlight: a yellow band two pixels wide, one pixel clear of the
 // box, inside the five-pixel gap to its neighbours.
 void drawFocusFrame(platform::Surface& surface, const Rect& box) {
@@ -98,7 +99,8 @@ bool drawMenu(platform::Surface& surface, World& world, int focusedRow, bool ass
   drawCommandBoxes(surface, world);
   drawSettingsBoxes(surface, world);
   if (assisted) drawAssistedScreenBoxes(surface);
-  if (focusedRow >= 0 && focusedRow < layout::MenuRows) drawFocusFrame(surface, menuBox(focusedRow));
+  const int rows = layout::MenuRows + (assisted ? assistedScreenCount() : 0);
+  if (focusedRow >= 0 && focusedRow < rows) drawFocusFrame(surface, menuBox(focusedRow));
   return true;
 }
 

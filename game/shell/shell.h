@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/progress/progress.h"
 #include "game/shell/aids.h"
 #include "game/shell/bindings.h"
 #include "game/shell/game_sound.h"
@@ -18,6 +19,7 @@
 #include "game/shell/screen_view.h"
 #include "game/simulation/tick.h"
 #include "game/shell/undo.h"
+#include "game/world/rect.h"
 #include "game/world/report.h"
 #include "game/world/world.h"
 #include "platform/platform.h"
@@ -41,6 +43,8 @@ struct HintMark {
 
 // The attempt R threw away, for undo to bring back: the world as it stood,
 // its undo record and its replay.
+struct CollectionIndex;
+
 struct TakenBackRestart {
   std::unique_ptr<World> world;
   PushHistory history;
@@ -99,6 +103,19 @@ struct Shell {
   std::vector<std::unique_ptr<ScreenView>> closedScreens{};
   // Whether the layer was last told that Tab is the game's; none before.
   std::optional<bool> tabToldGames{};
+  // The collection's levels, catalogue and pictures, once the select or the
+  // ending has read them (game/shell/screens.h).
+  std::shared_ptr<CollectionIndex> collection{};
+  // The level whose title was shown last as it started, and for how many
+  // more ticks it shows.
+  std::optional<LevelKey> introduced{};
+  int introTicks = 0;
+  // The attempt's moves and pushes as the status line shows them.
+  AttemptTally tally{};
+  // Starts the launcher the installed layout names, set by the program
+  // through GameStart::shellMade; none where the game has no launcher to go
+  // back to (the page: closing its window brings the choice back).
+  std::function<bool()> openLauncher{};
   // The World of a run the shell started, which it keeps alive (a shell made
   // by a test over a World of its own keeps none).
   std::shared_ptr<World> ownedWorld{};
@@ -144,6 +161,8 @@ struct GameStart {
   // Given the shell once it is made, so that a program can read what it
   // recorded after the run.
   std::function<void(std::shared_ptr<Shell>)> shellMade;
+  // Opens the level select over the first level (`zandrix --select`).
+  bool openSelect = false;
   // The World to play in; a new one when none is given (a test hands its own).
   std::shared_ptr<World> world;
 };

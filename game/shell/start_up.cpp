@@ -9,6 +9,7 @@
 #include "game/levels/levels.h"
 #include "game/progress/progress.h"
 #include "game/render/render.h"
+#include "game/shell/screens.h"
 #include "game/shell/shell.h"
 #include "platform/files/files.h"
 #include "platform/platform.h"
@@ -147,7 +148,7 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
   // over !" from the first load) is answered before the first screen is
   // drawn and the timer runs.
   auto begin = [&layer, &shell, replay = std::make_shared<std::optional<Replay>>(std::move(start.replay)),
-                name = start.replayName, openFile = start.openFile] {
+                name = start.replayName, openFile = start.openFile, select = start.openSelect] {
 #ifndef ZANDRIX_WITHOUT_EDITOR
     if (!openFile.empty()) {
       openPuzzleFile(shell, openFile,
@@ -161,7 +162,11 @@ std::shared_ptr<Shell> startGame(platform::Platform& layer, GameStart start) {
       startReplay(shell, std::move(**replay), name, false);
       layer.startTimer(tickPeriodMs(shell));
     } else {
-      loadFirstLevel(shell, [&layer, &shell] { layer.startTimer(tickPeriodMs(shell)); });
+      loadFirstLevel(shell, [&layer, &shell, select] {
+        // The select is assisted play's; classic play starts as the rules do.
+        if (select && shell.aids.on) openLevelSelect(shell);
+        layer.startTimer(tickPeriodMs(shell));
+      });
     }
   };
   if (!slotWhole) {

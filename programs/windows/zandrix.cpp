@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
   }
   zandrix::GameStart start;
   start.collection = zandrix::collection_folder::collectionName(choices.shared);
+  // The menu's way back: the launcher the game would open outside a collection.
+  start.shellMade = [](std::shared_ptr<zandrix::Shell> shell) {
+    shell->openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
+  };
   if (choices.open) start.openFile = platform::absolutePath(*choices.open);
   if (replayFile) {
     zandrix::Replay replay;

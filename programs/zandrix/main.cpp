@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: zandrix [--data FOLDER] [--mute] [--replay FILE] [--open FILE] | --help | --version\n"
+    "usage: zandrix [--data FOLDER] [--mute] [--select] [--replay FILE] [--open FILE] | --help | --version\n"
     "Zandrix, an action and puzzle game. Plays the levels in the folder 'levels'\n"
     "below the working directory; the launcher 'start' runs it in the folder of a\n"
     "collection. Started outside any collection, it opens the launcher instead.\n"
@@ -36,6 +37,7 @@ constexpr const char* Usage =
     "             and the saved game, replays and levels of your own stay in the\n"
     "             working directory\n"
     "  --mute     play without sound (M in the game switches it back on)\n"
+    "  --select   open the level select first (in assisted play)\n"
     "  --replay FILE  play the replay FILE from its level's start (Tab plays it fast,\n"
     "             Esc stops it); then the level is yours to play\n"
     "  --open FILE  play the Sokoban puzzles of the text file FILE (# wall, @ player,\n"
@@ -93,6 +95,7 @@ std::vector<platform::sdl::WindowIcon> windowIcons() {
 // taken off the words, and the rest answers as for every program.
 struct Choices {
   bool muted = false;
+  bool select = false;
   std::optional<std::string> replay;
   std::optional<std::string> shared;
   std::optional<std::string> open;
@@ -105,6 +108,9 @@ Choices takeChoices(int& argc, char**& argv) {
     int taken = 0;
     if (word == "--mute") {
       choices.muted = true;
+      taken = 1;
+    } else if (word == "--select") {
+      choices.select = true;
       taken = 1;
     } else if (word == "--replay" && argc >= 3) {
       choices.replay = argv[2];
@@ -157,6 +163,11 @@ int main(int argc, char** argv) {
   if (!choices.shared) reportUnreadableLevelFolder();
   zandrix::GameStart start;
   start.collection = zandrix::collection_folder::collectionName(choices.shared);
+  start.openSelect = choices.select;
+  // The menu's way back: the launcher the game would open outside a collection.
+  start.shellMade = [](std::shared_ptr<zandrix::Shell> shell) {
+    shell->openLauncher = [] { return zandrix::collection_folder::openLauncher(launchers()); };
+  };
   // The file is named from where the player stands, before the game plays
   // in its collection's folder.
   if (choices.open) start.openFile = platform::absolutePath(*choices.open);

@@ -5,8 +5,8 @@
 # and Enter in the passed menu to choose "Next Level...". Every tap must walk
 # exactly one cell and every push move its crate exactly one cell, or the
 # moves fall out of step with the board and the level stays unsolved. Checks
-# that each level was passed and that the run ended with "Game over !" after
-# the last one.
+# that each level was passed and that the run ended with the collection's
+# ending after the last one.
 #
 #   play_by_taps.sh [--pace PERIODS] HEADLESS SOLUTIONS LEVEL...
 #
@@ -56,10 +56,12 @@ for level in "$@"; do
   printf 'wait %s\npress Down\nwait 2\npress Enter\nwait 40\n' "$settle"
 done >"$work/script"
 
-(cd "$work" && "$headless" --aids --seed 7 --script script --events events.txt >output.txt)
+(cd "$work" && "$headless" --aids --seed 7 --script script --events events.txt --state state.json >output.txt)
 
+# Assisted play ends the collection with its ending, never "Game over !".
 passed=$(grep -c ' level-passed ' "$work/events.txt" || true)
-if [ "$passed" != "$count" ] || ! grep -q '^box "Game over !"' "$work/output.txt"; then
+if [ "$passed" != "$count" ] || grep -q '^box "Game over !"' "$work/output.txt" ||
+    ! grep -q '"view": "ending"' "$work/state.json"; then
   echo "by taps from $solutions: $passed of $count levels passed;" \
     "the first one left unsolved is the level $(($passed + 1)) given" >&2
   cat "$work/output.txt" >&2

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/levels/levels.h"
 #include "game/xsb/xsb.h"
@@ -30,6 +31,42 @@ std::string slurp(const fs::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A PNG's pixels as 8-bit RGB, empty when it cannot be read.
+std::vector<unsigned char> rgbPixels(const fs::path& file, png_uint_32& width, png_uint_32& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+  width = image.width;
+  height = image.height;
+  png_image_free(&image);
+  return pixels;
+}
+
+// The picture is tests/headless/golden/NAME.png pixel for pixel; with
+// ZANDRIX_UPDATE_GOLDENS=1 it becomes that picture instead.
+void expectSameImage(const fs::path& file, const std::string& name) {
+  const fs::path golden = fs::path(ZANDRIX_SOURCE_DIR) / "tests" / "headless" / "golden" / (name + ".png");
+  const char* update = std::getenv("ZANDRIX_UPDATE_GOLDENS");
+  if (update && std::string(update) == "1") {
+    fs::create_directories(golden.parent_path());
+    fs::copy_file(file, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  png_uint_32 width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
+  const std::vector<unsigned char> drawn = rgbPixels(file, width, height);
+  const std::vector<unsigned char> expected = rgbPixels(golden, goldenWidth, goldenHeight);
+  ASSERT_FALSE(expected.empty()) << "no golden picture " << golden;
+  EXPECT_EQ(width, goldenWidth);
+  EXPECT_EQ(height, goldenHeight);
+  const bool same = drawn == expected;
+  EXPECT_TRUE(same) << file << " differs from " << golden;
+  if (!same) fs::copy_file(file, fs::path(ZANDRIX_BINARY_DIR) / (name + "-actual.png"), fs::copy_options::overwrite_existing);
 }
 
 class Program : public ::testing::Test {
@@ -231,6 +268,91 @@ TEST_F(Program, TheStateNamesTheOpenView) {
     EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "end.json"))["view"], c.view) << c.script;
   }
   EXPECT_EQ(nlohmann::json::parse(slurp(folder_ / "during.json"))["view"], "dialog");
+}
+
+namespace collection_runs {
+
+// A floor, the player and an exit two steps to its right: Right held passes
+// the level. The mark, a block in the top-left corner, tells the levels apart.
+std::string walkToTheExit(int mark) {
+  using namespace zandrix::testing;
+  std::vector<BlockFile> blocks{BlockFile{0, 0, 0, 0, 0, mark}};
+  for (int x = 256; x <= 416; x += 32) blocks.push_back(BlockFile{x, 288, 0, 0, 0, 3});
+  blocks.push_back(BlockFile{352, 256, zandrix::Exit, 0, 0, 4});
+  ActorFile player;
+  player.x = 300;
+  player.y = 256;
+  const Bytes bytes = levelFile(2, blocks, {player});
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Titles, ideas and pars: the first level's par is beaten by a walk, the
+// others' are not.
+constexpr const char* Catalogue =
+    "zandrix catalogue 1\n"
+    "1\t0\t400\t-\t-\tThe Door\tThe exit stands two steps to the right.\n"
+    "2\t0\t5\t-\t-\tAgain\tThe same walk, a little later.\n"
+    "3\t0\t5\t-\t-\tLast Walk\tThe end of the collection.\n";
+
+// Walks to the exit, then chooses "Next Level..." by Down and Enter.
+std::string passAndGoOn() { return "down Right\nwait 40\nup Right\nwait 2\npress Down\npress Enter\nwait 5\n"; }
+
+}  // namespace collection_runs
+
+// A collection of three levels played by keys alone from its first level to
+// its ending, which goes on to the level select; a second run in the same
+// folder finds all three solved with their bests. The state follows the
+// screens, and the select and the ending look as their pictures.
+TEST_F(Program, ACollectionIsPlayedByKeysToItsEnding) {
+  // The collection is named for its folder, as the pictures show it.
+  struct InFolder {
+    fs::path& folder;
+    fs::path outer;
+    ~InFolder() { folder = outer; }
+  } walks{folder_, folder_};
+  folder_ /= "walks";
+  fs::create_directories(folder_ / "levels");
+  for (int n = 1; n <= 3; ++n) {
+    std::ofstream(folder_ / "levels" / (std::to_string(n) + ".bin"), std::ios::binary)
+        << collection_runs::walkToTheExit(40 + 60 * n);
+  }
+  std::ofstream(folder_ / "levels" / "catalogue.txt", std::ios::binary) << collection_runs::Catalogue;
+  const auto stateOf = [this](const char* file) { return nlohmann::json::parse(slurp(folder_ / file)); };
+  std::string script = "tick 3\nstate first.json\n";
+  for (int n = 1; n <= 3; ++n) script += collection_runs::passAndGoOn();
+  script += "state ending.json\nscreenshot ending.png\npress Enter\nwait 2\nstate select.json\n";
+  const Result first = run(script, "--aids --seed 7");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out.find("Game over"), std::string::npos) << first.out;
+  EXPECT_EQ(stateOf("first.json")["levelTitle"], "The Door");
+  EXPECT_EQ(stateOf("ending.json")["view"], "ending");
+  const nlohmann::json select = stateOf("select.json");
+  EXPECT_EQ(select["view"], "levelSelect");
+  ASSERT_EQ(select["progress"].size(), 3u) << select["progress"];
+  for (const auto& level : select["progress"]) {
+    EXPECT_TRUE(level["solved"]) << level;
+    EXPECT_GT(level["bestTicks"], 0) << level;
+  }
+
+  // The select opens on the level being played, and Enter starts the one
+  // chosen: PageUp goes to the first.
+  const Result second = run("tick 2\npress L\nwait 1\nstate again.json\nscreenshot select.png\n"
+                            "press 0x21\npress Enter\nwait 2\nstate started.json\n",
+                            "--aids");
+  ASSERT_EQ(second.status, 0) << second.err;
+  const nlohmann::json again = stateOf("again.json");
+  EXPECT_EQ(again["view"], "levelSelect");
+  EXPECT_EQ(again["progress"], select["progress"]);
+  const nlohmann::json started = stateOf("started.json");
+  EXPECT_EQ(started["view"], "play");
+  EXPECT_EQ(started["levelNumber"], 1);
+  expectSameImage(folder_ / "ending.png", "ending");
+  expectSameImage(folder_ / "select.png", "level-select");
+
+  // Classic play knows no L: the key leaves play as it is.
+  fs::remove(folder_ / "levels" / "999999.bin");
+  ASSERT_EQ(run("tick 2\npress L\nwait 1\nstate classic.json\n").status, 0);
+  EXPECT_EQ(stateOf("classic.json")["view"], "play");
 }
 
 namespace {

@@ -49,7 +49,7 @@ TEST_F(PlayerKeys, AReplayPlaysTheSameUnderAnyBindings) {
 TEST_F(PlayerKeys, TheRemappingScreenBindsAKeyWithAClickAndAPress) {
   writeSpriteLevel(1, 200);
   const std::string script =
-      "tick 5\npress Esc\nclick 480 265\nstate opened.json\n"
+      "tick 5\npress Esc\nclick 480 290\nstate opened.json\n"
       "click 237 54\npress A\n"          // Left, first key: A
       "rclick 237 396\nrclick 237 396\n"  // OK loses Enter and Space
       "click 322 484\nstate refused.json\n"

@@ -26,8 +26,9 @@ const Landscape = { width: 844, height: 390, isMobile: true, hasTouch: true, dev
 // In the menu: "Continue Game", the last of its boxes, and "Cheat codes...";
 // in that dialog the "Level :" field and "Start...".
 const ContinueGame = [480, 215];
-// The OK of the controls' box (F1).
-const ControlsOk = [320, 292];
+// The OK of the controls' box (F1) in assisted play, below the collection's
+// controls and the idea of Lands level 11.
+const ControlsOk = [320, 339];
 // Lands' level 11: walking right from the start, the player picks up
 // cartridges within twenty periods, and can shoot from then on.
 const ShootingLevel = 11;

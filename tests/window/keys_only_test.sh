@@ -3,8 +3,8 @@
 # controller alone, on real windows under an X server of our own: the
 # launcher's buttons by the arrows (the d-pad) and Enter (South), each level
 # walked to its exit, "Next Level..." reached with an arrow (the d-pad) and
-# chosen with Enter (South), and "Game over !" after the last level answered
-# with Enter (South). The menu shows no highlight until an arrow is pressed.
+# chosen with Enter (South), the ending after the last level and the level
+# select after it by Enter (South). The menu shows no highlight until an arrow is pressed.
 # The pad is a virtual one, attached by the test builds' hook in the launcher
 # and again in the game it starts (ZANDRIX_TEST_PAD, and the game's ".next").
 #   keys_only_test.sh BINARY_DIR PATH-TO-zandrix-level [keys|pad]
@@ -22,7 +22,7 @@ game_window=""
 pixel_is() { [ "$(pixel_at "$1" "$2" "$game_window")" = "$3" ]; }
 pixel_is_not() { local got; got=$(pixel_at "$1" "$2" "$game_window") && [ "$got" != "$3" ]; }
 
-# Two levels in the Lands folder of a tree of our own: a floor, the player,
+# Three levels in the Lands folder of a tree of our own: a floor, the player,
 # an exit two steps to the player's right, and a mark in the top-left cell
 # that tells the levels apart.
 level() {  # mark-colour
@@ -45,8 +45,8 @@ dist=$work/dist
 mkdir -p "$dist/lands/levels"
 cp "$binary_dir/dist/start" "$dist/" || fail "no launcher in $binary_dir/dist"
 cp "$binary_dir/dist/lands/zandrix" "$dist/lands/" || fail "no game in $binary_dir/dist/lands"
-marks=("0,255,0" "255,0,255")
-for n in 1 2; do
+marks=("0,255,0" "255,0,255" "0,255,255")
+for n in 1 2 3; do
   IFS=, read -r r g b <<<"${marks[n - 1]}"
   level "$(printf '%02X%02X%02X' "$r" "$g" "$b")" >"$work/$n.zls"
   "$level_tool" build "$work/$n.zls" "$dist/lands/levels/$n.bin" || fail "level $n did not compile"
@@ -114,7 +114,7 @@ plug_in "$work/pad.next"
 
 teal="srgb(0,130,107)"
 yellow="srgb(255,255,0)"
-for n in 1 2; do
+for n in 1 2 3; do
   expect_pixel 10 10 "srgb(${marks[n - 1]})" "level $n in play" "$game_window"
   expect_pixel 320 400 "srgb(190,190,190)" "level $n: the play view" "$game_window"
   # Right held walks to the exit; the keyboard's repeats reach the menu and
@@ -132,13 +132,18 @@ for n in 1 2; do
   tap Return
 done
 
-# After the last level the collection is over: its box, drawn over the
-# menu with its navy caption bar, is answered by Enter.
-navy="srgb(0,0,128)"
-expect_pixel 280 215 "$navy" "the \"Game over !\" box after the last level" "$game_window"
+# After the last level the collection is over: its ending, on navy, goes
+# on to the level select by Enter (South), which opens on the level just
+# played and starts it by Enter (South) again.
+ending="srgb(0,0,96)"
+expect_pixel 20 300 "$ending" "the ending after the last level" "$game_window"
 tap Return
-wait_for 30 pixel_is_not 280 215 "$navy" ||
-  fail "Enter ($by) did not answer the \"Game over !\" box"
+wait_for 30 pixel_is 300 2 "srgb(0,0,255)" ||
+  fail "Enter ($by) did not go on from the ending to the level select"
+expect_pixel 20 300 "$teal" "the level select" "$game_window"
+tap Return
+wait_for 30 pixel_is 10 10 "srgb(${marks[2]})" ||
+  fail "Enter ($by) in the level select did not start the last level again"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the test"
-echo "PASS: the launcher, two levels and the end of the collection by $by alone"
+echo "PASS: the launcher, three levels, the ending and the level select by $by alone"
 exit 0

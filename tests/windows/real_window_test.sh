@@ -74,12 +74,13 @@ echo "ok: a second copy ends at once"
 send_keys "$window" F1
 box=$(wait_for_window "Controls...") || fail "F1 showed no box titled 'Controls...'"
 window_probe texts "Controls..." >"$work/box.txt"
-grep -qF 'Static 65535 "Cursor - Move player\nEnter - Fire\nSpace - Set/Detonated Bomb\nEsc - Pause/Menu"' \
+# Assisted play (the default) tells the collection's controls and the level's idea.
+grep -qF 'Static 65535 "Cursor - Move player, climb ladders\nEnter - Fire\nSpace - Set/Detonate bomb\nEsc - Pause/Menu    L - Choose a level' \
   "$work/box.txt" || fail "the box reads: $(cat "$work/box.txt")"
 grep -q '^Button 1 "OK"$' "$work/box.txt" || fail "the box has no OK button: $(cat "$work/box.txt")"
 send_keys "$box" Return
 wait_until_gone "Controls..." || fail "Enter left the box open"
-echo "ok: F1 shows the system's box with the four control lines; Enter closes it"
+echo "ok: F1 shows the system's box with the collection's controls; Enter closes it"
 
 send_keys "$window" Escape
 sleep 1
@@ -243,19 +244,24 @@ wait "$game_pid" 2>/dev/null
 game_pid=""
 
 # --- The launcher ----------------------------------------------------------------
-# What the Linux game shows on each collection's level 1 a moment after start.
+# What the Linux game shows on each collection's level 1 in assisted play
+# once the level's title, shown for 100 ticks as it starts, has gone.
 for collection in lands sokoban supaplex; do
   mkdir -p "$work/linux-$collection/levels"
   cp "$linux_levels/$collection"/* "$work/linux-$collection/levels/"
-  (cd "$work/linux-$collection" && "$linux_headless" --seed 1 --ticks 20 --screenshot start.png >/dev/null) ||
+  (cd "$work/linux-$collection" && "$linux_headless" --aids --seed 1 --ticks 130 --screenshot start.png >/dev/null) ||
     fail "the Linux game did not start on $collection"
 done
 
 # The game window GAME shows what the Linux game shows on COLLECTION's level 1:
 # moving monsters and the clock's seed change a few places, another level nearly all.
 #   shows_level_one GAME COLLECTION PICTURE-NAME; prints how many pixels differ
+title_gone() {  # GAME COLLECTION: the title's box is no longer drawn
+  [ "$(pixel_at 320 41 "$1")" = "$(convert "$work/linux-$2/start.png" -format '%[pixel:p{320,41}]' info:)" ]
+}
 shows_level_one() {
   local differing
+  wait_for 20 title_gone "$1" "$2"
   screenshot "$work/$3.png" "$1"
   differing=$(compare -metric AE -fuzz 1% "$work/$3.png" "$work/linux-$2/start.png" null: 2>&1)
   echo "$differing"
