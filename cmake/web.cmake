@@ -71,6 +71,11 @@ function(zandrix_web_page)
   target_link_options(zandrix-web PRIVATE ${options})
   if(ZANDRIX_WEB_TEST_HOOKS)
     target_compile_definitions(zandrix-web PRIVATE ZANDRIX_WEB_TEST_HOOKS)
+    # The shipped program beside the test build's, in a folder of its own.
+    target_link_options(zandrix-web-shipped PRIVATE ${options})
+    set_target_properties(zandrix-web-shipped PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/shipped OUTPUT_NAME zandrix-web
+      LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
   endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     foreach(layer IN LISTS ZANDRIX_WEB_SPEED_LAYERS)
@@ -87,6 +92,9 @@ function(zandrix_web_page)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/sound_settings.cpp
       TARGET_DIRECTORY zandrix_platform PROPERTIES COMPILE_OPTIONS -Os)
     target_link_options(zandrix-web PRIVATE -O3)
+    if(TARGET zandrix-web-shipped)
+      target_link_options(zandrix-web-shipped PRIVATE -O3)
+    endif()
   endif()
   set_target_properties(zandrix-web PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${ZANDRIX_PAGE_DIR}

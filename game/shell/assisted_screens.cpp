@@ -47,6 +47,10 @@ Rect boxOf(int index) { return layout::menuBox(layout::MenuRows + index); }
 
 int assistedScreenCount() { return static_cast<int>(std::size(assistedScreens)); }
 
+const char* assistedScreenLabel(int index) {
+  return index >= 0 && index < assistedScreenCount() ? assistedScreens[index].label : "";
+}
+
 void openAssistedScreen(Shell& shell, int index) {
   if (index >= 0 && index < assistedScreenCount()) assistedScreens[index].open(shell);
 }

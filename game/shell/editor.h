@@ -106,6 +106,7 @@ bool openAssistedScreenAt(Shell& shell, int x, int y);
 void drawAssistedScreenBoxes(platform::Surface& surface);
 // The table's entries, for the menu's keys: how many, and opening one.
 int assistedScreenCount();
+const char* assistedScreenLabel(int index);
 void openAssistedScreen(Shell& shell, int index);
 
 }  // namespace zandrix

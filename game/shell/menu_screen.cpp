@@ -116,7 +116,8 @@ std::string menuRowLabel(const Shell& shell, int row) {
                                                     "Open", "Save", "New Game", "Continue Game"};
   if (row == layout::QualityRow) return "Quality level: " + std::to_string(16 - shell.world.frameSkip) + " [0...16]";
   if (row == layout::RestartRow) return shell.world.levelPassed != 0 ? "Next Level..." : "Restart Level";
-  return row >= 0 && row < layout::MenuRows ? labels[row] : "";
+  if (row >= layout::MenuRows) return assistedScreenLabel(row - layout::MenuRows);
+  return row >= 0 ? labels[row] : "";
 }
 
 bool showMenu(Shell& shell) {

@@ -30,7 +30,9 @@
 #include "platform/files/files.h"
 #include "platform/web/page.h"
 #include "platform/web/web_platform.h"
+#ifdef ZANDRIX_WEB_TEST_HOOKS
 #include "programs/zandrix-headless/state_json.h"
+#endif
 
 namespace {
 
@@ -238,7 +240,9 @@ class PageProgram {
  public:
   PageProgram() : layer_(zandrix_web_stepped() != 0) {
     layer_.keepFiles = keepInTheBrowser;
-    // The state zandrix-headless writes, as the page's folder holds it.
+#ifdef ZANDRIX_WEB_TEST_HOOKS
+    // The state zandrix-headless writes, as the page's folder holds it: for
+    // the browser tests alone, so the shipped page carries no JSON writer.
     layer_.stateReporter = [this] {
       // The choice of collections shows no game: its state is an empty world's.
       static const zandrix::World noWorld;
@@ -247,6 +251,7 @@ class PageProgram {
                                                  shell_ && shell_->playback);
       return zandrix::playerStateJson(world, view).dump();
     };
+#endif
   }
 
   void begin() { next(pageCollection()); }

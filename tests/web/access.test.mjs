@@ -83,7 +83,7 @@ test('in the menu Tab moves the highlight, and the live region says where it is 
   assert.equal(await focused(page), 'canvas', 'Tab is the menu\'s');
   await waitForAnnouncement(page, (text) => text === 'Continue Game', 'the highlight');
   await page.keyboard.press('Tab');
-  await waitForAnnouncement(page, (text) => /^Quality level: \d+ \[0\.\.\.16\]$/.test(text), 'the next box');
+  await waitForAnnouncement(page, (text) => text === 'Level editor...  (E)', 'the next box, of assisted play');
 
   await page.keyboard.press('F1');
   await waitForAnnouncement(page, (text) => text.startsWith('Cursor - Move player'), 'the box');

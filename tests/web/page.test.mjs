@@ -92,11 +92,25 @@ test('the page built without test hooks has no window.zandrixTest and its script
     'the tests run the page with its hooks');
 });
 
-// The program itself, before any server compression: the loop needs no
+// The program as shipped (linked beside the test build, without the state
+// the tests read), before any server compression: the loop needs no
 // suspending of the program, and what runs seldom is compiled for size.
-test('the page\'s wasm is at most 500 KB', () => {
-  const bytes = statSync(path.join(process.env.ZANDRIX_PAGE, 'zandrix-web.wasm')).size;
+test('the shipped page\'s wasm is at most 500 KB', () => {
+  const shipped = path.join(process.env.ZANDRIX_PAGE, '..', 'shipped', 'zandrix-web.wasm');
+  const bytes = statSync(shipped).size;
   assert.ok(bytes <= 500000, `the wasm is ${bytes} bytes`);
+});
+
+test('L opens the level select in the page, and Enter starts the level it opens on', async () => {
+  const { page, errors, context } = await openPage('#sokoban');
+  await waitForState(page, (s) => s.started === 1 && s.view === 'play', 'a level of Sokoban');
+  await page.keyboard.press('KeyL');
+  await waitForState(page, (s) => s.view === 'levelSelect', 'the level select');
+  await page.keyboard.press('Enter');
+  const playing = await waitForState(page, (s) => s.view === 'play', 'the level again');
+  assert.equal(playing.levelNumber, 1);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 async function clickLauncherButton(page, collection) {
