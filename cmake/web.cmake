@@ -68,15 +68,28 @@ function(zandrix_web_page)
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     "SHELL:--js-library ${web}/zandrix-library.js"
     "SHELL:--pre-js ${web}/zandrix-pre.js")
-  target_link_options(zandrix-web PRIVATE ${options})
+  # The page's program, and in a test build beside it the shipped one.
+  set(programs zandrix-web)
+  if(TARGET zandrix-web-shipped)
+    list(APPEND programs zandrix-web-shipped)
+  endif()
+  foreach(program IN LISTS programs)
+    target_link_options(${program} PRIVATE ${options})
+    set_property(TARGET ${program} PROPERTY LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+      target_link_options(${program} PRIVATE -O3)
+    endif()
+  endforeach()
+  set_target_properties(zandrix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZANDRIX_PAGE_DIR})
   if(ZANDRIX_WEB_TEST_HOOKS)
     target_compile_definitions(zandrix-web PRIVATE ZANDRIX_WEB_TEST_HOOKS)
-    # The shipped program beside the test build's, in a folder of its own.
-    target_link_options(zandrix-web-shipped PRIVATE ${options})
     set_target_properties(zandrix-web-shipped PROPERTIES
-      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/shipped OUTPUT_NAME zandrix-web
-      LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
+      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/shipped OUTPUT_NAME zandrix-web)
   endif()
+  # The page's download has a budget, which the level editor and the opening
+  # of puzzle files would pass: the page plays without them (its menu's box
+  # of the editor says so; no program of the page names a file to open).
+  target_compile_definitions(zandrix_shell PRIVATE ZANDRIX_WITHOUT_EDITOR)
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     foreach(layer IN LISTS ZANDRIX_WEB_SPEED_LAYERS)
       target_compile_options(${layer} PRIVATE -O3)
@@ -89,16 +102,7 @@ function(zandrix_web_page)
     set_source_files_properties(${shell}/answers.cpp ${shell}/aids.cpp ${shell}/sound.cpp
       ${shell}/window_procedure.cpp
       TARGET_DIRECTORY zandrix_shell PROPERTIES COMPILE_OPTIONS -O3)
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/sound_settings.cpp
-      TARGET_DIRECTORY zandrix_platform PROPERTIES COMPILE_OPTIONS -Os)
-    target_link_options(zandrix-web PRIVATE -O3)
-    if(TARGET zandrix-web-shipped)
-      target_link_options(zandrix-web-shipped PRIVATE -O3)
-    endif()
   endif()
-  set_target_properties(zandrix-web PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${ZANDRIX_PAGE_DIR}
-    LINK_DEPENDS "${web}/zandrix-library.js;${web}/zandrix-pre.js")
 
   # The levels, packed by us: the page unpacks them before the program starts.
   # Their Brotli form is a fifth of the gzip one, for browsers and servers

@@ -145,8 +145,6 @@ int ViewLoop::runMessageLoop() {
   return code;
 }
 
-int ViewLoop::msUntilNextRound() const { return msUntilTimer(); }
-
 void ViewLoop::openShown(std::unique_ptr<ModalView> view, Modal modal, AnswerProcedure answered) {
   shownOpened_ = true;
   modal.view = view.get();

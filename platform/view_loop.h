@@ -29,8 +29,6 @@ class ViewLoop : public LoopBackend {
   // layer whose loop is driven from outside does not wait) and handles what
   // came and what is due; false, with the quit's code, once a quit was posted.
   bool runRound(int& code);
-  // Milliseconds until the next round has something due (-1: only input).
-  int msUntilNextRound() const;
   // Whether the input ran out (a script's end): the run ended where it
   // stood, boxes and dialogs open included.
   bool runIsOver() const { return runOver_; }

@@ -25,9 +25,6 @@ using platform::Font;
 using platform::HAlign;
 using platform::VAlign;
 
-constexpr uint32_t PageUpKey = 0x21;
-constexpr uint32_t PageDownKey = 0x22;
-
 constexpr int Columns = 4;
 constexpr int Rows = 3;
 constexpr int PerPage = Columns * Rows;
@@ -212,8 +209,8 @@ class LevelSelectView : public ScreenView {
         if (focus_ >= Columns) moveFocus(shell, focus_ - Columns);
         break;
       case platform::vk::Down: moveFocus(shell, focus_ + Columns); break;
-      case PageUpKey: moveFocus(shell, focus_ - PerPage); break;
-      case PageDownKey: moveFocus(shell, focus_ + PerPage); break;
+      case platform::vk::PageUp: moveFocus(shell, focus_ - PerPage); break;
+      case platform::vk::PageDown: moveFocus(shell, focus_ + PerPage); break;
       // A pad's East goes back, as in the menu; the keyboard's Space chooses.
       case platform::vk::Space:
         if (pad) {

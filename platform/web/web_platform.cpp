@@ -240,7 +240,7 @@ bool WebPlatform::pageRound(int& code) {
 int WebPlatform::msUntilPageRound() const {
   if (keeping()) return -1;
   // The stepped clock moves only when the page asks.
-  int wait = stepped_ ? -1 : msUntilNextRound();
+  int wait = stepped_ ? -1 : msUntilTimer();
   if (padConnected_ && (wait < 0 || wait > PadPollMs)) wait = PadPollMs;
   return wait;
 }

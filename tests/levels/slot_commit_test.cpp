@@ -109,6 +109,15 @@ class SlotCommit : public LevelTest {
     return hookState.seen;
   }
 
+  // Where the last rename of a recorded save stands among its operations.
+  static size_t lastRenameOf(const std::vector<std::pair<platform::FileOperation, std::string>>& operations) {
+    size_t last = 0;
+    for (size_t index = 0; index < operations.size(); ++index) {
+      if (operations[index].first == platform::FileOperation::Rename) last = index;
+    }
+    return last;
+  }
+
   // The save of next killed at operation index, in a child process.
   void killSaveAt(size_t index, World& next) {
     const pid_t pid = ::fork();
@@ -243,10 +252,7 @@ TEST_F(SlotCommit, AFailedSaveWhoseRollBackFailsTooIsRolledBackByTheNextStart) {
     const auto operations = recordSave(before, *next);
     // The last rename of a new file fails, and so does every later rename
     // or removal of this run: the disk went bad.
-    size_t lastRename = 0;
-    for (size_t index = 0; index < operations.size(); ++index) {
-      if (operations[index].first == platform::FileOperation::Rename) lastRename = index;
-    }
+    const size_t lastRename = lastRenameOf(operations);
     restoreFolder(before);
     static size_t failFrom;
     failFrom = lastRename;
@@ -277,10 +283,7 @@ TEST_F(SlotCommit, AStartThatCannotRollBackNeverOpensTheHalfCommittedSlot) {
   const Folder before = slotOf(gridWorld, 2);
   auto next = spriteWorld(3);
   const auto operations = recordSave(before, *next);
-  size_t lastRename = 0;
-  for (size_t index = 0; index < operations.size(); ++index) {
-    if (operations[index].first == platform::FileOperation::Rename) lastRename = index;
-  }
+  const size_t lastRename = lastRenameOf(operations);
   restoreFolder(before);
   killSaveAt(lastRename, *next);
   ASSERT_TRUE(saveSlotIsHalfCommitted());
@@ -305,10 +308,7 @@ TEST_F(SlotCommit, ASaveOverACutSaveThatNoStartRolledBackPutsTheOldSlotBackFirst
   const Folder before = slotOf(gridWorld, 2);
   auto cut = spriteWorld(3);
   const auto operations = recordSave(before, *cut);
-  size_t lastRename = 0;
-  for (size_t index = 0; index < operations.size(); ++index) {
-    if (operations[index].first == platform::FileOperation::Rename) lastRename = index;
-  }
+  const size_t lastRename = lastRenameOf(operations);
   restoreFolder(before);
   killSaveAt(lastRename, *cut);
   ASSERT_TRUE(saveSlotIsHalfCommitted());

@@ -13,40 +13,19 @@
 #include "platform/files/files.h"
 #include "platform/gui/keys.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/goal_pieces.h"
 
 namespace zandrix::testing {
 namespace {
 
 namespace vk = platform::vk;
 
-Picture filled(uint32_t colour, int from = 0, int to = 31) {
-  Picture picture;
-  for (int c = from; c <= to; ++c) {
-    for (int r = 0; r < 32; ++r) picture.setPixel(c, r, 0xFF000000u | colour);
-  }
-  return picture;
-}
-
-xsb::Pieces pieces() {
-  xsb::Pieces made;
-  made.wall.image = filled(0x505050);
-  made.crate.flags = Pushable;
-  made.crate.image = filled(0x2080C0);
-  made.goal.flags = ActorPass | BlockPass;
-  made.goal.image = filled(0x20C020, 12, 19);
-  made.player.kind = Player;
-  made.player.health = 100;
-  made.player.animPeriod = 4;
-  for (Animation& animation : made.player.animations) animation.frames[0] = filled(0xF0B890, 8, 23);
-  return made;
-}
-
 // A goal-mode level as level n of the folder.
 void writePuzzle(int n, const std::vector<std::string>& rows) {
   xsb::Puzzle puzzle;
   puzzle.rows = rows;
   auto level = std::make_unique<World>();
-  xsb::buildLevel(puzzle, pieces(), *level);
+  xsb::buildLevel(puzzle, goalPieces(), *level);
   ASSERT_EQ(writeLevelFile(*level, "levels\\" + std::to_string(n) + ".bin"), 1);
 }
 
@@ -69,7 +48,7 @@ EditorSession sessionOn(const std::vector<std::string>& rows) {
   xsb::Puzzle puzzle;
   puzzle.rows = rows;
   auto world = std::make_unique<World>();
-  xsb::buildLevel(puzzle, pieces(), *world);
+  xsb::buildLevel(puzzle, goalPieces(), *world);
   EditorSession session;
   session.level = editedLevelOf(*world);
   session.palette = paletteOf(*world);
@@ -150,10 +129,10 @@ TEST_F(EditorModel, MonstersArePlacedOneACellAndErased) {
   xsb::Puzzle puzzle;
   puzzle.rows = {"#####", "#@$.#", "#####"};
   auto made = std::make_unique<World>();
-  xsb::buildLevel(puzzle, pieces(), *made);
+  xsb::buildLevel(puzzle, goalPieces(), *made);
   made->actors[1] = std::make_unique<Actor>();
   made->actor(1).kind = Monster;
-  made->actor(1).animations[0].frames[0] = filled(0xC020C0);
+  made->actor(1).animations[0].frames[0] = filledPicture(0xC020C0);
   made->actorCount = 2;
   EditorSession session;
   session.level = editedLevelOf(*made);

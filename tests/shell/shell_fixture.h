@@ -92,11 +92,14 @@ class ShellTest : public ::testing::Test {
     return texts;
   }
 
-  // A run of the game over the fixture's own World, as the program starts one.
-  int run(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt) {
+  // A run of the game over the fixture's own World, as the program starts
+  // one; `made` gets the shell the run made, to go on from after it.
+  int run(platform::Platform& layer, std::optional<uint32_t> seed = std::nullopt,
+          std::shared_ptr<Shell>* made = nullptr) {
     GameStart start;
     start.seed = seed;
     start.world = ownedWorld;
+    if (made) start.shellMade = [made](std::shared_ptr<Shell> given) { *made = std::move(given); };
     return runGame(layer, std::move(start));
   }
 

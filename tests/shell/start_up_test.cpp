@@ -151,11 +151,7 @@ TEST_F(StartUpTest, ACutSaveThatCannotBeRolledBackIsNotOpenedAndTheStartSaysWhy)
     return changes ? EROFS : 0;
   });
   std::shared_ptr<Shell> played;
-  GameStart start;
-  start.seed = 1u;
-  start.world = ownedWorld;
-  start.shellMade = [&](std::shared_ptr<Shell> made) { played = std::move(made); };
-  runGame(layer, std::move(start));
+  run(layer, 1u, &played);
   platform::setFileOperationHook(nullptr);
   ASSERT_TRUE(played);
   EXPECT_EQ(boxTextsOf(layer), (std::vector<std::string>{
@@ -186,11 +182,7 @@ TEST_F(StartUpTest, ASlotThatCannotBeReadIsSaidAndNeverSavedOverWithoutAsking) {
   platform::setReadFailureHook(
       [](const std::string& path) { return diskFails && path == platform::nativePath(SaveSlotPath) ? EIO : 0; });
   std::shared_ptr<Shell> played;
-  GameStart start;
-  start.seed = 1u;
-  start.world = ownedWorld;
-  start.shellMade = [&](std::shared_ptr<Shell> made) { played = std::move(made); };
-  runGame(layer, std::move(start));
+  run(layer, 1u, &played);
   ASSERT_TRUE(played);
   EXPECT_EQ(boxTextsOf(layer),
             (std::vector<std::string>{"The saved game cannot be read: the disk failed.\nIt is kept as it is: a level "

@@ -3,27 +3,15 @@
 // shows that it has the focus, in the menu Tab stays the game's, and the
 // live region says what a box says and where the menu's highlight is.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startBrowser } from './browser.mjs';
-import { openTab, pause, stateOf, waitForState } from './page-driver.mjs';
-import { servePage } from './serve.mjs';
+import { openTab, pause, stateOf, waitForState, servedPage } from './page-driver.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
 assert.ok(pageFolder, 'ZANDRIX_PAGE names the page');
 
-let chromium;
-let server;
-
-before(async () => {
-  server = await servePage(pageFolder);
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+// The page served and a browser, for every test of this file.
+const served = servedPage(pageFolder);
 
 // What has the focus: the canvas, a button's text or a link's.
 const focused = (page) => page.evaluate(() => {
@@ -44,7 +32,7 @@ async function waitForAnnouncement(page, check, what) {
 }
 
 test('in play Tab reaches every control of the page and comes back to the picture', async () => {
-  const { page, errors, context } = await openTab(chromium.browser, server.url + '#lands');
+  const { page, errors, context } = await openTab(served.chromium.browser, served.server.url + '#lands');
   await waitForState(page, (s) => s.started === 1 && s.menuShown === 0, 'a level of Lands');
   assert.equal(await focused(page), 'canvas');
   const before = await stateOf(page);
@@ -75,7 +63,7 @@ test('in play Tab reaches every control of the page and comes back to the pictur
 });
 
 test('in the menu Tab moves the highlight, and the live region says where it is and what a box says', async () => {
-  const { page, errors, context } = await openTab(chromium.browser, server.url + '#lands');
+  const { page, errors, context } = await openTab(served.chromium.browser, served.server.url + '#lands');
   await waitForState(page, (s) => s.started === 1 && s.menuShown === 0, 'a level of Lands');
   await page.keyboard.press('Escape');
   await waitForState(page, (s) => s.menuShown === 1, 'the menu');

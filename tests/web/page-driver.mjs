@@ -2,6 +2,26 @@
 // the game's state through the page's test hook, and clicks, taps and keys
 // on the picture wherever and at whatever scale the canvas shows it.
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
+
+import { startBrowser } from './browser.mjs';
+import { servePage } from './serve.mjs';
+
+// The page in `folder` served and a browser, for the tests of one file:
+// started before the first, closed after the last; `chromium` and `server`
+// are there once the tests run.
+export function servedPage(folder) {
+  const served = { chromium: null, server: null };
+  before(async () => {
+    served.server = await servePage(folder);
+    served.chromium = await startBrowser();
+  });
+  after(async () => {
+    await served.chromium?.close();
+    await served.server?.close();
+  });
+  return served;
+}
 
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

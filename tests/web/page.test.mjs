@@ -7,11 +7,11 @@ import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeF
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
 import { clickPicture, hold, openTab, pause, player, startLevel, stateOf, waitForProgram,
-  waitForState } from './page-driver.mjs';
+  waitForState, servedPage } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
@@ -27,21 +27,11 @@ const LauncherButtons = { lands: [95, 114], sokoban: [95, 131], supaplex: [95, 1
 const ClickOpen = [400, 140];
 const ClickSave = [400, 165];
 
-let chromium;
-let server;
-
-before(async () => {
-  server = await servePage(pageFolder);
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+// The page served and a browser, for every test of this file.
+const served = servedPage(pageFolder);
 
 // A tab in a context of its own (its own IndexedDB) unless one is given.
-const openPage = (address = '', context = null) => openTab(chromium.browser, server.url + address, { context });
+const openPage = (address = '', context = null) => openTab(served.chromium.browser, served.server.url + address, { context });
 
 // The whole page as a server that compresses nothing sends it: every file
 // the browser asked for until the launcher's first picture and a
@@ -49,10 +39,10 @@ const openPage = (address = '', context = null) => openTab(chromium.browser, ser
 // search for hints and the player's progress (kept at every passed level,
 // and named in the state) is about 1.21 MB.
 test('the page served raw is at most 1.25 MB', async () => {
-  server.served.clear();
+  served.server.served.clear();
   const { page, errors, context } = await openPage('#lands');
   await waitForState(page, (state) => state.started === 1, 'a level of Lands');
-  const files = [...server.served.entries()];
+  const files = [...served.server.served.entries()];
   const total = files.reduce((sum, [, bytes]) => sum + bytes, 0);
   const listing = files.map(([name, bytes]) => `${name} ${bytes}`).join(', ');
   assert.ok(files.some(([name]) => name === 'zandrix-levels.tar.gz'), `the levels were not fetched: ${listing}`);
@@ -66,7 +56,7 @@ test('the page served raw is at most 1.25 MB', async () => {
 test('a server that offers the levels as Brotli sends a fifth of the gzip archive, and the game plays', async () => {
   const negotiating = await servePage(pageFolder, { negotiate: true });
   try {
-    const { page, errors, context } = await openTab(chromium.browser, negotiating.url + '#lands');
+    const { page, errors, context } = await openTab(served.chromium.browser, negotiating.url + '#lands');
     await waitForState(page, (state) => state.started === 1 && state.actorCount > 0, 'a level of Lands');
     const gzipBytes = statSync(path.join(pageFolder, 'zandrix-levels.tar.gz')).size;
     const sent = negotiating.served.get('zandrix-levels.tar');
@@ -316,7 +306,7 @@ test('a save outlives the browser: closed, started again on the same profile, "O
     let saved;
     try {
       const page = await first.browser.newPage();
-      await page.goto(server.url + '#supaplex');
+      await page.goto(served.server.url + '#supaplex');
       await waitForProgram(page);
       await waitForState(page, (s) => s.gridMode === 1 && s.tickCount > 0, 'play');
       await page.keyboard.press('Escape');
@@ -332,7 +322,7 @@ test('a save outlives the browser: closed, started again on the same profile, "O
     const second = await startBrowser(profile);
     try {
       const page = await second.browser.newPage();
-      await page.goto(server.url + '#supaplex');
+      await page.goto(served.server.url + '#supaplex');
       await waitForProgram(page);
       const menu = await waitForState(page, (s) => s.menuShown === 1, 'the menu of a saved game');
       assert.equal(menu.saveSlotExists, 1);
@@ -365,7 +355,7 @@ async function saveFromPlay(page) {
 const noSavesShown = (page) => page.$eval('#no-saves', (note) => !note.hidden);
 
 test('two tabs of two collections keep both their saves', async () => {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.chromium.browser.createBrowserContext();
   try {
     const supaplex = await openPage('#supaplex', context);
     const lands = await openPage('#lands', context);
@@ -394,7 +384,7 @@ test('two tabs of two collections keep both their saves', async () => {
 const otherTabShown = (page) => page.$eval('#other-tab', (note) => !note.hidden);
 
 test('one tab plays a collection at a time: a second one says so, keeps nothing and can take over', async () => {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.chromium.browser.createBrowserContext();
   try {
     const first = await openPage('#lands', context);
     await waitForState(first.page, (s) => s.actorCount > 0, 'Lands in the first tab');
@@ -439,7 +429,7 @@ test('one tab plays a collection at a time: a second one says so, keeps nothing 
 });
 
 test('a browser that refuses its locks plays and saves as one tab', async () => {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.chromium.browser.createBrowserContext();
   try {
     const page = await context.newPage();
     const errors = [];
@@ -447,7 +437,7 @@ test('a browser that refuses its locks plays and saves as one tab', async () => 
     await page.evaluateOnNewDocument(() => {
       LockManager.prototype.request = () => Promise.reject(new DOMException('Refused.', 'SecurityError'));
     });
-    await page.goto(server.url + '#lands');
+    await page.goto(served.server.url + '#lands');
     await waitForProgram(page);
     await waitForState(page, (s) => s.actorCount > 0 && s.tickCount > 0, 'Lands');
     assert.equal(await otherTabShown(page), false);
@@ -485,7 +475,7 @@ test('at every pixel ratio the picture is whole device pixels, and nothing shift
   async (t) => {
     for (const ratio of [1, 1.5, 2, 3]) {
       await t.test(`ratio ${ratio}`, async () => {
-        const { page, errors, context } = await openTab(chromium.browser, server.url, {
+        const { page, errors, context } = await openTab(served.chromium.browser, served.server.url, {
           // A room of 1.6 times the play picture: CSS pixels counted whole would come out
           // one and a half device pixels wide at a ratio of 1.5.
           viewport: { width: 1040, height: 850, deviceScaleFactor: ratio },
@@ -539,7 +529,7 @@ const refusals = {
 test('a save the browser does not keep is no "Ok !", and the old save stays', async (t) => {
   for (const [name, refuse] of Object.entries(refusals)) {
     await t.test(name, async () => {
-      const context = await chromium.browser.createBrowserContext();
+      const context = await served.chromium.browser.createBrowserContext();
       try {
         const { page, errors } = await openPage('#lands', context);
         await waitForState(page, (s) => s.actorCount > 0, 'a player');
@@ -550,7 +540,7 @@ test('a save the browser does not keep is no "Ok !", and the old save stays', as
         await page.close();
         const refusing = await context.newPage();
         await refusing.evaluateOnNewDocument(refuse);
-        await refusing.goto(server.url + '#lands');
+        await refusing.goto(served.server.url + '#lands');
         await waitForProgram(refusing);
         await waitForState(refusing, (s) => s.menuShown === 1, 'the menu of the saved game');
         await clickPicture(refusing, ...ClickOpen);
@@ -580,14 +570,14 @@ test('a save the browser does not keep is no "Ok !", and the old save stays', as
 // save opens it anew and says "Ok !", and so does the one after, and a
 // reload finds the last one.
 test('a save after the site storage was cleared during a game is kept, and so is the next', async () => {
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.chromium.browser.createBrowserContext();
   try {
     const { page, errors } = await openPage('#lands', context);
     await waitForState(page, (s) => s.actorCount > 0, 'a player');
     const first = await saveFromPlay(page);
     assert.equal(first.menuShown, 0, 'the first save said "Ok !"');
     const cdp = await page.createCDPSession();
-    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'all' });
+    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(served.server.url).origin, storageTypes: 'all' });
     await hold(page, 'ArrowRight', 300);
     const second = await saveFromPlay(page);
     assert.equal(second.menuShown, 0, 'the save after the clearing said "Ok !"');
@@ -623,7 +613,7 @@ const storeless = {
 test('a browser without a store plays without saves and says so', async (t) => {
   for (const [name, take] of Object.entries(storeless)) {
     await t.test(name, async () => {
-      const context = await chromium.browser.createBrowserContext();
+      const context = await served.chromium.browser.createBrowserContext();
       try {
         const page = await context.newPage();
         const errors = [];
@@ -632,7 +622,7 @@ test('a browser without a store plays without saves and says so', async (t) => {
           if (message.type() === 'error') errors.push(message.text());
         });
         await page.evaluateOnNewDocument(take);
-        await page.goto(server.url + '#lands');
+        await page.goto(served.server.url + '#lands');
         await waitForProgram(page);
         const start = await waitForState(page, (s) => s.started === 1 && s.actorCount > 0, 'a level');
         assert.equal(start.menuShown, 0);

@@ -6,12 +6,11 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { startBrowser } from './browser.mjs';
 import { hold, openTab, pause, pictureToPage, player, startLevel, stateOf, waitForProgram,
-  waitForState } from './page-driver.mjs';
+  waitForState, servedPage } from './page-driver.mjs';
 import { servePage } from './serve.mjs';
 
 const pageFolder = process.env.ZANDRIX_PAGE;
@@ -34,21 +33,11 @@ const ControlsOk = [320, 339];
 const ShootingLevel = 11;
 const PeriodsToCartridges = 25;
 
-let chromium;
-let server;
-
-before(async () => {
-  server = await servePage(pageFolder);
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+// The page served and a browser, for every test of this file.
+const served = servedPage(pageFolder);
 
 const openPhone = (address, viewport = Portrait, prepare = null) =>
-  openTab(chromium.browser, server.url + address, { viewport, prepare });
+  openTab(served.chromium.browser, served.server.url + address, { viewport, prepare });
 
 const step = (page, periods) => page.evaluate((n) => window.zandrixTest.step(n), periods);
 
@@ -233,7 +222,7 @@ async function setPad(page, slot, pad) {
 }
 
 test('a game controller plays: the stick and d-pad walk, South fires, Start and the d-pad work the menu', async () => {
-  const { page, errors, context } = await openTab(chromium.browser, server.url + '?clock=stepped&seed=7#lands',
+  const { page, errors, context } = await openTab(served.chromium.browser, served.server.url + '?clock=stepped&seed=7#lands',
     { prepare: (tab) => tab.evaluateOnNewDocument(standInPads) });
   await waitForState(page, (s) => s.blockCount > 0 && s.actorCount > 0, 'the level');
   await startLevel(page, ShootingLevel);
@@ -298,7 +287,7 @@ function solutionSteps(collection, level) {
 }
 
 test('a game controller alone plays from the launcher through the first levels of Lands', async () => {
-  const { page, errors, context } = await openTab(chromium.browser, server.url + '?clock=stepped&seed=7', {
+  const { page, errors, context } = await openTab(served.chromium.browser, served.server.url + '?clock=stepped&seed=7', {
     prepare: async (tab) => {
       await tab.evaluateOnNewDocument(standInPads);
       await tab.evaluateOnNewDocument(() => localStorage.setItem('zandrix-play', 'classic'));
@@ -343,9 +332,9 @@ test('a game controller alone plays from the launcher through the first levels o
 
 test('after a first visit the page installs and plays with no network', async () => {
   const own = await servePage(pageFolder);
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.chromium.browser.createBrowserContext();
   try {
-    const { page, errors } = await openTab(chromium.browser, own.url + '#lands', { context });
+    const { page, errors } = await openTab(served.chromium.browser, own.url + '#lands', { context });
     await waitForState(page, (s) => s.started === 1 && s.actorCount > 0, 'a level');
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');
@@ -400,9 +389,9 @@ test('a new build of the page replaces the kept one, and the page says it plays 
   const folder = mkdtempSync(path.join(os.tmpdir(), 'zandrix-page-'));
   cpSync(pageFolder, folder, { recursive: true });
   const own = await servePage(folder);
-  const context = await chromium.browser.createBrowserContext();
+  const context = await served.chromium.browser.createBrowserContext();
   try {
-    const { page, errors } = await openTab(chromium.browser, own.url + '#lands', { context });
+    const { page, errors } = await openTab(served.chromium.browser, own.url + '#lands', { context });
     const kept = (names) => names.filter((name) => name.startsWith('zandrix-page-'));
     const first = kept(await page.evaluate(() => window.zandrixTest.offline()));
     assert.equal(first.length, 1);

@@ -8,35 +8,14 @@
 
 #include "game/levels/levels.h"
 #include "game/xsb/xsb.h"
+#include "tests/support/goal_pieces.h"
 
 namespace zandrix::xsb {
 namespace {
 
 using Rows = std::vector<std::string>;
 
-Picture filled(uint32_t colour, int from = 0, int to = 31) {
-  Picture picture;
-  for (int c = from; c <= to; ++c) {
-    for (int r = 0; r < 32; ++r) picture.setPixel(c, r, 0xFF000000u | colour);
-  }
-  return picture;
-}
-
-// The pieces of a goal-mode level, drawn in code: the player narrower than
-// a cell, as the collection's hero is.
-Pieces testPieces() {
-  Pieces pieces;
-  pieces.wall.image = filled(0x505050);
-  pieces.crate.flags = Pushable;
-  pieces.crate.image = filled(0x2080C0);
-  pieces.goal.flags = ActorPass | BlockPass;
-  pieces.goal.image = filled(0x20C020, 12, 19);
-  pieces.player.kind = Player;
-  pieces.player.health = 100;
-  pieces.player.animPeriod = 4;
-  for (Animation& animation : pieces.player.animations) animation.frames[0] = filled(0xF0B890, 8, 23);
-  return pieces;
-}
+using testing::goalPieces;
 
 TEST(XsbRead, PuzzlesTitlesAndSolutions) {
   const struct {
@@ -132,7 +111,7 @@ TEST(XsbLevel, BuildsTheCentredGoalModeLevel) {
   Puzzle puzzle;
   puzzle.rows = {"#####", "#+*$#", "#. ##", "####"};
   auto world = std::make_unique<World>();
-  buildLevel(puzzle, testPieces(), *world);
+  buildLevel(puzzle, goalPieces(), *world);
   EXPECT_EQ(world->goalMode, 1);
   EXPECT_EQ(world->fileVersion, 2);
   ASSERT_EQ(world->actorCount, 1);
@@ -162,7 +141,7 @@ TEST(XsbLevel, RoundTripThroughALevelFile) {
   std::vector<Puzzle> back;
   for (const Puzzle& puzzle : read.puzzles) {
     auto built = std::make_unique<World>();
-    buildLevel(puzzle, testPieces(), *built);
+    buildLevel(puzzle, goalPieces(), *built);
     const std::string file = (dir / "level.bin").string();
     ASSERT_EQ(writeLevelFile(*built, file), 1);
     auto loaded = std::make_unique<World>();
@@ -182,7 +161,7 @@ TEST(XsbLevel, PiecesComeFromTheLevelAndItsPlayer) {
   Puzzle puzzle;
   puzzle.rows = {"#####", "#@$.#", "#####"};
   auto world = std::make_unique<World>();
-  const Pieces pieces = testPieces();
+  const Pieces pieces = goalPieces();
   buildLevel(puzzle, pieces, *world);
   std::string whyNot;
   const std::optional<Pieces> taken = piecesOf(*world, whyNot);
@@ -200,7 +179,7 @@ TEST(XsbLevel, ALevelThatIsNoPuzzleIsNotWritten) {
   Puzzle puzzle;
   puzzle.rows = {"#####", "#@$.#", "#####"};
   auto world = std::make_unique<World>();
-  buildLevel(puzzle, testPieces(), *world);
+  buildLevel(puzzle, goalPieces(), *world);
   std::string whyNot;
   world->block(0).x = 5;  // off the cells
   EXPECT_FALSE(puzzleOf(*world, "", whyNot));
